@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// Where the tests find the source tree and the build folder (with its generated data/).
+std::string SourceDir();
+std::string BuildDir();
+
+// A fresh, empty temporary folder for one test; removed by the caller if it cares.
+std::string MakeTempDir();
