@@ -1,0 +1,14 @@
+// Level and mission compiler: turns the character maps under assets/levels/ and the mission
+// sources under assets/missions/ into the game's level files, mission files and missions.txt.
+#ifndef ZAPNOR_MKDATA_LEVELS_H
+#define ZAPNOR_MKDATA_LEVELS_H
+
+#include <string>
+
+class CSpriteCatalog;
+
+// Compiles every level and mission source under assetsDir into dataDir. Returns 0, or prints
+// "file:line: message" for the first fault found and returns 1.
+int CompileLevels(const std::string& assetsDir, const std::string& dataDir, const CSpriteCatalog& catalog);
+
+#endif
