@@ -1,0 +1,15 @@
+#pragma once
+#include "menu.h"
+
+class vxImage;
+
+extern vxImage* pImageCredits;
+extern CMenu creditsMenu;
+extern SMenuItem creditsMenuItems[];
+extern const char creditsMenuCursor[];
+
+// Creates the credits picture and fills its menu; -1 when the picture could not be created.
+int credits_init();
+
+// Shows the credits screen until the player leaves it.
+void ShowCredits();

@@ -1,0 +1,12 @@
+#pragma once
+#include "menu.h"
+
+class vxImage;
+
+extern vxImage* pImgInstructions;
+extern CMenu instructionsMenu;
+extern SMenuItem instructionsMenuItems[];
+extern const char instructionsMenuCursor[];
+
+// Shows the instructions screen until the player leaves it.
+void ShowInstructions();
