@@ -1,0 +1,65 @@
+#pragma once
+
+// Drawing surfaces over SDL and the primitives that draw on them.
+
+struct SDL_Surface;
+class vxImage;
+
+struct vxColor
+{
+    unsigned short r;
+    unsigned short g;
+    unsigned short b;
+    unsigned short a;
+
+    vxColor() : r(0), g(0), b(0), a(255) {}
+    vxColor(int red, int green, int blue, int alpha = 255)
+        : r((unsigned short)red), g((unsigned short)green), b((unsigned short)blue),
+          a((unsigned short)alpha) {}
+};
+
+struct vxVisual
+{
+    SDL_Surface* m_pSurface;  // owned
+    vxColor m_colFore;
+    vxColor m_colBack;
+    int m_nWidth;
+    int m_nHeight;
+    int m_nStride;            // bytes per pixel row as the pixel routines address it
+    int m_nDepth;             // bits per pixel of the surface actually made
+    int m_nBytesPerPixel;
+    bool m_bFullScreen;
+};
+
+int vxgInit();
+int vxgDone();
+
+// kind: null for a window, "fullscreen" or "memory"; null result when no surface could be made.
+vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer);
+void vxgCloseVisual(vxVisual* pVisual);
+
+void vxgSetColorFore(vxVisual* pVisual, vxColor colour);
+void vxgSetColorBack(vxVisual* pVisual, vxColor colour);
+void vxgSetColor(vxVisual* pVisual, vxColor fore, vxColor back);
+unsigned int vxgMapColor(vxVisual* pVisual, vxColor colour);
+
+void vxgClear(vxVisual* pVisual);
+void vxgDrawBox(vxVisual* pVisual, int x, int y, int w, int h);
+void vxgDrawRectangle(vxVisual* pVisual, int x, int y, int w, int h);
+void vxgDrawHLine(vxVisual* pVisual, int x, int y, int nLength);
+void vxgDrawVLine(vxVisual* pVisual, int x, int y, int nLength);
+void vxgPutPixel(vxVisual* pVisual, int x, int y, vxColor colour);
+void vxgPutPixel(vxVisual* pVisual, int x, int y, int r, int g, int b);
+
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h);
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int x, int y, int w, int h);
+// Draws only the pixels whose alpha byte is not 0; no blending.
+void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h);
+void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h);
+
+// Copies the 320 x 200 rectangle at the origin of back (if any) to the screen and shows it.
+void vxgFlip(vxVisual* pScreen, vxVisual* pBack);
+
+void vxgLock(vxVisual* pVisual);
+void vxgUnlock(vxVisual* pVisual);
+void vxgFlush(vxVisual* pVisual);

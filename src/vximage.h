@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vxgraph.h"
+
+// An owned rectangle of pixels; every loaded picture is 32 bpp, the word 0xAARRGGBB.
+class vxImage
+{
+public:
+    vxImage();
+    vxImage(int nWidth, int nHeight, int nBitsPerPixel);
+    ~vxImage();
+
+    vxImage(const vxImage&) = delete;
+    vxImage& operator=(const vxImage&) = delete;
+
+    // nPitch -1 means width x bytes per pixel.
+    void CreateImage(int nWidth, int nHeight, int nBitsPerPixel, int nPitch);
+    static int CalculatePixelWidth(int nBitsPerPixel);
+
+    // -1 (all bits set) outside the image or when it holds no pixels.
+    unsigned int GetPixel(int x, int y);
+    void PutPixel(int x, int y, unsigned int nValue);
+    vxColor GetPixelColor(int x, int y);
+
+    int Load(const char* szFile);
+    int LoadTGA(const char* szFile);
+    int LoadSPR(const char* szFile);
+    int Save(const char* szFile, int, int, int);
+    int SaveRAW(const char* szFile);
+    // Uncompressed 32-bit TGA that LoadTGA reads back pixel for pixel; 0, or negative on failure.
+    int SaveTGA(const char* szFile);
+
+    unsigned char* m_pData;   // top row first; null while empty
+    int m_nWidth;
+    int m_nHeight;
+    int m_nBitsPerPixel;
+    int m_nBytesPerPixel;
+    int m_nPitch;
+};

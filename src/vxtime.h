@@ -1,0 +1,7 @@
+#pragma once
+
+void vxTimeInit();
+void vxTimeDone();
+// Seconds since SDL started.
+float vxTimeGetTime();
+void vxTimeDelay(int nMilliseconds);
