@@ -1,0 +1,62 @@
+#pragma once
+
+class vxImage;
+
+const int SPRITES_PER_SET = 128;
+const int SPRITE_EXTRAS = 12;
+const int SPRITE_SIZE = 16;
+const int SPRITES_PER_ROW = 16;
+
+// Sprite flags, kept in extra 4 of each sprite.
+enum ESpriteFlag
+{
+    SPRITE_SOLID = 1,
+    SPRITE_ANIMATED = 2,
+    SPRITE_FALLS = 4,
+    SPRITE_INVENTORY = 8,
+    SPRITE_PERSISTENT = 16
+};
+const int SPRITE_EXTRA_FLAGS = 4;
+
+const int NUM_BLOCK_TYPES = 46;
+extern const char *block_type_names[NUM_BLOCK_TYPES];
+
+// One sprite set: a sheet of 128 sprites of 16 x 16 pixels plus a type, twelve extras and a
+// spare value per sprite. Lookups happen every frame, so the values are plain public arrays.
+class CSpriteData
+{
+public:
+    CSpriteData();
+    ~CSpriteData();
+
+    int LoadSpriteImage();
+    int LoadData(const char *fileName);
+    int SaveData(const char *fileName);
+
+    void SetImageFile(const char *name);
+    void SetDataFile(const char *name);
+    char *GetImageFile() const { return m_szImageFile; }
+    char *GetDataFile() const { return m_szDataFile; }
+    vxImage *GetImage() const { return m_pImage; }
+
+    int GetType(int sprite) const { return m_anTypes[sprite]; }
+    int GetExtra(int sprite, int k) const { return m_anExtras[sprite][k]; }
+    int GetFlags(int sprite) const { return m_anExtras[sprite][SPRITE_EXTRA_FLAGS]; }
+    int GetSpare(int sprite) const { return m_anSpare[sprite]; }
+
+    // Top-left pixel of a sprite on the sheet.
+    static int SpriteX(int sprite) { return (sprite % SPRITES_PER_ROW) * SPRITE_SIZE; }
+    static int SpriteY(int sprite) { return (sprite / SPRITES_PER_ROW) * SPRITE_SIZE; }
+
+    int m_nSetNumber;
+    vxImage *m_pImage;
+    char *m_szImageFile;
+    char *m_szDataFile;
+    int m_anExtras[SPRITES_PER_SET][SPRITE_EXTRAS];
+    int m_anTypes[SPRITES_PER_SET];
+    int m_anSpare[SPRITES_PER_SET];
+
+private:
+    CSpriteData(const CSpriteData &);
+    CSpriteData &operator=(const CSpriteData &);
+};

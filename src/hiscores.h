@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "menu.h"
+
+class vxImage;
+
+const int MAX_HIGH_SCORES = 10;
+const int HIGH_SCORE_NAME_SIZE = 128;
+
+struct SScore
+{
+    char m_szName[HIGH_SCORE_NAME_SIZE];
+    int m_nScore;
+};
+
+// Best first; equal scores keep the order they were entered in.
+extern std::vector<SScore> g_aScores;
+extern vxImage *pImgHighScores;      // loaded on the first showing, kept for the run
+extern CMenu HighScoresMenu;
+extern SMenuItem instructionsHighScoreItems[];
+extern const char instructionsHighScoreCursor[];
+
+bool LoadHighScores(const char *fileName);
+bool SaveHighScores(const char *fileName);
+bool IsNewHighScore(int score);
+void AddHighScore(const char *name, int score);
+void GetHighScore(int i, SScore &entry);
+void ShowHighScores();
