@@ -1,0 +1,118 @@
+#pragma once
+#include <vector>
+
+class CThing;
+class vxImage;
+struct CMenu;
+struct SMenuItem;
+
+// ---- Game state -------------------------------------------------------------------------------
+
+extern int score;
+extern int health;          // 0 .. 10; reaching 0 kills the hero
+extern int g_nFirepower;    // most bullets in flight at once, also the icons shown
+extern int g_iLives;        // kept for the game state; nothing draws or spends it
+extern int ilevel;          // index of the current level within g_pCurMission
+extern bool g_bGameRunning;
+
+// Bumped by every GameLevelSetup. Code that iterates g_apThings or g_apInventory and calls a
+// thing operation compares it before and after: a changed value means a death or level change
+// inside the operation has destroyed and rebuilt the list, so nothing from before may be touched.
+extern int g_nLevelGeneration;
+
+extern std::vector<CThing*> g_apThings;   // owns the live things of the level, insertion order
+struct CBullet;
+extern std::vector<CBullet*> g_apBullets; // owns the bullets in flight
+
+// Cells of level slot 0, or null when the current level failed to load: collision then counts
+// every cell as solid and the view draws no blocks.
+extern unsigned char* g_pLevel;
+
+extern vxImage* pBackground; // current level's background, null when it has none
+extern vxImage* pSkinGame;   // status-display skin, loaded once
+
+// Latched input: set while waiting for the frame, read by the frame update, reset to the keys
+// held now after it.
+extern int key_up;
+extern int key_down;
+extern int key_left;
+extern int key_right;
+extern int key_ctrl;
+extern int key_shoot;
+
+extern int anim4_count; // 0 1 2 3 0 ...
+extern int foocount;    // 0 1 0 ...: halves the walk animation rate
+extern bool bShowDebugInfo;
+extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, oldest first
+
+extern int g_iSounds[4];
+extern const char* g_szSoundFiles[4];
+#define FILE_GAMESKIN "data/gameskin.tga"
+
+extern CMenu gameMenu;
+extern SMenuItem gameMenuItems[];
+extern const char gameMenuCursor[];
+
+// ---- Bullets ----------------------------------------------------------------------------------
+
+// One hero bullet, in level pixels. The collision box is 8 x 8 at (px + 8 when flying left,
+// else px; py); the sprite is 16 wide and drawn 4 pixels above py.
+struct CBullet
+{
+    int px = 0;
+    int py = 0;
+    int dx = 0;
+    int dy = 0;
+    bool bFlying = false; // false in the frame it is fired: it does not move then
+    bool bDrawn = false;  // false until drawn once (the first drawing is the muzzle flash)
+    int nAnimFrame = 0;   // 0 .. 3
+};
+
+// Frames until the hero may fire again.
+extern int bulletcount;
+
+// ---- Session ----------------------------------------------------------------------------------
+
+void GameInitialSetup();
+int game_startup();        // plays one game, returns the final score
+void GameSetup();          // new-game reset
+void GameLevelSetup();     // sets up level ilevel of the current mission
+void SetLevel(int n);      // past the last level it ends the game instead
+int GetCurrentLevel();
+void GameCleanup();
+void GameFinalCleanup();
+
+// Pieces of one pass of the frame loop, used by game_startup and by the tests.
+void GameLatchKeys();           // one poll: latch held keys, note Escape, the H and D keys
+bool GameEscapeWanted();        // Escape was down at a poll since the last call; clears it
+void GameResetLatches();        // latches = keys held now
+void GameClampHero();           // keeps the hero's cell within columns 1..126, rows 2..99
+void GameRecordFrameTime(float fMs); // appends to afTimeTaken, dropping the oldest beyond 128
+void GameRedrawScreen();        // skin, view, every status field, flip (after the in-game menu)
+
+// ---- Frame update -----------------------------------------------------------------------------
+
+void GameHeartBeat();
+
+// ---- View -------------------------------------------------------------------------------------
+
+enum EvxLayer : int;
+void GameDrawView();
+void DrawThingsAtLayer(EvxLayer layer);
+void DrawBullets();
+
+// ---- Status display ---------------------------------------------------------------------------
+
+void GameDrawSkin();
+void update_score(int delta, int cx, int cy); // cx or cy -1: no floating score
+void update_health(int delta);                // clamps to 0..10, dies at 0
+void GameDrawFirepower();
+void HeroModifyFirepower(int delta);
+
+// ---- Level population -------------------------------------------------------------------------
+
+int GameLoadSprites();
+void parse_level();
+void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int nPair,
+                    bool bFromLevel);
+void AddThing(CThing* thing); // takes ownership; null is ignored
