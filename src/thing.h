@@ -1,0 +1,341 @@
+// Things: every interactive object of a level, the factory that makes them from block types,
+// and the short-lived effects (explosions, floating scores).
+#ifndef ZAPNOR_THING_H
+#define ZAPNOR_THING_H
+
+#include <vector>
+
+struct vxColor;
+
+// Pixel box relative to the top-left pixel of a thing's cell; both ends included.
+struct SBounds
+{
+	int x1;
+	int y1;
+	int x2;
+	int y2;
+};
+
+enum EvxLayer
+{
+	LAYER_0 = 0,
+	LAYER_1 = 1,
+	LAYER_2 = 2,
+	LAYER_3 = 3,
+	LAYER_4 = 4
+};
+
+class CThing
+{
+public:
+	CThing();
+	virtual ~CThing();
+
+	// Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
+	// Action: 1 the level has changed, 2 teleport request.
+	virtual int Tick();
+	virtual void Draw();
+	virtual int Action();
+	virtual void HeroEnter();
+	virtual void HeroLeave();
+	virtual int HeroOverlaps();
+	virtual void Initialize(int set, int index);
+	virtual void OnAdded();
+	virtual int OnHeroShot();
+	virtual bool OnInventoryClear();
+	virtual void DrawActionBounds(const vxColor& color);
+	virtual bool OverlapsBounds(int px, int py);
+
+	void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
+	void SetSprite(int set, int index);
+	void SetVisibleBounds(int x1, int y1, int x2, int y2);
+	void SetShootBounds(int x1, int y1, int x2, int y2);
+	void SetSolidBounds(int x1, int y1, int x2, int y2);
+	void SetActionBounds(int x1, int y1, int x2, int y2);
+
+	bool m_bHeroInside;
+	int m_nSpriteSet;
+	int m_nSpriteIndex;
+	int m_x;
+	int m_y;
+	bool m_bFalls;
+	bool m_bSolid;
+	SBounds m_SolidBounds;
+	SBounds m_ShootBounds;
+	int m_nID;
+	int m_nXOffset;
+	int m_nYOffset;
+	int m_nWidth;
+	int m_nHeight;
+	SBounds m_ActionBounds;
+	EvxLayer m_eLayer;
+	SBounds m_VisibleBounds;
+	int m_nType;
+	bool m_bShootable;
+};
+
+// Helpers shared by the thing kinds.
+
+// View pixel of the top-left corner of level cell (cx, cy) in pVisView.
+int ThingViewX(int cx);
+int ThingViewY(int cy);
+// Draws sprite (set, index) of the current mission with its top-left corner at view pixel (vx, vy);
+// alpha-keyed unless bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
+void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque = false);
+// Extra k (0..11) of sprite (set, index) of the current mission; 0 when the set does not exist.
+int ThingSpriteExtra(int set, int index, int k);
+// Outlines a box placed at cell (cx, cy) in the view, in the given colour.
+void ThingOutlineBox(const vxColor& color, int cx, int cy, int x1, int y1, int x2, int y2);
+
+// Type number to thing; one registry, g_ThingFactory, filled at program start.
+class CThingFactory
+{
+public:
+	struct SDescriptor
+	{
+		int nType;
+		CThing* (*pfnAllocate)();
+		void (*pfnPerLevelInit)();
+	};
+
+	CThingFactory();
+	~CThingFactory();
+
+	int Register(int type, CThing* (*allocate)(), void (*perLevelInit)());
+	CThing* Allocate(int type);
+	void PerLevelInitialize();
+
+	std::vector<SDescriptor> m_aDescriptors;
+};
+
+extern CThingFactory g_ThingFactory;
+
+// Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
+// THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.
+#define THING_KIND_DECLARE(C) \
+	CThing* ALLOCATE##C(); \
+	extern int UNIQUEID##C
+#define THING_KIND(C) \
+	CThing* ALLOCATE##C() { return new C; } \
+	int UNIQUEID##C = 0
+
+// Effects
+
+class CExplosion : public CThing
+{
+public:
+	CExplosion();
+	int Tick() override;
+	void Draw() override;
+
+	int m_nFramesLeft;
+	int m_nPixelY;
+};
+
+class CFloatingScore : public CThing
+{
+public:
+	CFloatingScore();
+	int Tick() override;
+	void Draw() override;
+	void SetScore(int score);
+
+	int m_nFramesLeft;
+	unsigned char m_szDigits[16];
+	int m_nDigits;
+};
+
+// px, py in level pixels; the explosion snaps to its cell's column but keeps the pixel row.
+CThing* CreateExplosion(int px, int py);
+// x, y in cells; null for a score of 0.
+CThing* CreateFloatingScore(int x, int y, int score);
+
+// ---------------------------------------------------------------------------------------------
+// Pickups and bonuses
+
+class CPickup : public CThing
+{
+public:
+	CPickup();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+	bool OnInventoryClear() override;
+
+	int m_nScore;
+	int m_nHealth;
+	int m_nAnimFrame;
+	bool m_bInventoryItem;
+	bool m_bPersistent;
+};
+
+class CBoots : public CPickup
+{
+public:
+	CBoots();
+	int HeroOverlaps() override;
+};
+
+class CCoke : public CPickup
+{
+public:
+	CCoke();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	int OnHeroShot() override;
+
+	int m_nRise;
+	int m_nFrame;
+};
+
+class CBanana : public CThing
+{
+public:
+	CBanana();
+	void Draw() override;
+	int HeroOverlaps() override;
+	int OnHeroShot() override;
+
+	int m_nState;
+};
+
+class CLetter : public CThing
+{
+public:
+	CLetter();
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+
+	int m_nOrder;
+	static int c_nBonusIndex;
+};
+
+void CLetterPerLevelInit();
+
+class CFirepower : public CThing
+{
+public:
+	CFirepower();
+	void Draw() override;
+	int HeroOverlaps() override;
+};
+
+class CBox : public CThing
+{
+public:
+	CBox();
+	void Draw() override;
+	void Initialize(int set, int index) override;
+	int OnHeroShot() override;
+	void SetContents(int set, int index);
+
+	int m_nContentsSet;
+	int m_nContentsIndex;
+};
+
+class CBalloon : public CThing
+{
+public:
+	CBalloon();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	int OnHeroShot() override;
+
+	int m_nRise;
+};
+
+class CCamera : public CThing
+{
+public:
+	CCamera();
+	void Draw() override;
+	int OnHeroShot() override;
+
+	static int c_nNumCameras;
+};
+
+void CCameraPerLevelInit();
+
+THING_KIND_DECLARE(CPickup);
+THING_KIND_DECLARE(CBoots);
+THING_KIND_DECLARE(CCoke);
+THING_KIND_DECLARE(CBanana);
+THING_KIND_DECLARE(CLetter);
+THING_KIND_DECLARE(CFirepower);
+THING_KIND_DECLARE(CBox);
+THING_KIND_DECLARE(CBalloon);
+THING_KIND_DECLARE(CCamera);
+
+// ---------------------------------------------------------------------------------------------
+// Doors, keys, teleporters and exit
+
+// Base of doors, keys and activators: the door number they share.
+class CDoorRelatedType : public CThing
+{
+public:
+	CDoorRelatedType();
+	void Initialize(int set, int index) override;
+
+	int m_nDoorID;
+};
+
+class CDoor : public CDoorRelatedType
+{
+public:
+	CDoor();
+	int Tick() override;
+	void Draw() override;
+
+	int m_nOpening;
+};
+
+class CKey : public CDoorRelatedType
+{
+public:
+	CKey();
+	void Draw() override;
+	int HeroOverlaps() override;
+};
+
+class CDoorActivator : public CDoorRelatedType
+{
+public:
+	CDoorActivator();
+	void Draw() override;
+	int Action() override;
+};
+
+class CTeleporter : public CThing
+{
+public:
+	CTeleporter();
+	void Draw() override;
+	int Action() override;
+	void Initialize(int set, int index) override;
+
+	int m_nGlow;
+	static int c_iSoundTeleport;
+};
+
+class CExit : public CThing
+{
+public:
+	CExit();
+	void Draw() override;
+	int Action() override;
+};
+
+THING_KIND_DECLARE(CDoor);
+THING_KIND_DECLARE(CKey);
+THING_KIND_DECLARE(CDoorActivator);
+THING_KIND_DECLARE(CTeleporter);
+THING_KIND_DECLARE(CExit);
+
+// ---------------------------------------------------------------------------------------------
+// Hazards, enemies and machines
+
+#endif
