@@ -1,0 +1,132 @@
+#include "menu.h"
+
+#include <cstring>
+
+#include "graph.h"
+#include "vxinput.h"
+#include "vxsound.h"
+#include "vxtime.h"
+
+bool bkeyup = false;
+bool bkeydown = false;
+
+void menu_move(CMenu* menu, int& row, int delta, unsigned char glyph)
+{
+    int nCursorX = menu->m_nX + 8;
+
+    vxgSetColorFore(pVisBack, menu->m_clrBack);
+    vxgDrawBox(pVisBack, nCursorX, menu->m_nY + 8 * row, 8, 8);
+
+    int nOld = row;
+    row += delta;
+    if (row <= 0)
+        row = 1;
+    if (row > menu->m_nSize - 2)
+        row = menu->m_nSize - 2;
+    if (row != nOld)
+        vxSoundPlay((unsigned int)menu->m_nSound);
+
+    vxgDrawImageAlpha(pVisBack, g_pFont8x8, (glyph % 32) * 8, (glyph / 32) * 8, nCursorX,
+                      menu->m_nY + 8 * row, 8, 8);
+    GraphFlip();
+}
+
+// One look at the keyboard. Returns true when the menu closes, with the result in nResult.
+static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nResult)
+{
+    vxTimeDelay(10);
+    vxiPoll();
+
+    bool bUp = g_iKeys[VXKEY_UP] != 0;
+    if (bUp && !bkeyup)
+        menu_move(menu, row, -1, glyph);
+    bkeyup = bUp;
+
+    bool bDown = g_iKeys[VXKEY_DOWN] != 0;
+    if (bDown && !bkeydown)
+        menu_move(menu, row, 1, glyph);
+    bkeydown = bDown;
+
+    if (g_iKeys[VXKEY_HOME])
+        menu_move(menu, row, -row, glyph);
+    if (g_iKeys[VXKEY_END])
+        menu_move(menu, row, menu->m_nSize - row - 1, glyph);
+
+    bool bClosed = false;
+    if (g_iKeys[VXKEY_ENTER])
+    {
+        nResult = row;
+        bClosed = true;
+    }
+    if (g_iKeys[VXKEY_ESCAPE])
+    {
+        nResult = -1;
+        bClosed = true;
+    }
+    return bClosed;
+}
+
+int do_menu(CMenu* menu)
+{
+    int nSize = 0;
+    while (menu->m_pItems[nSize].m_szText)
+        nSize++;
+    menu->m_nSize = nSize;
+
+    if (menu->m_nX == -1)
+    {
+        // An empty table has no first row to measure.
+        int nLength = nSize > 0 ? (int)strlen(menu->m_pItems[0].m_szText) : 0;
+        menu->m_nX = (20 - nLength / 2) * 8;
+    }
+    if (menu->m_nY == -1)
+        menu->m_nY = (12 - nSize / 2) * 8;
+
+    for (int j = 0; j < nSize; j++)
+    {
+        const char* szText = menu->m_pItems[j].m_szText;
+        vxgSetColorFore(pVisBack, menu->m_clrBack);
+        vxgDrawBox(pVisBack, menu->m_nX, menu->m_nY + 8 * j, 8 * (int)strlen(szText), 8);
+        GraphDrawString(pVisBack, g_pFont8x8, menu->m_nX, menu->m_nY + 8 * j, szText);
+    }
+
+    const unsigned char* pCursor = (const unsigned char*)menu->m_szCursor;
+    int row = 1;
+    menu_move(menu, row, 0, pCursor[0]);
+
+    // An Escape still held from opening the menu must not cancel it.
+    vxiWaitForKeyUp(VXKEY_ESCAPE);
+
+    int nFrame = 0;
+    float fNext = vxTimeGetTime();
+    bool bOpen = true;
+    int nResult = -1;
+    while (true)
+    {
+        float t = vxTimeGetTime();
+        if (t > fNext)
+        {
+            fNext = t;
+            bOpen = !menu_input_pass(menu, row, pCursor[nFrame], nResult);
+            t = vxTimeGetTime();
+        }
+        while (bOpen && t < fNext)
+        {
+            bOpen = !menu_input_pass(menu, row, pCursor[nFrame], nResult);
+            t = vxTimeGetTime();
+        }
+        fNext = t + 0.1f;
+        if (!bOpen)
+            break;
+
+        if (pCursor[nFrame])
+            nFrame++;
+        if (!pCursor[nFrame])
+            nFrame = 0;
+        menu_move(menu, row, 0, pCursor[nFrame]);
+    }
+
+    // The closing key must not reach the next screen.
+    vxiWaitForKeyUp(nResult == -1 ? VXKEY_ESCAPE : VXKEY_ENTER);
+    return nResult;
+}
