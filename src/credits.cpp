@@ -1,0 +1,46 @@
+#include "credits.h"
+
+#include <new>
+
+#include "graph.h"
+#include "vximage.h"
+
+vxImage* pImageCredits = nullptr;
+CMenu creditsMenu;
+
+// A plain black box without a frame.
+SMenuItem creditsMenuItems[] = {
+    {0, "        "},
+    {1, "   OK   "},
+    {0, "        "},
+    {0, nullptr},
+};
+
+const char creditsMenuCursor[] = "\x80\x81\x82\x83";
+
+int credits_init()
+{
+    pImageCredits = new (std::nothrow) vxImage();
+    if (!pImageCredits)
+        return -1;
+
+    creditsMenu.m_pItems = creditsMenuItems;
+    creditsMenu.m_szCursor = creditsMenuCursor;
+    creditsMenu.m_nX = 200;
+    creditsMenu.m_nY = 128;
+    creditsMenu.m_clrBack = vxColor(0, 0, 0, 255);
+
+    // A missing picture leaves it empty: the OK box then stands over the title screen.
+    pImageCredits->LoadTGA("data/credits.tga");
+    return 0;
+}
+
+void ShowCredits()
+{
+    if (!pImageCredits && credits_init() != 0)
+        return;
+
+    vxgDrawImage(pVisBack, pImageCredits, 0, 0, pImageCredits->m_nWidth, pImageCredits->m_nHeight);
+    GraphFlip();
+    do_menu(&creditsMenu);
+}
