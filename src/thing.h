@@ -16,7 +16,7 @@ struct SBounds
 	int y2;
 };
 
-enum EvxLayer
+enum EvxLayer : int
 {
 	LAYER_0 = 0,
 	LAYER_1 = 1,
