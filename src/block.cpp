@@ -1,0 +1,154 @@
+#include "block.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "vximage.h"
+#include "vxstring.h"
+
+const char *block_type_names[NUM_BLOCK_TYPES] = {
+    " 0 Nothing",   " 1 ",          " 2 ",           " 3 Softsolid",      " 4 ",
+    " 5 ",          " 6 ",          " 7 Lift",       " 8 Teleporter",     " 9 ",
+    "10 ",          "11 Firepower", "12 ",           "13 Conveyor",       "14 Letter",
+    "15 Box",       "16 ",          "17 Pickup",     "18 ",               "19 PowerBoots",
+    "20 Coke",      "21 ",          "22 ",           "23 Dynamite",       "24 FlameThrow",
+    "25 Key",       "26 Door",      "27 DoorActivator", "28 Fan",         "29 AccessCard",
+    "30 ",          "31 Exit",      "32 HeroStart",  "33 ",               "34 ",
+    "35 Acme",      "36 Balloon",   "37 Spike",      "38 CrawlerMonster", "39 Banana",
+    "40 Camera",    "41 SoftBlock", "42 TestBlock",  "43 SpikeBall",      "44 Robot",
+    "45 LastOne",
+};
+
+static const int LINE_SIZE = 1024;
+static const int PATH_SIZE = 1024;
+
+// Reads one line and drops its last character (the newline). False once the end of the file has
+// been reached, which also rejects a last line that lacks its newline.
+static bool ReadDataLine(FILE *file, char *line)
+{
+    if (!fgets(line, LINE_SIZE, file))
+        line[0] = 0;
+    if (feof(file))
+        return false;
+    size_t len = strlen(line);
+    if (len > 0)
+        line[len - 1] = 0;
+    return true;
+}
+
+static int ParseDecimal(const char *text)
+{
+    return (int)strtol(text, nullptr, 10);
+}
+
+static void ReplaceText(char *&field, const char *text)
+{
+    char *copy = vxStrDeepCopy(text);
+    delete[] field;
+    field = copy;
+}
+
+CSpriteData::CSpriteData()
+    : m_nSetNumber(-1), m_pImage(nullptr), m_szImageFile(nullptr), m_szDataFile(nullptr)
+{
+    memset(m_anExtras, 0, sizeof m_anExtras);
+    memset(m_anTypes, 0, sizeof m_anTypes);
+    memset(m_anSpare, 0, sizeof m_anSpare);
+}
+
+CSpriteData::~CSpriteData()
+{
+    delete m_pImage;
+    delete[] m_szImageFile;
+    delete[] m_szDataFile;
+}
+
+void CSpriteData::SetImageFile(const char *name)
+{
+    ReplaceText(m_szImageFile, name);
+}
+
+void CSpriteData::SetDataFile(const char *name)
+{
+    ReplaceText(m_szDataFile, name);
+}
+
+int CSpriteData::LoadSpriteImage()
+{
+    delete m_pImage;
+    m_pImage = new vxImage();
+    if (!m_szImageFile)
+        return -1;
+    char path[PATH_SIZE];
+    int n = snprintf(path, sizeof path, "%s%s", "data/", m_szImageFile);
+    if (n < 0 || n >= PATH_SIZE)
+        return -1;
+    return m_pImage->Load(path);
+}
+
+int CSpriteData::LoadData(const char *fileName)
+{
+    if (!fileName)
+        return -1;
+    FILE *file = fopen(fileName, "r");
+    if (!file)
+    {
+        char path[PATH_SIZE];
+        int n = snprintf(path, sizeof path, "%s%s", "data/", fileName);
+        if (n >= 0 && n < PATH_SIZE)
+            file = fopen(path, "r");
+    }
+    if (!file)
+        return -1;
+
+    char line[LINE_SIZE];
+    int result = -2;
+    if (!ReadDataLine(file, line))
+        goto done;
+    for (int i = 0; i < SPRITES_PER_SET; i++)
+    {
+        if (!ReadDataLine(file, line))
+            goto done;
+        m_anTypes[i] = ParseDecimal(line);
+
+        if (!ReadDataLine(file, line))
+            goto done;
+        for (int k = 0; k < SPRITE_EXTRAS; k++)
+        {
+            char *field = vxStrPart(line, k + 1, ",");
+            if (!field)
+                goto done;
+            m_anExtras[i][k] = ParseDecimal(field);
+            delete[] field;
+        }
+
+        if (!ReadDataLine(file, line))
+            goto done;
+        m_anSpare[i] = ParseDecimal(line);
+    }
+    result = 0;
+done:
+    fclose(file);
+    return result;
+}
+
+int CSpriteData::SaveData(const char *fileName)
+{
+    if (!fileName)
+        return -1;
+    FILE *file = fopen(fileName, "w");
+    if (!file)
+        return -1;
+    fprintf(file, "%d\n", SPRITES_PER_SET);
+    for (int i = 0; i < SPRITES_PER_SET; i++)
+    {
+        fprintf(file, "%d\n", m_anTypes[i]);
+        for (int k = 0; k < SPRITE_EXTRAS - 1; k++)
+            fprintf(file, "%d,", m_anExtras[i][k]);
+        fprintf(file, "%d\n", m_anExtras[i][SPRITE_EXTRAS - 1]);
+        fprintf(file, "%d\n", m_anSpare[i]);
+    }
+    fclose(file);
+    return 0;
+}

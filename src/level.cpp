@@ -1,0 +1,125 @@
+#include "level.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+std::vector<unsigned char *> apLevels;
+
+static const int PATH_SIZE = 1024;
+
+// "data/" + fileName into path; false when it does not fit.
+static bool BuildDataPath(char *path, const char *fileName)
+{
+    int n = snprintf(path, PATH_SIZE, "%s%s", "data/", fileName);
+    return n >= 0 && n < PATH_SIZE;
+}
+
+static bool SlotHasGrid(int slot)
+{
+    return slot >= 0 && slot < (int)apLevels.size() && apLevels[slot] != nullptr;
+}
+
+void level_init()
+{
+}
+
+unsigned char *level_load(int slot, const char *fileName)
+{
+    if (!fileName)
+        fileName = "";
+    printf("level_load( %s ): loading at slot %d.\n", fileName, slot);
+    level_delete(slot);
+    if (slot < 0 || slot > (int)apLevels.size())
+        return nullptr;
+
+    char path[PATH_SIZE];
+    if (!BuildDataPath(path, fileName))
+    {
+        printf("level_load( data/%s ): failed to open file.\n", fileName);
+        return nullptr;
+    }
+    int fd = open(path, O_RDONLY);
+    if (fd < 0)
+    {
+        printf("level_load( %s ): failed to open file.\n", path);
+        return nullptr;
+    }
+
+    // Zero-filled, so a short file leaves empty cells rather than stale memory.
+    unsigned char *grid = new unsigned char[LEVEL_SIZE]();
+    int have = 0;
+    while (have < LEVEL_SIZE)
+    {
+        ssize_t got = read(fd, grid + have, LEVEL_SIZE - have);
+        if (got <= 0)
+            break;
+        have += (int)got;
+    }
+    close(fd);
+
+    apLevels.insert(apLevels.begin() + slot, grid);
+    return grid;
+}
+
+void level_delete(int slot)
+{
+    if (slot < 0 || slot >= (int)apLevels.size())
+        return;
+    delete[] apLevels[slot];
+    apLevels.erase(apLevels.begin() + slot);
+}
+
+int level_save(int slot, const char *fileName)
+{
+    if (!fileName)
+        fileName = "";
+    char path[PATH_SIZE];
+    bool fits = BuildDataPath(path, fileName);
+    if (!SlotHasGrid(slot))
+        return -1;
+    if (!fits)
+    {
+        printf("level_save( data/%s ): failed to open file.\n", fileName);
+        return -2;
+    }
+    printf(" level_save( %s ): saving.\n", path);
+    int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+    {
+        printf("level_save( %s ): failed to open file.\n", path);
+        return -2;
+    }
+    // A short write (a full disk) must not pass for a saved level.
+    ssize_t written = write(fd, apLevels[slot], LEVEL_SIZE);
+    int closed = close(fd);
+    if (written != LEVEL_SIZE || closed != 0)
+    {
+        printf("level_save( %s ): failed to write file.\n", path);
+        return -3;
+    }
+    return 0;
+}
+
+SLevelBlock level_get_block(int slot, int x, int y)
+{
+    SLevelBlock block = {0, 0, 0, 0};
+    const unsigned char *p = level_pointer(slot, x, y);
+    if (p)
+        memcpy(&block, p, sizeof block);
+    return block;
+}
+
+unsigned char *level_pointer(int slot, int x, int y)
+{
+    if (!SlotHasGrid(slot))
+        return nullptr;
+    return apLevels[slot] + (y * LEVEL_WIDTH + x) * LEVEL_BLOCK_BYTES;
+}
+
+void level_done()
+{
+    while (!apLevels.empty())
+        level_delete(0);
+}

@@ -1,0 +1,255 @@
+#include "mission.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "vxstring.h"
+
+std::vector<CMission *> g_apMissions;
+CMission *g_pCurMission = nullptr;
+
+static const int LINE_SIZE = 1024;
+static const int PATH_SIZE = 1024;
+
+// Reads one line and drops its last character (the newline). False once the end of the file has
+// been reached, so a last line without its newline does not count.
+static bool ReadLine(FILE *file, char *line)
+{
+    if (!fgets(line, LINE_SIZE, file))
+        line[0] = 0;
+    if (feof(file))
+        return false;
+    size_t len = strlen(line);
+    if (len > 0)
+        line[len - 1] = 0;
+    return true;
+}
+
+static void ReplaceText(char *&field, const char *text)
+{
+    char *copy = vxStrDeepCopy(text);
+    delete[] field;
+    field = copy;
+}
+
+CLevel::CLevel()
+    : m_szFilename(nullptr), m_szThirdText(nullptr), m_szFourthText(nullptr), m_szBackground(nullptr)
+{
+}
+
+CLevel::~CLevel()
+{
+    delete[] m_szFilename;
+    delete[] m_szThirdText;
+    delete[] m_szFourthText;
+    delete[] m_szBackground;
+}
+
+void CLevel::SetFilename(const char *name)
+{
+    ReplaceText(m_szFilename, name);
+}
+
+void CLevel::SetBackground(const char *name)
+{
+    ReplaceText(m_szBackground, name);
+}
+
+void CLevel::SetThirdText(const char *text)
+{
+    ReplaceText(m_szThirdText, text);
+}
+
+void CLevel::SetFourthText(const char *text)
+{
+    ReplaceText(m_szFourthText, text);
+}
+
+CMission::CMission()
+{
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+        m_apSpriteData[n] = nullptr;
+}
+
+CMission::~CMission()
+{
+    for (CLevel *level : m_apLevels)
+        delete level;
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+        delete m_apSpriteData[n];
+}
+
+CLevel *CMission::GetLevel(int i) const
+{
+    if (i < 0 || i >= (int)m_apLevels.size())
+        return nullptr;
+    return m_apLevels[i];
+}
+
+void CMission::AddLevel(CLevel *level)
+{
+    m_apLevels.push_back(level);
+}
+
+void CMission::AddSpriteData(int n, CSpriteData *set)
+{
+    if (n < 0 || n >= MAX_SPRITE_SETS)
+    {
+        delete set;
+        return;
+    }
+    if (m_apSpriteData[n] != set)
+        delete m_apSpriteData[n];
+    m_apSpriteData[n] = set;
+}
+
+int CMission::LoadSprites()
+{
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+    {
+        CSpriteData *set = m_apSpriteData[n];
+        if (!set)
+            continue;
+        set->LoadSpriteImage();
+        set->LoadData(set->GetDataFile());
+    }
+    return 0;
+}
+
+int CMission::SaveSprites()
+{
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+    {
+        CSpriteData *set = m_apSpriteData[n];
+        if (!set || !set->GetDataFile())
+            continue;
+        char path[PATH_SIZE];
+        int len = snprintf(path, sizeof path, "%s%s", "data/", set->GetDataFile());
+        if (len >= 0 && len < PATH_SIZE)
+            set->SaveData(path);
+    }
+    return 0;
+}
+
+// One level line: file, background, third and fourth text; missing fields stay null.
+static CLevel *ParseLevelLine(const char *line)
+{
+    CLevel *level = new CLevel();
+    char *fields[4];
+    for (int k = 0; k < 4; k++)
+        fields[k] = vxStrPart(line, k + 1, ",");
+    level->SetFilename(fields[0]);
+    level->SetBackground(fields[1]);
+    level->SetThirdText(fields[2]);
+    level->SetFourthText(fields[3]);
+    for (int k = 0; k < 4; k++)
+        delete[] fields[k];
+    return level;
+}
+
+// One sprite-set line: number, sheet, data file. A line without all three fields or with a
+// number outside the 256 slots is skipped with a message.
+static void ParseSpriteSetLine(CMission *mission, const char *line, const char *path, int lineNo)
+{
+    char *fields[3];
+    for (int k = 0; k < 3; k++)
+        fields[k] = vxStrPart(line, k + 1, ",");
+    long number = fields[0] ? strtol(fields[0], nullptr, 10) : -1;
+    if (!fields[2])
+        printf("CMission::Load( %s ): line %d: sprite set needs number, sheet and data file; skipped.\n",
+               path, lineNo);
+    else if (number < 0 || number >= MAX_SPRITE_SETS)
+        printf("CMission::Load( %s ): line %d: sprite set number outside 0..255; skipped.\n", path,
+               lineNo);
+    else
+    {
+        CSpriteData *set = new CSpriteData();
+        set->m_nSetNumber = (int)number;
+        set->SetImageFile(fields[1]);
+        set->SetDataFile(fields[2]);
+        mission->AddSpriteData((int)number, set);
+    }
+    for (int k = 0; k < 3; k++)
+        delete[] fields[k];
+}
+
+int CMission::Load(const char *fileName)
+{
+    if (!fileName)
+        return -1;
+    if (!fileName[0])
+        return -2;
+    char path[PATH_SIZE];
+    int len = snprintf(path, sizeof path, "%s%s", "data/", fileName);
+    if (len < 0 || len >= PATH_SIZE)
+        return -3;
+    FILE *file = fopen(path, "r");
+    if (!file)
+        return -3;
+
+    enum { TITLE, DESCRIPTION, LEVELS, SPRITE_SETS, DONE } state = TITLE;
+    char line[LINE_SIZE];
+    int lineNo = 0;
+    while (ReadLine(file, line))
+    {
+        lineNo++;
+        bool separator = strcmp(line, "~") == 0;
+        switch (state)
+        {
+        case TITLE:
+            SetName(line);
+            state = DESCRIPTION;
+            break;
+        case DESCRIPTION:
+            if (separator)
+                state = LEVELS;
+            break;
+        case LEVELS:
+            if (separator)
+                state = SPRITE_SETS;
+            else
+                AddLevel(ParseLevelLine(line));
+            break;
+        case SPRITE_SETS:
+            if (separator)
+                state = DONE;
+            else
+                ParseSpriteSetLine(this, line, path, lineNo);
+            break;
+        case DONE:
+            break;
+        }
+    }
+    fclose(file);
+    return 0;
+}
+
+int LoadMissions(const char *fileName)
+{
+    if (!fileName)
+        return -1;
+    if (!fileName[0])
+        return -2;
+    FILE *file = fopen(fileName, "r");
+    if (!file)
+        return -3;
+
+    // The line keeps its newline until it is known to be more than an empty line.
+    char line[LINE_SIZE];
+    while (fgets(line, LINE_SIZE, file) && !feof(file))
+    {
+        size_t len = strlen(line);
+        if (len <= 1)
+            continue;
+        line[len - 1] = 0;
+        CMission *mission = new CMission();
+        mission->Load(line);
+        g_apMissions.push_back(mission);
+    }
+    fclose(file);
+    if (g_apMissions.empty())
+        return -1;
+    g_pCurMission = g_apMissions[0];
+    return 0;
+}
