@@ -1,0 +1,386 @@
+#include "vxgraph.h"
+
+#include <SDL.h>
+#include <cstring>
+
+#include "vximage.h"
+
+static int BytesPerPixelForDepth(int nDepth)
+{
+    switch (nDepth)
+    {
+    case 8: return 1;
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
+static unsigned int MapColor(int nDepth, vxColor colour)
+{
+    unsigned int r = colour.r, g = colour.g, b = colour.b;
+    if (nDepth == 16)
+        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    if (nDepth == 24 || nDepth == 32)
+        return 0xFF000000u | (r << 16) | (g << 8) | b;
+    return 0;
+}
+
+static unsigned int Pixel32To16(unsigned int p)
+{
+    return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p & 0xFF) >> 3);
+}
+
+static void StorePixel(unsigned char* pDest, unsigned int nValue, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        pDest[i] = (unsigned char)(nValue >> (8 * i));
+}
+
+static unsigned char* PixelAddress(vxVisual* pVisual, int x, int y)
+{
+    return (unsigned char*)pVisual->m_pSurface->pixels + y * pVisual->m_nStride
+        + x * pVisual->m_nBytesPerPixel;
+}
+
+int vxgInit()
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    return 0;
+}
+
+int vxgDone()
+{
+    SDL_Quit();
+    return 0;
+}
+
+vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer)
+{
+    vxVisual* pVisual = new vxVisual;
+    pVisual->m_pSurface = nullptr;
+    pVisual->m_colFore = vxColor(255, 255, 255);
+    pVisual->m_colBack = vxColor(0, 0, 0);
+    pVisual->m_nWidth = 0;
+    pVisual->m_nHeight = 0;
+    pVisual->m_nStride = 0;
+    pVisual->m_nDepth = 0;
+    pVisual->m_nBytesPerPixel = 0;
+    pVisual->m_bFullScreen = false;
+
+    Uint32 nBufferFlag = bDoubleBuffer ? SDL_DOUBLEBUF : 0;
+    if (!szKind)
+    {
+        pVisual->m_pSurface = SDL_SetVideoMode(nWidth, nHeight, nDepth, SDL_HWSURFACE | nBufferFlag);
+    }
+    else if (strcmp(szKind, "memory") == 0)
+    {
+        SDL_Surface* pMade = SDL_CreateRGBSurface(SDL_HWSURFACE, nWidth, nHeight, nDepth,
+                                                  0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+        if (pMade)
+        {
+            pVisual->m_pSurface = SDL_DisplayFormat(pMade);
+            SDL_FreeSurface(pMade);
+            // The conversion carries over per-surface alpha; buffers must copy, not blend.
+            if (pVisual->m_pSurface)
+                SDL_SetAlpha(pVisual->m_pSurface, 0, SDL_ALPHA_OPAQUE);
+        }
+    }
+    else if (strcmp(szKind, "fullscreen") == 0)
+    {
+        pVisual->m_pSurface = SDL_SetVideoMode(nWidth, nHeight, nDepth,
+                                               SDL_FULLSCREEN | SDL_HWSURFACE | nBufferFlag);
+        pVisual->m_bFullScreen = true;
+    }
+
+    if (!pVisual->m_pSurface)
+    {
+        delete pVisual;
+        return nullptr;
+    }
+    pVisual->m_nDepth = pVisual->m_pSurface->format->BitsPerPixel;
+    pVisual->m_nWidth = nWidth;
+    pVisual->m_nHeight = nHeight;
+    pVisual->m_nBytesPerPixel = BytesPerPixelForDepth(pVisual->m_nDepth);
+    // Rows are addressed by the surface's own pitch: it is width x bytes per pixel whenever
+    // that is aligned, and stays right for padded rows or a depth other than the one asked for.
+    pVisual->m_nStride = pVisual->m_pSurface->pitch;
+    return pVisual;
+}
+
+void vxgCloseVisual(vxVisual* pVisual)
+{
+    if (!pVisual)
+        return;
+    SDL_FreeSurface(pVisual->m_pSurface);
+    delete pVisual;
+}
+
+void vxgSetColorFore(vxVisual* pVisual, vxColor colour)
+{
+    if (!pVisual)
+        return;
+    pVisual->m_colFore.r = colour.r;
+    pVisual->m_colFore.g = colour.g;
+    pVisual->m_colFore.b = colour.b;
+}
+
+void vxgSetColorBack(vxVisual* pVisual, vxColor colour)
+{
+    if (!pVisual)
+        return;
+    pVisual->m_colBack.r = colour.r;
+    pVisual->m_colBack.g = colour.g;
+    pVisual->m_colBack.b = colour.b;
+}
+
+void vxgSetColor(vxVisual* pVisual, vxColor fore, vxColor back)
+{
+    vxgSetColorFore(pVisual, fore);
+    vxgSetColorBack(pVisual, back);
+}
+
+unsigned int vxgMapColor(vxVisual* pVisual, vxColor colour)
+{
+    return pVisual ? MapColor(pVisual->m_nDepth, colour) : 0;
+}
+
+// Clips in int before handing SDL its 16-bit rectangle, so far-off or negative sizes stay empty.
+static void FillRect(vxVisual* pVisual, int x, int y, int w, int h, unsigned int nValue)
+{
+    if (!pVisual || w <= 0 || h <= 0)
+        return;
+    int x2 = x + w, y2 = y + h;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x2 > pVisual->m_pSurface->w) x2 = pVisual->m_pSurface->w;
+    if (y2 > pVisual->m_pSurface->h) y2 = pVisual->m_pSurface->h;
+    if (x2 <= x || y2 <= y)
+        return;
+    SDL_Rect rect;
+    rect.x = (Sint16)x;
+    rect.y = (Sint16)y;
+    rect.w = (Uint16)(x2 - x);
+    rect.h = (Uint16)(y2 - y);
+    SDL_FillRect(pVisual->m_pSurface, &rect, nValue);
+}
+
+void vxgClear(vxVisual* pVisual)
+{
+    if (!pVisual)
+        return;
+    FillRect(pVisual, 0, 0, pVisual->m_nWidth, pVisual->m_nHeight, vxgMapColor(pVisual, vxColor()));
+}
+
+void vxgDrawBox(vxVisual* pVisual, int x, int y, int w, int h)
+{
+    if (!pVisual)
+        return;
+    FillRect(pVisual, x, y, w, h, vxgMapColor(pVisual, pVisual->m_colFore));
+}
+
+void vxgDrawRectangle(vxVisual* pVisual, int x, int y, int w, int h)
+{
+    vxgDrawHLine(pVisual, x, y, w);
+    vxgDrawHLine(pVisual, x, y + h - 1, w);
+    vxgDrawVLine(pVisual, x, y, h);
+    vxgDrawVLine(pVisual, x + w - 1, y, h);
+}
+
+// A run of pixels along one axis: (x, y) is the start, bHorizontal picks the axis.
+static void DrawLine(vxVisual* pVisual, int x, int y, int nLength, bool bHorizontal)
+{
+    if (!pVisual)
+        return;
+    int nAcross = bHorizontal ? y : x;
+    int nAlong = bHorizontal ? x : y;
+    int nAcrossLimit = bHorizontal ? pVisual->m_nHeight : pVisual->m_nWidth;
+    int nAlongLimit = bHorizontal ? pVisual->m_nWidth : pVisual->m_nHeight;
+    if (nAcross < 0 || nAcross >= nAcrossLimit)
+        return;
+    if (nAlong < 0)
+    {
+        nLength += nAlong;
+        nAlong = 0;
+        if (nLength <= 0)
+            return;
+    }
+    if (nAlong + nLength > nAlongLimit)
+        nLength = nAlongLimit - nAlong;
+    if (nLength <= 0)
+        return;
+
+    unsigned int nValue = vxgMapColor(pVisual, pVisual->m_colFore);
+    int nBytes = pVisual->m_nBytesPerPixel;
+    int nStep = bHorizontal ? nBytes : pVisual->m_nStride;
+    vxgLock(pVisual);
+    unsigned char* pDest = bHorizontal ? PixelAddress(pVisual, nAlong, nAcross)
+                                       : PixelAddress(pVisual, nAcross, nAlong);
+    for (int i = 0; i < nLength; ++i, pDest += nStep)
+        StorePixel(pDest, nValue, nBytes);
+    vxgUnlock(pVisual);
+}
+
+void vxgDrawHLine(vxVisual* pVisual, int x, int y, int nLength)
+{
+    DrawLine(pVisual, x, y, nLength, true);
+}
+
+void vxgDrawVLine(vxVisual* pVisual, int x, int y, int nLength)
+{
+    DrawLine(pVisual, x, y, nLength, false);
+}
+
+void vxgPutPixel(vxVisual* pVisual, int x, int y, vxColor colour)
+{
+    FillRect(pVisual, x, y, 1, 1, vxgMapColor(pVisual, colour));
+}
+
+void vxgPutPixel(vxVisual* pVisual, int x, int y, int r, int g, int b)
+{
+    vxgPutPixel(pVisual, x, y, vxColor(r, g, b));
+}
+
+// Clips an image rectangle to the visual and to the image; false when nothing is left.
+static bool ClipImage(vxVisual* pVisual, vxImage* pImage, int& xSrc, int& ySrc, int& x, int& y,
+                      int& w, int& h)
+{
+    if (!pVisual || !pImage || !pImage->m_pData || pImage->m_nBytesPerPixel == 0)
+        return false;
+    if (xSrc < 0 || ySrc < 0 || w <= 0 || h <= 0)
+        return false;
+    if (x >= pVisual->m_nWidth || y >= pVisual->m_nHeight)
+        return false;
+    if (x + w > pVisual->m_nWidth)
+        w = pVisual->m_nWidth - x;
+    if (y + h > pVisual->m_nHeight)
+        h = pVisual->m_nHeight - y;
+    if (x < 0)
+    {
+        w += x;
+        xSrc -= x;
+        x = 0;
+        if (w <= 0)
+            return false;
+    }
+    if (y < 0)
+    {
+        h += y;
+        ySrc -= y;
+        y = 0;
+        if (h <= 0)
+            return false;
+    }
+    // Callers may reach past the image's right or bottom edge; only pixels inside it are read.
+    int nImageWidth = pImage->m_nWidth;
+    if (pImage->m_nPitch / pImage->m_nBytesPerPixel < nImageWidth)
+        nImageWidth = pImage->m_nPitch / pImage->m_nBytesPerPixel;
+    if (xSrc + w > nImageWidth)
+        w = nImageWidth - xSrc;
+    if (ySrc + h > pImage->m_nHeight)
+        h = pImage->m_nHeight - ySrc;
+    return w > 0 && h > 0;
+}
+
+static const unsigned char* ImageAddress(vxImage* pImage, int x, int y)
+{
+    return pImage->m_pData + y * pImage->m_nPitch + x * pImage->m_nBytesPerPixel;
+}
+
+static unsigned int LoadPixel32(const unsigned char* p)
+{
+    return (unsigned int)p[0] | ((unsigned int)p[1] << 8) | ((unsigned int)p[2] << 16)
+        | ((unsigned int)p[3] << 24);
+}
+
+static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
+                      int h, bool bAlpha)
+{
+    if (!ClipImage(pVisual, pImage, xSrc, ySrc, x, y, w, h))
+        return;
+    int nDepth = pVisual->m_nDepth;
+    if (nDepth != 16 && nDepth != 32)
+        return;
+    bool bSameDepth = nDepth == pImage->m_nBitsPerPixel;
+    bool bFrom32 = pImage->m_nBitsPerPixel == 32;
+    if (bAlpha ? !bFrom32 : !(bSameDepth || bFrom32))
+        return;
+
+    vxgLock(pVisual);
+    for (int j = 0; j < h; ++j)
+    {
+        const unsigned char* pSrc = ImageAddress(pImage, xSrc, ySrc + j);
+        unsigned char* pDest = PixelAddress(pVisual, x, y + j);
+        if (bSameDepth && !bAlpha)
+        {
+            memcpy(pDest, pSrc, (size_t)w * pVisual->m_nBytesPerPixel);
+            continue;
+        }
+        for (int i = 0; i < w; ++i, pSrc += 4, pDest += pVisual->m_nBytesPerPixel)
+        {
+            unsigned int p = LoadPixel32(pSrc);
+            if (bAlpha && (p >> 24) == 0)
+                continue;
+            StorePixel(pDest, nDepth == 16 ? Pixel32To16(p) : p, pVisual->m_nBytesPerPixel);
+        }
+    }
+    vxgUnlock(pVisual);
+}
+
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h)
+{
+    DrawImage(pVisual, pImage, xSrc, ySrc, x, y, w, h, false);
+}
+
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int x, int y, int w, int h)
+{
+    DrawImage(pVisual, pImage, 0, 0, x, y, w, h, false);
+}
+
+void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h)
+{
+    DrawImage(pVisual, pImage, xSrc, ySrc, x, y, w, h, true);
+}
+
+void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h)
+{
+    if (!pDest || !pSrc || w <= 0 || h <= 0)
+        return;
+    SDL_Rect src;
+    src.x = (Sint16)xSrc;
+    src.y = (Sint16)ySrc;
+    src.w = (Uint16)w;
+    src.h = (Uint16)h;
+    SDL_Rect dest;
+    dest.x = (Sint16)x;
+    dest.y = (Sint16)y;
+    dest.w = (Uint16)w;
+    dest.h = (Uint16)h;
+    SDL_UpperBlit(pSrc->m_pSurface, &src, pDest->m_pSurface, &dest);
+}
+
+void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
+{
+    if (!pScreen)
+        return;
+    if (pBack)
+        vxgDrawVisual(pScreen, pBack, 0, 0, 0, 0, 320, 200);
+    SDL_Flip(pScreen->m_pSurface);
+}
+
+void vxgLock(vxVisual* pVisual)
+{
+    if (pVisual)
+        SDL_LockSurface(pVisual->m_pSurface);
+}
+
+void vxgUnlock(vxVisual* pVisual)
+{
+    if (pVisual)
+        SDL_UnlockSurface(pVisual->m_pSurface);
+}
+
+void vxgFlush(vxVisual*)
+{
+}

@@ -1,0 +1,259 @@
+#include "vximage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "vxstring.h"
+
+// Larger headers are damaged or hostile; honouring them would ask for gigabytes.
+static const int c_nMaxImageSide = 8192;
+
+vxImage::vxImage()
+    : m_pData(nullptr), m_nWidth(0), m_nHeight(0), m_nBitsPerPixel(0), m_nBytesPerPixel(0),
+      m_nPitch(0)
+{
+}
+
+vxImage::vxImage(int nWidth, int nHeight, int nBitsPerPixel) : m_pData(nullptr)
+{
+    CreateImage(nWidth, nHeight, nBitsPerPixel, -1);
+}
+
+vxImage::~vxImage()
+{
+    delete[] m_pData;
+}
+
+void vxImage::CreateImage(int nWidth, int nHeight, int nBitsPerPixel, int nPitch)
+{
+    delete[] m_pData;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nBitsPerPixel = nBitsPerPixel;
+    m_nBytesPerPixel = CalculatePixelWidth(nBitsPerPixel);
+    m_nPitch = nPitch == -1 ? nWidth * m_nBytesPerPixel : nPitch;
+    size_t nSize = (size_t)nHeight * (size_t)m_nPitch;
+    m_pData = new unsigned char[nSize];
+    memset(m_pData, 0, nSize);
+}
+
+int vxImage::CalculatePixelWidth(int nBitsPerPixel)
+{
+    switch (nBitsPerPixel)
+    {
+    case 8: return 1;
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
+// Null when (x, y) is outside the image or, with a caller's short pitch, outside the buffer.
+static unsigned char* PixelAt(vxImage* pImage, int x, int y)
+{
+    if (!pImage->m_pData || x < 0 || y < 0 || x >= pImage->m_nWidth || y >= pImage->m_nHeight)
+        return nullptr;
+    size_t nOffset = (size_t)y * pImage->m_nPitch + (size_t)x * pImage->m_nBytesPerPixel;
+    if (nOffset + pImage->m_nBytesPerPixel > (size_t)pImage->m_nHeight * pImage->m_nPitch)
+        return nullptr;
+    return pImage->m_pData + nOffset;
+}
+
+unsigned int vxImage::GetPixel(int x, int y)
+{
+    const unsigned char* p = PixelAt(this, x, y);
+    if (!p)
+        return 0xFFFFFFFFu;
+    unsigned int nValue = 0;
+    for (int i = 0; i < m_nBytesPerPixel; ++i)
+        nValue |= (unsigned int)p[i] << (8 * i);
+    return nValue;
+}
+
+void vxImage::PutPixel(int x, int y, unsigned int nValue)
+{
+    unsigned char* p = PixelAt(this, x, y);
+    if (!p)
+        return;
+    for (int i = 0; i < m_nBytesPerPixel; ++i)
+        p[i] = (unsigned char)(nValue >> (8 * i));
+}
+
+vxColor vxImage::GetPixelColor(int x, int y)
+{
+    if (m_nBitsPerPixel != 24 && m_nBitsPerPixel != 32)
+        return vxColor(0, 0, 0);
+    unsigned int p = GetPixel(x, y);
+    return vxColor((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int vxImage::Load(const char* szFile)
+{
+    if (!szFile)
+        return -1;
+    char* szLower = vxStrDeepCopy(szFile);
+    vxStrToLower(szLower);
+    size_t nLength = strlen(szLower);
+    int nResult;
+    if (nLength >= 4 && strcmp(szLower + nLength - 4, ".tga") == 0)
+        nResult = LoadTGA(szFile);
+    else
+        nResult = LoadSPR(szFile);
+    delete[] szLower;
+    return nResult;
+}
+
+// Reads up to nWanted bytes, riding over short reads; returns how many arrived.
+static size_t ReadFully(int fd, unsigned char* pBuffer, size_t nWanted)
+{
+    size_t nGot = 0;
+    while (nGot < nWanted)
+    {
+        ssize_t n = read(fd, pBuffer + nGot, nWanted - nGot);
+        if (n <= 0)
+            break;
+        nGot += (size_t)n;
+    }
+    return nGot;
+}
+
+static bool WriteFully(int fd, const unsigned char* pBuffer, size_t nSize)
+{
+    size_t nDone = 0;
+    while (nDone < nSize)
+    {
+        ssize_t n = write(fd, pBuffer + nDone, nSize - nDone);
+        if (n <= 0)
+            return false;
+        nDone += (size_t)n;
+    }
+    return true;
+}
+
+int vxImage::LoadTGA(const char* szFile)
+{
+    if (!szFile || !*szFile)
+        return -1;
+    printf("vxImage::LoadTGA(%s)\n", szFile);
+    int fd = open(szFile, O_RDONLY);
+    if (fd < 0)
+    {
+        printf("vxImage::LoadTGA(%s): Couldn't open file\n", szFile);
+        return -1;
+    }
+
+    unsigned char header[18] = {0};
+    ReadFully(fd, header, sizeof(header));
+    int nType = header[2];
+    int nWidth = header[12] | (header[13] << 8);
+    int nHeight = header[14] | (header[15] << 8);
+    int nDepth = header[16];
+    bool bTopFirst = (header[17] & 0x20) != 0;
+
+    if (nType == 1 || nType == 3 || nType == 9 || nType == 10 || nType == 11)
+    {
+        printf("TGA type unsupported\n");
+    }
+    else if (nType != 2)
+    {
+        printf("Invalid TGA type\n");
+    }
+    else if (nDepth == 16 || nDepth == 24 || nDepth == 32)
+    {
+        if (nWidth > c_nMaxImageSide || nHeight > c_nMaxImageSide)
+        {
+            printf("vxImage::LoadTGA(%s): image of %d x %d is too large\n", szFile, nWidth, nHeight);
+            close(fd);
+            return -1;
+        }
+        int nFileBytes = nDepth / 8;
+        CreateImage(nWidth, nHeight, nDepth == 16 ? 16 : 32, -1);
+        size_t nRowSize = (size_t)nWidth * nFileBytes;
+        unsigned char* pRow = new unsigned char[nRowSize ? nRowSize : 1];
+        for (int i = 0; i < nHeight; ++i)
+        {
+            // A truncated file ends here; the rows and pixels it lacks stay zero.
+            size_t nPixels = ReadFully(fd, pRow, nRowSize) / nFileBytes;
+            unsigned char* pDest = m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * m_nPitch;
+            const unsigned char* pSrc = pRow;
+            for (size_t n = 0; n < nPixels; ++n, pSrc += nFileBytes)
+            {
+                if (nDepth == 16)
+                {
+                    *pDest++ = pSrc[1];
+                    *pDest++ = pSrc[0];
+                }
+                else
+                {
+                    *pDest++ = pSrc[0];
+                    *pDest++ = pSrc[1];
+                    *pDest++ = pSrc[2];
+                    *pDest++ = nDepth == 32 ? pSrc[3] : 255;
+                }
+            }
+            if (nPixels < (size_t)nWidth)
+                break;
+        }
+        delete[] pRow;
+    }
+    close(fd);
+    return 0;
+}
+
+int vxImage::LoadSPR(const char* szFile)
+{
+    return szFile ? 0 : -1;
+}
+
+int vxImage::Save(const char*, int, int, int)
+{
+    return 0;
+}
+
+int vxImage::SaveRAW(const char* szFile)
+{
+    if (!m_pData)
+        return -2;
+    int fd = open(szFile, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    size_t nSize = (size_t)m_nWidth * m_nHeight * m_nBytesPerPixel;
+    // A caller's short pitch makes the buffer smaller than the pixels it names.
+    size_t nBuffer = (size_t)m_nHeight * m_nPitch;
+    if (nSize > nBuffer)
+        nSize = nBuffer;
+    WriteFully(fd, m_pData, nSize);
+    close(fd);
+    return 0;
+}
+
+int vxImage::SaveTGA(const char* szFile)
+{
+    if (!m_pData)
+        return -2;
+    if (m_nBitsPerPixel != 32 || m_nWidth > 0xFFFF || m_nHeight > 0xFFFF
+        || m_nPitch < m_nWidth * 4)
+        return -3;
+    if (!szFile)
+        return -1;
+    int fd = open(szFile, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    unsigned char header[18] = {0};
+    header[2] = 2;
+    header[12] = (unsigned char)(m_nWidth & 0xFF);
+    header[13] = (unsigned char)(m_nWidth >> 8);
+    header[14] = (unsigned char)(m_nHeight & 0xFF);
+    header[15] = (unsigned char)(m_nHeight >> 8);
+    header[16] = 32;
+    header[17] = 0x20 | 8;  // top row first, eight alpha bits
+    bool bOk = WriteFully(fd, header, sizeof(header));
+    for (int y = 0; bOk && y < m_nHeight; ++y)
+        bOk = WriteFully(fd, m_pData + (size_t)y * m_nPitch, (size_t)m_nWidth * 4);
+    if (close(fd) != 0)
+        bOk = false;
+    return bOk ? 0 : -1;
+}
