@@ -1,0 +1,74 @@
+// The sprite catalogue: every sprite set compiled from assets/sprites/, looked up by readable names.
+// The level compiler finds its legend sprites here and validates against the compiled values.
+#ifndef ZAPNOR_MKDATA_CATALOG_H
+#define ZAPNOR_MKDATA_CATALOG_H
+
+#include <string>
+#include <vector>
+
+class CSpriteData;
+struct SCanvas;
+struct SSpriteSetSource;
+
+class CSpriteCatalog {
+public:
+    // Sprite flags (extra 4).
+    enum {
+        FLAG_SOLID = 1,
+        FLAG_ANIMATED = 2,
+        FLAG_FALLS = 4,
+        FLAG_INVENTORY = 8,
+        FLAG_PERSISTENT = 16
+    };
+
+    CSpriteCatalog();
+    ~CSpriteCatalog();
+
+    // Reads assetsDir/palette.txt, every assetsDir/sprites/*.txt and the names of the pictures in
+    // assetsDir/backgrounds/. Returns 0, or prints "file:line: message" and returns 1.
+    int Load(const std::string& assetsDir);
+
+    // Finds a sprite by name: "girder", "tiles:girder" or "0:girder" (set by name or number), or a
+    // raw pair "0:17". Names are unique across all sets.
+    bool Find(const std::string& name, int& set, int& index) const;
+
+    bool HasSet(int set) const;
+    std::vector<int> SetNumbers() const;       // ascending
+    std::string SetName(int set) const;        // "" for an undefined set
+    std::string SheetFile(int set) const;      // relative to data/, e.g. "tiles.tga"
+    std::string DataFile(int set) const;       // relative to data/, e.g. "tiles.dat"
+
+    // The compiled per-sprite values of a set (its image is not loaded); null for an undefined set.
+    const CSpriteData* SpriteData(int set) const;
+    const SCanvas* SheetCanvas(int set) const;   // the composed 256 x 128 sheet
+
+    // Per-sprite values; 0 for an undefined set or an index outside 0..127.
+    int Type(int set, int index) const;
+    int Extra(int set, int index, int k) const;
+    int Flags(int set, int index) const;
+    std::string SpriteName(int set, int index) const;   // "" for an unnamed sprite
+    // True when the sprite's 16 x 16 square of its sheet holds at least one visible pixel.
+    bool HasArt(int set, int index) const;
+    // Where a sprite is declared, for messages: its source file and line (the set's line when the
+    // sprite has no declaration).
+    std::string SourceFile(int set) const;
+    int DeclarationLine(int set, int index) const;
+
+    // Background pictures: names as a mission file gives them, e.g. "data/back_stars.tga".
+    std::vector<std::string> Backgrounds() const;
+    bool HasBackground(const std::string& path) const;
+
+    // Writes every set's sheet (TGA) and data file into dataDir. Returns 0, or prints why and 1.
+    int Write(const std::string& dataDir) const;
+
+private:
+    CSpriteCatalog(const CSpriteCatalog&);
+    CSpriteCatalog& operator=(const CSpriteCatalog&);
+
+    const SSpriteSetSource* GetSet(int set) const;
+
+    std::vector<SSpriteSetSource*> m_apSets;
+    std::vector<std::string> m_aBackgrounds;
+};
+
+#endif
