@@ -71,6 +71,10 @@ struct CBullet
 // Frames until the hero may fire again.
 extern int bulletcount;
 
+// Acts on a thing operation's result: -1 destroys the thing and removes it from g_apThings, -2
+// only removes it (another list owns it now). True when it was removed.
+bool GameThingResult(CThing* pThing, int nResult);
+
 // ---- Session ----------------------------------------------------------------------------------
 
 void GameInitialSetup();
@@ -88,6 +92,9 @@ bool GameEscapeWanted();        // Escape was down at a poll since the last call
 void GameResetLatches();        // latches = keys held now
 void GameClampHero();           // keeps the hero's cell within columns 1..126, rows 2..99
 void GameRecordFrameTime(float fMs); // appends to afTimeTaken, dropping the oldest beyond 128
+// Counts a frame into the readout: the rate over the frames since fStart, into szText ("%.2f");
+// at 60 frames the window start moves halfway to now and the count becomes 30.
+void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize);
 void GameRedrawScreen();        // skin, view, every status field, flip (after the in-game menu)
 
 // ---- Frame update -----------------------------------------------------------------------------
@@ -102,6 +109,11 @@ void DrawThingsAtLayer(EvxLayer layer);
 void DrawBullets();
 
 // ---- Status display ---------------------------------------------------------------------------
+
+struct vxVisual;
+// Sprite (set, index) of the current mission at pixel (px, py) of a visual; alpha-keyed unless
+// bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
+void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);
 
 void GameDrawSkin();
 void update_score(int delta, int cx, int cy); // cx or cy -1: no floating score

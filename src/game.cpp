@@ -1,0 +1,1006 @@
+#include "game.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graph.h"
+#include "hero.h"
+#include "inventory.h"
+#include "level.h"
+#include "menu.h"
+#include "mission.h"
+#include "thing.h"
+#include "vxinput.h"
+#include "vxsound.h"
+#include "vxtime.h"
+
+int score = 0;
+int health = 10;
+int g_nFirepower = 1;
+int g_iLives = 3;
+int ilevel = 0;
+bool g_bGameRunning = false;
+int g_nLevelGeneration = 0;
+
+std::vector<CThing*> g_apThings;
+std::vector<CBullet*> g_apBullets;
+unsigned char* g_pLevel = nullptr;
+vxImage* pBackground = nullptr;
+vxImage* pSkinGame = nullptr;
+
+int key_up = 0;
+int key_down = 0;
+int key_left = 0;
+int key_right = 0;
+int key_ctrl = 0;
+int key_shoot = 0;
+
+int anim4_count = 0;
+int foocount = 0;
+bool bShowDebugInfo = false;
+std::vector<float> afTimeTaken;
+
+int g_iSounds[4];
+const char* g_szSoundFiles[4] = {
+    "data/sounds/pickup.wav",
+    "data/sounds/laser.wav",
+    "data/sounds/bark.wav",
+    "data/sounds/wooeep.wav",
+};
+
+CMenu gameMenu;
+SMenuItem gameMenuItems[] = {
+    {0, "{~~~~~~~~~~~~~~~~~}"},
+    {1, "|  Continue       |"},
+    {1, "|  Save Game      |"},
+    {1, "|  Restore Game   |"},
+    {1, "|  Abort Game     |"},
+    {0, "[~~~~~~~~~~~~~~~~~]"},
+    {0, nullptr},
+};
+const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
+
+int bulletcount = 0;
+
+static const int MENU_ABORT_GAME = 4;
+static const int MAX_FRAME_TIMES = 128;
+static const int TELEPORT_FRAMES = 12;
+static const int TYPE_TELEPORTER = 8;
+static const int TYPE_KEY = 25;
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+static int HeroPixelX() { return x * 16 + x_small * 8; }
+static int HeroPixelY() { return y * 16 - 16; }
+
+static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
+{
+    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+}
+
+// The view test rectangle: its left edge ignores xo_small.
+static bool OverlapsView(int x1, int y1, int x2, int y2)
+{
+    return BoxesOverlap(x1, y1, x2, y2, xo * 16, yo * 16, xo * 16 + xo_small * 8 + 192, yo * 16 + 160);
+}
+
+static bool ThingBoxInView(const CThing* pThing, const SBounds& b)
+{
+    int tx = pThing->m_x * 16;
+    int ty = pThing->m_y * 16;
+    return OverlapsView(tx + b.x1, ty + b.y1, tx + b.x2, ty + b.y2);
+}
+
+static bool HeroInsideAction(const CThing* pThing)
+{
+    const SBounds& a = pThing->m_ActionBounds;
+    int tx = pThing->m_x * 16;
+    int ty = pThing->m_y * 16;
+    int hx = HeroPixelX();
+    int hy = HeroPixelY();
+    return hx >= tx + a.x1 && hx + 15 <= tx + a.x2 && hy >= ty + a.y1 && hy + 31 <= ty + a.y2;
+}
+
+static int BulletBoxX(const CBullet* pBullet)
+{
+    return pBullet->dx < 0 ? pBullet->px + 8 : pBullet->px;
+}
+
+static void RemoveBulletAt(size_t i)
+{
+    delete g_apBullets[i];
+    g_apBullets.erase(g_apBullets.begin() + i);
+}
+
+bool GameThingResult(CThing* pThing, int nResult)
+{
+    if (nResult != -1 && nResult != -2)
+        return false;
+    std::vector<CThing*>::iterator it = std::find(g_apThings.begin(), g_apThings.end(), pThing);
+    if (it == g_apThings.end())
+        return false;
+    g_apThings.erase(it);
+    if (nResult == -1)
+        delete pThing;
+    return true;
+}
+
+// After an operation on the thing at index i: the next thing is at i + 1 unless the thing has
+// left the list, in which case its successor has moved into slot i.
+static size_t NextThingIndex(size_t i, const CThing* pThing)
+{
+    return (i < g_apThings.size() && g_apThings[i] == pThing) ? i + 1 : i;
+}
+
+// ---- Session ----------------------------------------------------------------------------------
+
+void GameInitialSetup()
+{
+    printf("GameInitialSetup()\n");
+
+    gameMenu.m_pItems = gameMenuItems;
+    gameMenu.m_szCursor = gameMenuCursor;
+    gameMenu.m_nX = -1;
+    gameMenu.m_nY = -1;
+    gameMenu.m_nSize = 0;
+    gameMenu.m_clrBack = vxColor(0, 0, 129, 255);
+
+    printf("GameInitialSetup(): loading sounds\n");
+    for (int i = 0; i < 4; i++)
+        g_iSounds[i] = vxSoundLoad(g_szSoundFiles[i]);
+
+    if (!pSkinGame)
+    {
+        pSkinGame = new vxImage;
+        pSkinGame->Load(FILE_GAMESKIN);
+    }
+}
+
+void GameSetup()
+{
+    g_iLives = 3;
+    health = 10;
+    HeroSetJumpMode(JUMP_NORMAL);
+    ilevel = 0;
+    score = 0;
+    g_nFirepower = 1;
+    GameLoadSprites();
+}
+
+static void DestroyThings()
+{
+    for (size_t i = 0; i < g_apThings.size(); i++)
+        delete g_apThings[i];
+    g_apThings.clear();
+}
+
+void GameLevelSetup()
+{
+    g_nLevelGeneration++;
+
+    iTeleportCountdown = 0;
+    key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
+    health = 10;
+    hero_mode = 0;
+    nHurtCounter = 0;
+    anim4_count = 0;
+    hero_picoffs = 0;
+    x_small = 0;
+    xo_small = 0;
+    xo = 0;
+    yo = 0;
+    relocate_hero(20, 20);
+    hero_dir = 1;
+
+    DestroyThings();
+
+    CLevel* pLevel = nullptr;
+    if (g_pCurMission && ilevel >= 0 && ilevel < g_pCurMission->NumLevels())
+        pLevel = g_pCurMission->GetLevel(ilevel);
+    // A failed load has already released slot 0's old cells: nothing may read them any more.
+    g_pLevel = nullptr;
+    if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
+        return;
+    g_pLevel = level_pointer(0, 0, 0);
+
+    delete pBackground;
+    pBackground = new vxImage;
+    if (pBackground->Load(pLevel->GetBackground()) != 0)
+    {
+        delete pBackground;
+        pBackground = nullptr;
+    }
+
+    InvClear();
+    InvDraw();
+    g_ThingFactory.PerLevelInitialize();
+    parse_level();
+}
+
+void SetLevel(int n)
+{
+    ilevel = n;
+    vxiWaitForKeyUp(VXKEY_L);
+    if (g_pCurMission && n < g_pCurMission->NumLevels())
+        GameLevelSetup();
+    else
+        g_bGameRunning = false;
+}
+
+int GetCurrentLevel()
+{
+    return ilevel;
+}
+
+void GameCleanup()
+{
+    InvEmpty();
+    delete pBackground;
+    pBackground = nullptr;
+    level_done();
+    g_pLevel = nullptr;
+    // Shots of this game must not fly on into the next one.
+    for (size_t i = 0; i < g_apBullets.size(); i++)
+        delete g_apBullets[i];
+    g_apBullets.clear();
+}
+
+void GameFinalCleanup()
+{
+}
+
+// ---- Frame loop -------------------------------------------------------------------------------
+
+static bool s_bEscapeWanted = false;
+static bool s_bHKeyDown = false;
+
+void GameLatchKeys()
+{
+    vxiPoll();
+
+    if (vxiKeyDown(VXKEY_UP))
+        key_up = 1;
+    if (vxiKeyDown(VXKEY_DOWN))
+        key_down = 1;
+    if (vxiKeyDown(VXKEY_LEFT))
+        key_left = 1;
+    if (vxiKeyDown(VXKEY_RIGHT))
+        key_right = 1;
+    if (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P))
+        key_ctrl = 1;
+    if (vxiKeyDown(VXKEY_ALT))
+        key_shoot = 1;
+
+    if (vxiKeyDown(VXKEY_ESCAPE))
+        s_bEscapeWanted = true;
+
+    bool bHDown = vxiKeyDown(VXKEY_H);
+    bool bHPressed = bHDown && !s_bHKeyDown;
+    s_bHKeyDown = bHDown;
+    if (bHPressed)
+        update_health(-1);
+
+    if (vxiKeyPressed(VXKEY_D))
+        bShowDebugInfo = !bShowDebugInfo;
+}
+
+bool GameEscapeWanted()
+{
+    bool bWanted = s_bEscapeWanted;
+    s_bEscapeWanted = false;
+    return bWanted;
+}
+
+void GameResetLatches()
+{
+    key_up = vxiKeyDown(VXKEY_UP) ? 1 : 0;
+    key_down = vxiKeyDown(VXKEY_DOWN) ? 1 : 0;
+    key_left = vxiKeyDown(VXKEY_LEFT) ? 1 : 0;
+    key_right = vxiKeyDown(VXKEY_RIGHT) ? 1 : 0;
+    key_ctrl = (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P)) ? 1 : 0;
+    key_shoot = vxiKeyDown(VXKEY_ALT) ? 1 : 0;
+}
+
+void GameClampHero()
+{
+    x = std::min(std::max(x, 1), 126);
+    y = std::min(std::max(y, 2), 99);
+}
+
+void GameRecordFrameTime(float fMs)
+{
+    afTimeTaken.push_back(fMs);
+    if ((int)afTimeTaken.size() > MAX_FRAME_TIMES)
+        afTimeTaken.erase(afTimeTaken.begin());
+}
+
+void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize)
+{
+    nFrames++;
+    snprintf(szText, nTextSize, "%.2f", nFrames / (fNow - fStart));
+    if (nFrames == 60)
+    {
+        fStart = fStart + (fNow - fStart) * 0.5f;
+        nFrames = 30;
+    }
+}
+
+void GameRedrawScreen()
+{
+    GameDrawSkin();
+    GraphFlipView(12);
+    update_health(0);
+    update_score(0, -1, -1);
+    GameDrawFirepower();
+    InvDraw();
+    GraphFlip();
+}
+
+static void RunFrameLoop()
+{
+    const float fPeriod = 1.0f / 18.0f;
+    float fNow = vxTimeGetTime();
+    float fStart = fNow;
+    float fNext = fNow;
+    int nFrames = 0;
+    char szRate[64];
+
+    do
+    {
+        fNow = vxTimeGetTime();
+        bool bLate = false;
+        if (fNext < fNow)
+        {
+            fNext = fNow;
+            bLate = true;
+        }
+        float fAfter = fNext + fPeriod;
+
+        // Poll until the frame is due, at least once. The short sleep between polls keeps the
+        // wait from holding a core while still latching taps that last a few milliseconds.
+        if (fNow < fNext || bLate)
+        {
+            for (;;)
+            {
+                GameLatchKeys();
+                fNow = vxTimeGetTime();
+                if (fNow >= fNext)
+                    break;
+                vxTimeDelay(1);
+            }
+        }
+        fNext = fAfter;
+
+        if (GameEscapeWanted())
+        {
+            if (do_menu(&gameMenu) == MENU_ABORT_GAME)
+                g_bGameRunning = false;
+            GameRedrawScreen();
+        }
+
+        GameFrameRateStep(nFrames, fStart, fNow, szRate, (int)sizeof(szRate));
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+
+        float fBefore = vxTimeGetTime();
+        GameHeartBeat();
+        GameRecordFrameTime((vxTimeGetTime() - fBefore) * 1000.0f);
+
+        GameResetLatches();
+        GameClampHero();
+    } while (g_bGameRunning);
+}
+
+int game_startup()
+{
+    GameSetup();
+    GameDrawSkin();
+    GraphFlip();
+    GameLevelSetup();
+
+    GameDrawView();
+    InvDraw();
+    update_score(0, -1, -1);
+    update_health(0);
+    g_bGameRunning = true;
+    GameDrawFirepower();
+    GraphFlip();
+
+    RunFrameLoop();
+
+    GameCleanup();
+    return score;
+}
+
+// ---- Frame update -----------------------------------------------------------------------------
+
+// The K debug key: every key 1 to 4 the inventory lacks.
+static void GiveMissingKeys()
+{
+    bool abHave[5] = {false, false, false, false, false};
+    for (int i = 0; i < InvGetSize(); i++)
+    {
+        CThing* pItem = InvGetItem(i);
+        if (pItem->m_nType != TYPE_KEY)
+            continue;
+        int nDoor = static_cast<CDoorRelatedType*>(pItem)->m_nDoorID;
+        if (nDoor >= 1 && nDoor <= 4)
+            abHave[nDoor] = true;
+    }
+    for (int n = 1; n <= 4; n++)
+    {
+        if (abHave[n])
+            continue;
+        CKey* pKey = new CKey;
+        pKey->m_nType = TYPE_KEY;
+        pKey->SetSprite(0, 116 + n);
+        pKey->Initialize(0, 116 + n);
+        if (!InvAdd(pKey))
+            delete pKey;
+    }
+}
+
+static void StartTeleport(const CThing* pFrom)
+{
+    if (iTeleportCountdown != 0)
+        return;
+    for (size_t j = 0; j < g_apThings.size(); j++)
+    {
+        const CThing* pOther = g_apThings[j];
+        if (pOther != pFrom && pOther->m_nType == TYPE_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        {
+            teleport_x = pOther->m_x;
+            teleport_y = pOther->m_y;
+            iTeleportCountdown = TELEPORT_FRAMES;
+        }
+    }
+}
+
+// Returns false when the frame must end here.
+static bool UseKey()
+{
+    if (vxiKeyDown(VXKEY_L))
+    {
+        SetLevel(GetCurrentLevel() + 1);
+        return false;
+    }
+    if (vxiKeyDown(VXKEY_K))
+        GiveMissingKeys();
+
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (!HeroInsideAction(pThing))
+            continue;
+        int nGeneration = g_nLevelGeneration;
+        int nResult = pThing->Action();
+        if (nResult == 1 || nGeneration != g_nLevelGeneration)
+            return false;
+        if (nResult == 2)
+            StartTeleport(pThing);
+    }
+    return true;
+}
+
+// Returns false when the frame must end here.
+static bool HeroStep()
+{
+    if (hero_mode == 0)
+    {
+        int nFall = move_hero(0, 1, true);
+        if (key_up)
+        {
+            key_up = 0;
+            if (!UseKey())
+                return false;
+        }
+        if (key_ctrl)
+        {
+            key_ctrl = 0;
+            if (nFall != 0)
+            {
+                hero_mode = 1;
+                jump_pos = 0;
+                hero_picoffs = 1;
+            }
+        }
+    }
+    else
+    {
+        if (move_hero(0, pJumpInfo->piDeltas[jump_pos], true) == 1)
+        {
+            hero_mode = 0;
+            hero_picoffs = 1;
+        }
+        jump_pos++;
+        if (jump_pos >= pJumpInfo->nSteps)
+            hero_mode = 0;
+        key_ctrl = 0;
+    }
+    return true;
+}
+
+// Bullets leaving the view, hitting things, being fired and flying. False when the frame must
+// end here.
+static bool BulletStep()
+{
+    for (size_t i = 0; i < g_apBullets.size();)
+    {
+        const CBullet* pBullet = g_apBullets[i];
+        int bx = BulletBoxX(pBullet);
+        if (OverlapsView(bx, pBullet->py, bx + 7, pBullet->py + 7))
+            i++;
+        else
+            RemoveBulletAt(i);
+    }
+
+    for (size_t i = 0; i < g_apBullets.size();)
+    {
+        const CBullet* pBullet = g_apBullets[i];
+        int bx = BulletBoxX(pBullet);
+        CThing* pHit = nullptr;
+        for (size_t j = 0; j < g_apThings.size() && !pHit; j++)
+        {
+            CThing* pThing = g_apThings[j];
+            const SBounds& s = pThing->m_ShootBounds;
+            int tx = pThing->m_x * 16;
+            int ty = pThing->m_y * 16;
+            if (pThing->m_bShootable &&
+                BoxesOverlap(tx + s.x1, ty + s.y1, tx + s.x2, ty + s.y2, bx, pBullet->py, bx + 7, pBullet->py + 7))
+                pHit = pThing;
+        }
+        if (!pHit)
+        {
+            i++;
+            continue;
+        }
+        int nGeneration = g_nLevelGeneration;
+        int nResult = pHit->OnHeroShot();
+        if (nGeneration != g_nLevelGeneration)
+            return false;
+        GameThingResult(pHit, nResult);
+        RemoveBulletAt(i);
+    }
+
+    if (key_shoot && bulletcount == 0 && (int)g_apBullets.size() < g_nFirepower)
+    {
+        bulletcount = 4;
+        CBullet* pBullet = new CBullet;
+        pBullet->px = hero_dir == 1 ? HeroPixelX() + 16 : HeroPixelX() - 16;
+        pBullet->py = y * 16 - 2;
+        pBullet->dx = hero_dir != 0 ? 16 : -16;
+        g_apBullets.push_back(pBullet);
+        vxSoundPlay(g_iSounds[1]);
+    }
+    if (bulletcount > 0)
+        bulletcount--;
+
+    for (size_t i = 0; i < g_apBullets.size();)
+    {
+        CBullet* pBullet = g_apBullets[i];
+        int ox = pBullet->px;
+        int oy = pBullet->py;
+        if (pBullet->bFlying)
+        {
+            pBullet->px += pBullet->dx;
+            pBullet->py += pBullet->dy;
+            pBullet->nAnimFrame = (pBullet->nAnimFrame + 1) % 4;
+        }
+        pBullet->bFlying = true;
+
+        int bx = BulletBoxX(pBullet);
+        int nGeneration = g_nLevelGeneration;
+        bool bHit = CheckCollision(bx, pBullet->py, bx + 7, pBullet->py + 7, true);
+        if (nGeneration != g_nLevelGeneration)
+            return false;
+        if (bHit)
+        {
+            AddThing(CreateExplosion(ox, oy - 4));
+            RemoveBulletAt(i);
+        }
+        else
+        {
+            i++;
+        }
+    }
+    return true;
+}
+
+// The hero touching, entering and leaving things. False when the frame must end here.
+static bool TouchStep()
+{
+    for (size_t i = 0; i < g_apThings.size();)
+    {
+        CThing* pThing = g_apThings[i];
+        int nGeneration = g_nLevelGeneration;
+        if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
+        {
+            int nResult = pThing->HeroOverlaps();
+            if (nGeneration != g_nLevelGeneration)
+                return false;
+            if (GameThingResult(pThing, nResult))
+            {
+                i = NextThingIndex(i, pThing);
+                continue;
+            }
+        }
+
+        bool bInside = HeroInsideAction(pThing);
+        if (bInside && !pThing->m_bHeroInside)
+            pThing->HeroEnter();
+        else if (!bInside && pThing->m_bHeroInside)
+            pThing->HeroLeave();
+        if (nGeneration != g_nLevelGeneration)
+            return false;
+        i = NextThingIndex(i, pThing);
+    }
+    return true;
+}
+
+static void FallStep()
+{
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (pThing->m_bFalls && ThingBoxInView(pThing, pThing->m_VisibleBounds) &&
+            !check_solid(pThing->m_x, pThing->m_y + 1, true))
+            pThing->m_y++;
+    }
+}
+
+// False when the frame must end here.
+static bool TickStep()
+{
+    for (size_t i = 0; i < g_apThings.size();)
+    {
+        CThing* pThing = g_apThings[i];
+        int nGeneration = g_nLevelGeneration;
+        int nResult = pThing->Tick();
+        if (nGeneration != g_nLevelGeneration)
+            return false;
+        if (nResult == -1)
+            GameThingResult(pThing, nResult);
+        i = NextThingIndex(i, pThing);
+    }
+    return true;
+}
+
+void GameHeartBeat()
+{
+    if (iTeleportCountdown != 0)
+    {
+        iTeleportCountdown--;
+        if (iTeleportCountdown == 0)
+            relocate_hero(teleport_x, teleport_y);
+    }
+
+    if (++anim4_count > 3)
+        anim4_count = 0;
+    if (++foocount > 1)
+        foocount = 0;
+
+    if (!(key_ctrl && hero_mode == 0))
+    {
+        if (key_left)
+        {
+            key_left = 0;
+            move_hero(-1, 0, true);
+        }
+        if (key_right)
+        {
+            key_right = 0;
+            move_hero(1, 0, true);
+        }
+    }
+
+    if (!HeroStep())
+        return;
+    if (!BulletStep())
+        return;
+    if (!TouchStep())
+        return;
+    FallStep();
+    if (!TickStep())
+        return;
+
+    GameDrawView();
+    if (nHurtCounter > 0)
+        nHurtCounter--;
+    GraphFlip();
+}
+
+// ---- View -------------------------------------------------------------------------------------
+
+void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque)
+{
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pVisual || !pSet || !pSet->GetImage())
+        return;
+    if (bOpaque)
+        vxgDrawImage(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index), CSpriteData::SpriteY(index), px, py, 16, 16);
+    else
+        vxgDrawImageAlpha(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index), CSpriteData::SpriteY(index), px, py, 16, 16);
+}
+
+static void DrawPair(unsigned char set, unsigned char index, int vx, int vy)
+{
+    if (set == 0 && index == 0)
+        return;
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pSet || index >= SPRITES_PER_SET)
+        return;
+    int nFrame = (pSet->GetFlags(index) & SPRITE_ANIMATED) ? anim4_count : 0;
+    GameDrawSprite(pVisView, set, index + nFrame, vx, vy, false);
+}
+
+static void DrawBlocks()
+{
+    if (!g_pLevel)
+        return;
+    for (int r = 0; r < 10; r++)
+    {
+        for (int c = 0; c <= 11 + xo_small; c++)
+        {
+            int cx = xo + c;
+            int cy = yo + r;
+            if (cx < 0 || cx >= LEVEL_WIDTH || cy < 0 || cy >= LEVEL_HEIGHT)
+                continue;
+            const unsigned char* pBlock = g_pLevel + (cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES;
+            int vx = (2 * c + 2 - xo_small) * 8;
+            int vy = r * 16 + 16;
+            DrawPair(pBlock[2], pBlock[3], vx, vy);
+            DrawPair(pBlock[0], pBlock[1], vx, vy);
+        }
+    }
+}
+
+static void DrawHero()
+{
+    if (nHurtCounter != 0 && nHurtCounter % 3 == 0)
+        return;
+    int nBase = hero_dir * 16 + hero_picoffs * 4;
+    int sx = ((x - xo) * 2 + x_small - xo_small + 1) * 8;
+    int sy = (y - yo - 1) * 16 + 16;
+    GameDrawSprite(pVisView, 4, nBase, sx, sy, false);
+    GameDrawSprite(pVisView, 4, nBase + 2, sx, sy + 16, false);
+    GameDrawSprite(pVisView, 4, nBase + 1, sx + 16, sy, false);
+    GameDrawSprite(pVisView, 4, nBase + 3, sx + 16, sy + 16, false);
+}
+
+void DrawThingsAtLayer(EvxLayer layer)
+{
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (pThing->m_eLayer == layer && ThingBoxInView(pThing, pThing->m_VisibleBounds))
+            pThing->Draw();
+    }
+}
+
+void DrawBullets()
+{
+    for (size_t i = 0; i < g_apBullets.size(); i++)
+    {
+        CBullet* pBullet = g_apBullets[i];
+        if (!OverlapsView(pBullet->px, pBullet->py, pBullet->px + 16, pBullet->py + 8))
+            continue;
+        int nSprite = pBullet->bDrawn ? pBullet->nAnimFrame : (pBullet->dx < 0 ? 4 : 5);
+        GameDrawSprite(pVisView, 5, nSprite, pBullet->px - xo * 16 - xo_small * 8 + 16,
+                       pBullet->py - yo * 16 + 12, false);
+        pBullet->bDrawn = true;
+    }
+}
+
+// A box of a thing outlined at its cell's view position.
+static void OutlineThingBox(const CThing* pThing, const SBounds& b, int nInset)
+{
+    int vx = ((pThing->m_x - xo) * 2 - xo_small + 2) * 8 + b.x1 + nInset;
+    int vy = (pThing->m_y - yo) * 16 + 16 + b.y1 + nInset;
+    vxgDrawRectangle(pVisView, vx, vy, b.x2 - b.x1 + 1 - 2 * nInset, b.y2 - b.y1 + 1 - 2 * nInset);
+}
+
+static void DrawDebugOverlay()
+{
+    vxgSetColorFore(pVisView, vxColor(255, 50, 255));
+    for (size_t i = 0; i < g_apBullets.size(); i++)
+    {
+        const CBullet* pBullet = g_apBullets[i];
+        if (OverlapsView(pBullet->px, pBullet->py, pBullet->px + 8, pBullet->py + 8))
+            vxgDrawRectangle(pVisView, pBullet->px - xo * 16 - xo_small * 8 + 16, pBullet->py - yo * 16 + 16, 16, 8);
+    }
+
+    vxgSetColorFore(pVisView, vxColor(150, 150, 150));
+    for (int v = 0; v <= 40; v += 10)
+        vxgDrawRectangle(pVisView, 10, 170 - 2 * v, 128, 1);
+
+    vxgSetColorFore(pVisView, vxColor(0, 255, 0));
+    for (size_t i = 0; i < afTimeTaken.size(); i++)
+    {
+        int t = (int)(afTimeTaken[i] * 2);
+        vxgDrawRectangle(pVisView, 10 + (int)i, 170 - t, 1, t);
+    }
+
+    int nVisible = 0;
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        vxgSetColorFore(pVisView, vxColor(255, 0, 0));
+        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        {
+            nVisible++;
+            OutlineThingBox(pThing, pThing->m_VisibleBounds, 0);
+            OutlineThingBox(pThing, pThing->m_VisibleBounds, 1);
+        }
+
+        if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
+            pThing->DrawActionBounds(pThing->m_bHeroInside ? vxColor(255, 255, 255) : vxColor(0, 255, 255));
+        else
+            pThing->DrawActionBounds(vxColor(255, 255, 0));
+
+        if (pThing->m_bSolid)
+        {
+            vxgSetColorFore(pVisView, vxColor(0, 255, 0));
+            OutlineThingBox(pThing, pThing->m_SolidBounds, 0);
+        }
+    }
+
+    char szText[64];
+    GraphDrawString(pVisView, g_pFont8x8, 32, 16, "Debug info on (D)");
+    snprintf(szText, sizeof(szText), "%d things", (int)g_apThings.size());
+    GraphDrawString(pVisView, g_pFont8x8, 32, 24, szText);
+    snprintf(szText, sizeof(szText), "%d visible", nVisible);
+    GraphDrawString(pVisView, g_pFont8x8, 32, 32, szText);
+    snprintf(szText, sizeof(szText), "[%d,%d] [%d firepower]", x, y, g_nFirepower);
+    GraphDrawString(pVisView, g_pFont8x8, 32, 40, szText);
+}
+
+void GameDrawView()
+{
+    if (pBackground)
+        vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
+    else
+        vxgClear(pVisView);
+
+    DrawBlocks();
+    DrawThingsAtLayer(LAYER_0);
+    DrawThingsAtLayer(LAYER_1);
+    DrawThingsAtLayer(LAYER_2);
+    DrawHero();
+    DrawThingsAtLayer(LAYER_3);
+    DrawThingsAtLayer(LAYER_4);
+    DrawBullets();
+    if (bShowDebugInfo)
+        DrawDebugOverlay();
+    GraphFlipView(12);
+}
+
+// ---- Status display ---------------------------------------------------------------------------
+
+// Restores a rectangle of the back buffer from the skin.
+static void RestoreSkin(int px, int py, int w, int h)
+{
+    if (pSkinGame)
+        vxgDrawImage(pVisBack, pSkinGame, px, py, px, py, w, h);
+}
+
+void GameDrawSkin()
+{
+    if (pSkinGame)
+        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 320, 200);
+}
+
+void update_score(int delta, int cx, int cy)
+{
+    score += delta;
+    char szText[32];
+    snprintf(szText, sizeof(szText), "%10d", score);
+    RestoreSkin(224, 24, 80, 8);
+    GraphDrawString(pVisBack, g_pFont8x8, 224, 24, szText);
+    if (cx != -1 && cy != -1)
+        AddThing(CreateFloatingScore(cx, cy, delta));
+}
+
+void update_health(int delta)
+{
+    health = std::min(std::max(health + delta, 0), 10);
+    if (health <= 0)
+        Die();
+    if (delta < 0 && hero_mode == 1)
+    {
+        jump_pos = 0;
+        hero_mode = 0;
+    }
+
+    unsigned char szBar[11];
+    for (int i = 0; i < 10; i++)
+        szBar[9 - i] = i < health ? 170 : 169;
+    szBar[10] = 0;
+    GraphDrawString(pVisBack, g_pFont8x8, 224, 56, szBar);
+}
+
+void GameDrawFirepower()
+{
+    RestoreSkin(224, 96, 80, 16);
+    for (int i = 0; i < g_nFirepower; i++)
+        GameDrawSprite(pVisBack, 5, 0, 224 + 16 * i, 96, false);
+}
+
+void HeroModifyFirepower(int delta)
+{
+    g_nFirepower += delta;
+    GameDrawFirepower();
+}
+
+// ---- Level population -------------------------------------------------------------------------
+
+int GameLoadSprites()
+{
+    return g_pCurMission ? g_pCurMission->LoadSprites() : -1;
+}
+
+void parse_level()
+{
+    for (int cy = 0; cy < LEVEL_HEIGHT; cy++)
+    {
+        for (int cx = 0; cx < LEVEL_WIDTH; cx++)
+        {
+            sprite_factory(0, 0, cx, cy, 0, true);
+            sprite_factory(0, 0, cx, cy, 1, true);
+        }
+    }
+}
+
+void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int nPair, bool bFromLevel)
+{
+    unsigned char* pPair = nullptr;
+    if (bFromLevel)
+    {
+        if (!g_pLevel || cx < 0 || cx >= LEVEL_WIDTH || cy < 0 || cy >= LEVEL_HEIGHT)
+            return;
+        pPair = g_pLevel + (cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES + nPair * 2;
+        set = pPair[0];
+        index = pPair[1];
+    }
+
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pSet)
+    {
+        if (pPair)
+            pPair[0] = pPair[1] = 0;
+        return;
+    }
+    // A sprite index beyond the set names no sprite: the block stays as it is.
+    if (index >= SPRITES_PER_SET)
+        return;
+
+    int nType = pSet->GetType(index);
+    CThing* pThing = g_ThingFactory.Allocate(nType);
+    if (pThing)
+    {
+        pThing->SetLocation(cx, cy, 0, 0, 1, 1);
+        pThing->SetSprite(set, index);
+        pThing->Initialize(set, index);
+        AddThing(pThing);
+    }
+    else if (nType == 32)
+    {
+        relocate_hero(cx, cy);
+        hero_dir = 1;
+    }
+    else
+    {
+        return;
+    }
+
+    if (pPair)
+        pPair[0] = pPair[1] = 0;
+}
+
+void AddThing(CThing* thing)
+{
+    if (!thing)
+        return;
+    g_apThings.push_back(thing);
+    thing->OnAdded();
+}
