@@ -227,6 +227,8 @@ struct SKindRow
 
 // Registration order decides which kind wins for a type and is the value of each UNIQUEID.
 const SKindRow c_aKinds[] = {
+	KIND_ROW(43, CSpikeBall, nullptr),
+	KIND_ROW(42, CTest, nullptr),
 	KIND_ROW(31, CExit, nullptr),
 	KIND_ROW(14, CLetter, CLetterPerLevelInit),
 	KIND_ROW(15, CBox, nullptr),
@@ -234,12 +236,22 @@ const SKindRow c_aKinds[] = {
 	KIND_ROW(26, CDoor, nullptr),
 	KIND_ROW(25, CKey, nullptr),
 	KIND_ROW(27, CDoorActivator, nullptr),
+	KIND_ROW(41, CSoftBlock, nullptr),
 	KIND_ROW(40, CCamera, CCameraPerLevelInit),
 	KIND_ROW(39, CBanana, nullptr),
 	KIND_ROW(20, CCoke, nullptr),
+	KIND_ROW(38, CCrawler, nullptr),
+	KIND_ROW(37, CSpike, nullptr),
 	KIND_ROW(36, CBalloon, nullptr),
+	KIND_ROW(35, CAcme, nullptr),
 	KIND_ROW(17, CPickup, nullptr),
 	KIND_ROW(19, CBoots, nullptr),
+	KIND_ROW(44, CRobot, nullptr),
+	KIND_ROW(7, CLift, nullptr),
+	KIND_ROW(13, CConveyor, nullptr),
+	KIND_ROW(24, CFlameThrow, nullptr),
+	KIND_ROW(23, CDynamite, nullptr),
+	KIND_ROW(28, CFan, nullptr),
 	KIND_ROW(11, CFirepower, nullptr),
 };
 

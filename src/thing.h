@@ -338,4 +338,177 @@ THING_KIND_DECLARE(CExit);
 // ---------------------------------------------------------------------------------------------
 // Hazards, enemies and machines
 
+class CSpike : public CThing
+{
+public:
+	CSpike();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+
+	int m_nKind;
+	int m_nPopCount;
+};
+
+// Vertical steps of a spike ball's bounce in units of 2 pixels; 999 ends the table.
+extern const int anBounceOffsets[15];
+
+class CSpikeBall : public CThing
+{
+public:
+	CSpikeBall();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+	void OnAdded() override;
+	void BounceStep();
+
+	int m_nBounce;
+	int m_nBounceStep;
+	int m_nBounceSkip;
+};
+
+class CCrawler : public CThing
+{
+public:
+	CCrawler();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+	int OnHeroShot() override;
+
+	int m_nOffset;
+	int m_nDir;
+	int m_nSide;
+};
+
+class CRobot : public CThing
+{
+public:
+	CRobot();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+	int OnHeroShot() override;
+
+	int m_nOffset;
+	int m_nDir;
+};
+
+class CFlameThrow : public CThing
+{
+public:
+	CFlameThrow();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void Initialize(int set, int index) override;
+
+	int m_nDir;
+	int m_nCycle;
+};
+
+class CAcme : public CThing
+{
+public:
+	CAcme();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	int OnHeroShot() override;
+
+	int m_nState;
+};
+
+class CDynamite : public CThing
+{
+public:
+	CDynamite();
+	int Tick() override;
+	void Draw() override;
+	int HeroOverlaps() override;
+	void DrawActionBounds(const vxColor& color) override;
+	bool OverlapsBounds(int px, int py) override;
+
+	int m_nTimer;
+	int m_nRightStart;
+	int m_nRightLength;
+	int m_nLeftStart;
+	int m_nLeftLength;
+	int m_nCentre;
+};
+
+class CLift : public CThing
+{
+public:
+	CLift();
+	int Tick() override;
+	void Draw() override;
+	int Action() override;
+	void HeroLeave() override;
+
+	bool m_bRising;
+};
+
+class CConveyor : public CThing
+{
+public:
+	CConveyor();
+	int Tick() override;
+	void Draw() override;
+	void Initialize(int set, int index) override;
+
+	int m_nDir;
+};
+
+class CFan : public CThing
+{
+public:
+	CFan();
+	int Tick() override;
+	void Draw() override;
+	void Initialize(int set, int index) override;
+	int OnHeroShot() override;
+
+	int m_nFrame;
+	int m_nSpeed;
+	int m_nCount;
+	int m_nDir;
+	bool m_bShot;
+};
+
+class CSoftBlock : public CThing
+{
+public:
+	CSoftBlock();
+	void Draw() override;
+	int OnHeroShot() override;
+};
+
+class CTest : public CThing
+{
+public:
+	CTest();
+	int Tick() override;
+	void Draw() override;
+	void HeroEnter() override;
+};
+
+THING_KIND_DECLARE(CSpike);
+THING_KIND_DECLARE(CSpikeBall);
+THING_KIND_DECLARE(CCrawler);
+THING_KIND_DECLARE(CRobot);
+THING_KIND_DECLARE(CFlameThrow);
+THING_KIND_DECLARE(CAcme);
+THING_KIND_DECLARE(CDynamite);
+THING_KIND_DECLARE(CLift);
+THING_KIND_DECLARE(CConveyor);
+THING_KIND_DECLARE(CFan);
+THING_KIND_DECLARE(CSoftBlock);
+THING_KIND_DECLARE(CTest);
+
 #endif
