@@ -82,9 +82,6 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
         {
             pVisual->m_pSurface = SDL_DisplayFormat(pMade);
             SDL_FreeSurface(pMade);
-            // The conversion carries over per-surface alpha; buffers must copy, not blend.
-            if (pVisual->m_pSurface)
-                SDL_SetAlpha(pVisual->m_pSurface, 0, SDL_ALPHA_OPAQUE);
         }
     }
     else if (strcmp(szKind, "fullscreen") == 0)
