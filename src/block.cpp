@@ -27,9 +27,8 @@ static const int PATH_SIZE = 1024;
 // been reached, which also rejects a last line that lacks its newline.
 static bool ReadDataLine(FILE *file, char *line)
 {
-    if (!fgets(line, LINE_SIZE, file))
-        line[0] = 0;
-    if (feof(file))
+    // A read error (a directory opened as a file) counts as the end of the file.
+    if (!fgets(line, LINE_SIZE, file) || feof(file))
         return false;
     size_t len = strlen(line);
     if (len > 0)

@@ -1,6 +1,8 @@
 #include "hiscores.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -44,13 +46,16 @@ static bool ReadScoreLine(FILE *file, char *line)
     return true;
 }
 
-// A line without a number counts as 0.
+// Leading blanks and a sign are taken, anything after the digits is ignored; a line without a
+// number counts as 0 and values beyond the int range are held at its ends.
 static int ParseScore(const char *line)
 {
-    int value = 0;
-    if (sscanf(line, "%d", &value) != 1)
-        return 0;
-    return value;
+    long value = strtol(line, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return (int)value;
 }
 
 bool IsNewHighScore(int score)

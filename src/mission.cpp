@@ -16,9 +16,8 @@ static const int PATH_SIZE = 1024;
 // been reached, so a last line without its newline does not count.
 static bool ReadLine(FILE *file, char *line)
 {
-    if (!fgets(line, LINE_SIZE, file))
-        line[0] = 0;
-    if (feof(file))
+    // A read error (a directory opened as a file) ends the file too, or the loop would spin.
+    if (!fgets(line, LINE_SIZE, file) || feof(file))
         return false;
     size_t len = strlen(line);
     if (len > 0)

@@ -139,6 +139,8 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
     Write("empty.dat", "");
     CSpriteData empty;
     EXPECT_EQ(empty.LoadData("empty.dat"), -2);
+    ASSERT_EQ(system("mkdir folder.dat"), 0);
+    EXPECT_EQ(empty.LoadData("folder.dat"), -2) << "a folder is no data file";
 }
 
 TEST_F(SpriteSets, DataFileIsFoundBesideTheGameBeforeData)

@@ -182,6 +182,15 @@ TEST_F(Missions, MissionListSkipsEmptyLinesAndAnUnterminatedLastLine)
     EXPECT_STREQ(g_apMissions[2]->GetName(), "Beta");
 }
 
+TEST_F(Missions, MissionNamingAFolderEndsEmptyInsteadOfHanging)
+{
+    ASSERT_EQ(system("mkdir data/folder"), 0);
+    Write("data/missions.txt", "folder\n");
+    ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
+    ASSERT_EQ(g_apMissions.size(), 1u);
+    EXPECT_EQ(g_apMissions[0]->GetName(), nullptr);
+}
+
 TEST_F(Missions, MissionListResults)
 {
     Write("data/a.txt", "Alpha\n");
