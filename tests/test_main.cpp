@@ -1,0 +1,130 @@
+// The program's command line, start-up and shut-down, headless.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graph.h"
+#include "hiscores.h"
+#include "main.h"
+#include "mission.h"
+#include "paths.h"
+
+namespace {
+
+const char* const USAGE =
+    "---------------------------------------------------------\n"
+    " Command-line options:\n"
+    "   -f    Fullscreen mode\n"
+    "---------------------------------------------------------\n";
+
+TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
+{
+    struct
+    {
+        std::vector<const char*> args;
+        bool bFullScreen;
+    } cases[] = {
+        {{}, false},
+        {{"-f"}, true},
+        {{"x", "y", "-f"}, true},
+        {{"-fast"}, true},
+        {{"-fullscreen"}, true},
+        {{"f"}, false},
+        {{"-"}, false},
+        {{"-F"}, false},
+        {{"--f"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char*> argv{(char*)"zapnor"};
+        std::string joined;
+        for (const char* a : c.args)
+        {
+            argv.push_back((char*)a);
+            joined += std::string(" ") + a;
+        }
+        SCOPED_TRACE(joined);
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(bFull, c.bFullScreen);
+        // The usage text only when there is no argument at all.
+        EXPECT_EQ(out, c.args.empty() ? USAGE : "");
+    }
+}
+
+// Runs each test in a fresh folder; "data" may be linked to the build's generated data.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szCwd[4096];
+        ASSERT_NE(getcwd(szCwd, sizeof szCwd), nullptr);
+        m_oldCwd = szCwd;
+        m_dir = MakeTempDir();
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+    static std::string ReadFile(const char* szName)
+    {
+        std::ifstream in(szName);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string m_oldCwd, m_dir;
+};
+
+TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
+{
+    char szName[] = "zapnor";
+    char* argv[] = {szName, nullptr};
+    testing::internal::CaptureStdout();
+    int nStatus = MurgMain(1, argv);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nStatus, -1);
+    EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
+    EXPECT_NE(out.find("Cannot open data/missions.txt: start the game from the folder that holds data/.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(pVisMain, nullptr) << "the window was opened first";
+    EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
+}
+
+TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
+{
+    ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
+    ASSERT_EQ(MurgStartup(false), 0);
+
+    EXPECT_EQ(mainMenu.m_pItems, mainMenuItems);
+    EXPECT_EQ(mainMenu.m_szCursor, mainMenuCursor);
+    EXPECT_EQ(mainMenu.m_nX, -1);
+    EXPECT_EQ(mainMenu.m_nY, -1);
+    EXPECT_EQ(mainMenu.m_clrBack.r, 10);
+    EXPECT_EQ(mainMenu.m_clrBack.g, 40);
+    EXPECT_EQ(mainMenu.m_clrBack.b, 150);
+    EXPECT_EQ(mainMenu.m_nSound, -1);
+    ASSERT_NE(pImgMain, nullptr);
+    EXPECT_EQ(pImgMain->m_nWidth, 320);
+    EXPECT_EQ(pImgMain->m_nHeight, 200);
+    ASSERT_FALSE(g_apMissions.empty());
+    EXPECT_EQ(g_pCurMission, g_apMissions[0]);
+    ASSERT_EQ(g_aScores.size(), 5u) << "no hiscores.dat: the built-in table";
+
+    MurgCleanup();
+    EXPECT_EQ(ReadFile("hiscores.dat"),
+              "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n");
+}
+
+}  // namespace
