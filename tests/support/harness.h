@@ -1,0 +1,89 @@
+#pragma once
+// Headless game harness: plays the real game code frame by frame on SDL's dummy driver, without
+// waiting for real time.
+//
+// Screen
+//   HarnessOpenScreen()      opens pVisMain, pVisBack and pVisView at 320 x 200, 32 bits, sets a
+//                            synthetic font and skin, and runs GameInitialSetup and vxiInit. Safe
+//                            to call in every test; the screen is opened once per process.
+//   HarnessPixel(vis, x, y)  a pixel as 0xRRGGBB.
+//   HarnessSavePNG(path)     writes the back buffer (what the player sees) as a PNG.
+//
+//   Synthetic pictures make every drawn pixel tell where it came from:
+//     sprite k of set s     0xRRGGBB = HarnessSpriteColor(s, k): s in red, k in green, 0x80 blue
+//     font glyph c          HarnessGlyphColor(c): 0xFF in red, c in green, 0x01 blue
+//     skin                  HARNESS_SKIN_COLOR, background picture HARNESS_BACKGROUND_COLOR
+//
+// Missions built in memory
+//   HarnessNewMission()      a fresh current mission (g_pCurMission) with sprite sets 0, 4 and 5
+//                            (every sprite type 0, no flags); previous harness missions go away.
+//   HarnessSet(s)            sprite set s, created on first use.
+//   HarnessSprite(s, k, type, flags)        sets a sprite's type and flags (extra 4).
+//   HarnessExtra(s, k, n, value)            sets extra n.
+//   HarnessTransparent(s, k)                makes sprite k of set s fully transparent.
+//   HarnessAddLevel(rows, legend, ...)      adds a level built from a character grid: row i of
+//                            rows is level row cy0 + i, character j column cx0 + j. Each character
+//                            of the legend gives a foreground and optionally a background pair;
+//                            ' ' and '.' and characters not in the legend leave the cell empty.
+//                            With bBackground the level gets the synthetic background picture.
+//                            Returns the level number.
+//   The sets and levels are written as real files under data/harness-<pid>/ of the working
+//   directory (removed at exit), so GameSetup and GameLevelSetup load them as they load shipped
+//   content. Set up sprites before HarnessStartGame; later edits of the sets in memory also work
+//   but are lost at the next HarnessStartGame.
+//
+// Shipped content
+//   HarnessShippedMissions() loads data/missions.txt of the working directory (the build folder)
+//                            and the shipped font and skin; false when there is no data/ yet.
+//
+// Playing
+//   HarnessStartGame(level)  resets what a previous test left (things, bullets, inventory, keys,
+//                            counters), then does what game_startup does before its loop:
+//                            GameSetup, level set-up of the given level, first drawing.
+//   HarnessHold(code, down)  holds or releases a key (internal code) in g_iKeys.
+//   HarnessQueueKeyUp(sym)   queues an SDL key-up event for the next vxiPoll (SetLevel waits for
+//                            the L key to be released).
+//   HarnessFrame(n)          n passes of the game loop without timing or menu: latch the held
+//                            keys, GameHeartBeat, reset the latches to the held keys, clamp.
+//                            Tests that set the key_* latches themselves call GameHeartBeat.
+//   HarnessEndGame()         GameCleanup.
+
+#include <string>
+#include <vector>
+
+struct vxVisual;
+class CSpriteData;
+
+const unsigned int HARNESS_SKIN_COLOR = 0x404040;
+const unsigned int HARNESS_BACKGROUND_COLOR = 0x102030;
+
+struct SHarnessTile
+{
+    char c;
+    int nForeSet;
+    int nForeIndex;
+    int nBackSet;
+    int nBackIndex;
+};
+
+void HarnessOpenScreen();
+unsigned int HarnessPixel(vxVisual* pVisual, int x, int y);
+bool HarnessSavePNG(const std::string& path);
+unsigned int HarnessSpriteColor(int set, int index);
+unsigned int HarnessGlyphColor(int c);
+
+void HarnessNewMission();
+CSpriteData* HarnessSet(int set);
+void HarnessSprite(int set, int index, int type, int flags = 0);
+void HarnessExtra(int set, int index, int n, int value);
+void HarnessTransparent(int set, int index);
+int HarnessAddLevel(const std::vector<std::string>& rows, const std::vector<SHarnessTile>& legend,
+                    int cx0 = 0, int cy0 = 0, bool bBackground = false);
+
+bool HarnessShippedMissions();
+
+void HarnessStartGame(int level = 0);
+void HarnessHold(int code, bool bDown);
+void HarnessQueueKeyUp(int sdlSym);
+void HarnessFrame(int n = 1);
+void HarnessEndGame();

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include "block.h"
+#include "game.h"
+#include "harness.h"
+#include "hero.h"
+#include "level.h"
+#include "thing.h"
+
+namespace {
+
+const int WALL = 2;  // sprite 2 of set 0: solid
+const int START = 3; // sprite 3 of set 0: hero start
+
+const std::vector<SHarnessTile> kLegend = {
+    {'#', 0, WALL, 0, 0},
+    {'S', 0, START, 0, 0},
+    {'b', 0, 0, 0, WALL}, // solid through the background pair only
+};
+
+class Hero : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HarnessNewMission();
+        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+    }
+
+    // A level from rows placed with their top-left at cell (cx0, cy0), then started.
+    void Play(const std::vector<std::string>& rows, int cx0 = 0, int cy0 = 0)
+    {
+        HarnessStartGame(HarnessAddLevel(rows, kLegend, cx0, cy0));
+    }
+
+    void TearDown() override { HarnessEndGame(); }
+};
+
+// Hero view distance from the view's left edge, in pixels.
+int HeroFromViewLeft()
+{
+    return (x * 16 + x_small * 8) - (xo * 16 + xo_small * 8);
+}
+
+TEST_F(Hero, TurnsBeforeItWalks)
+{
+    Play({"S", "#"}, 10, 20);
+    ASSERT_EQ(10, x);
+    ASSERT_EQ(1, hero_dir);
+
+    key_left = 1;
+    GameHeartBeat();
+    EXPECT_EQ(0, hero_dir);
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(0, x_small);
+
+    key_left = 1;
+    GameHeartBeat();
+    EXPECT_EQ(9, x);
+    EXPECT_EQ(1, x_small);
+}
+
+TEST_F(Hero, WalksInHalfCellSteps)
+{
+    Play({"S", "#"}, 10, 20);
+    EXPECT_EQ(0, move_hero(1, 0, true));
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(1, x_small);
+    EXPECT_EQ(0, move_hero(1, 0, true));
+    EXPECT_EQ(11, x);
+    EXPECT_EQ(0, x_small);
+
+    move_hero(-1, 0, true); // turn
+    EXPECT_EQ(0, move_hero(-1, 0, true));
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(1, x_small);
+    EXPECT_EQ(0, move_hero(-1, 0, true));
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(0, x_small);
+}
+
+TEST_F(Hero, WallBesideBodyBlocksOnlyFromWholeCell)
+{
+    // Walls to the right at the feet row, at the head row, and through a background pair.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"feet", {"  ", "S#", "##"}},
+        {"head", {" #", "S ", "##"}},
+        {"background pair", {"  ", "Sb", "##"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Play(c.rows, 10, 19);
+        ASSERT_EQ(10, x);
+        EXPECT_EQ(2, move_hero(1, 0, true));
+        EXPECT_EQ(10, x);
+        EXPECT_EQ(0, x_small);
+        HarnessEndGame();
+    }
+
+    // Standing half a cell on, the step that completes the move is never refused, even with a
+    // wall appearing in the column it moves into.
+    Play({"  ", "S ", "##"}, 10, 19);
+    move_hero(1, 0, true);
+    ASSERT_EQ(1, x_small);
+    g_pLevel[(20 * LEVEL_WIDTH + 11) * LEVEL_BLOCK_BYTES + 1] = WALL;
+    EXPECT_EQ(0, move_hero(1, 0, true));
+    EXPECT_EQ(11, x);
+    EXPECT_EQ(0, x_small);
+}
+
+TEST_F(Hero, ViewFollowsWalkingRightThenLeft)
+{
+    // A long floor, hero at the level's left side.
+    std::string floor(126, '#');
+    Play({"S", floor}, 1, 50);
+    ASSERT_EQ(1, x);
+    ASSERT_EQ(0, xo);
+
+    // Right: the view stays put until the hero steps to 7.5 cells in, then keeps it 112 pixels
+    // from the view's left edge until the view meets the level's right edge.
+    bool bScrolled = false;
+    for (int i = 0; i < 300; i++)
+    {
+        int nBefore = xo * 2 + xo_small;
+        move_hero(1, 0, true);
+        if (!bScrolled && xo * 2 + xo_small != nBefore)
+        {
+            bScrolled = true;
+            EXPECT_EQ(120, x * 16 + x_small * 8);
+        }
+        if (bScrolled && xo < 116)
+        {
+            ASSERT_EQ(112, HeroFromViewLeft()) << "after step " << i;
+        }
+        ASSERT_LE(xo + xo_small, 116);
+    }
+    EXPECT_EQ(126, x) << "stopped by the border column";
+    EXPECT_EQ(116, xo);
+    EXPECT_EQ(0, xo_small);
+
+    // Left: the view holds until the hero would come closer than 4 cells, then keeps it 64
+    // pixels in until the view meets the level's left edge.
+    move_hero(-1, 0, true);
+    bScrolled = false;
+    for (int i = 0; i < 300; i++)
+    {
+        int nBefore = xo * 2 + xo_small;
+        move_hero(-1, 0, true);
+        if (xo * 2 + xo_small != nBefore)
+            bScrolled = true;
+        if (xo > 0)
+        {
+            ASSERT_GE(HeroFromViewLeft(), 64) << "after step " << i;
+        }
+        if (bScrolled && xo > 0)
+        {
+            ASSERT_EQ(64, HeroFromViewLeft()) << "after step " << i;
+        }
+    }
+    EXPECT_TRUE(bScrolled);
+    EXPECT_EQ(1, x);
+    EXPECT_EQ(0, xo);
+    EXPECT_EQ(0, xo_small);
+}
+
+TEST_F(Hero, StraddlingNeedsBothColumnsFree)
+{
+    // Floor under column 10 only, hero straddling columns 10 and 11.
+    Play({"S ", "# "}, 10, 20);
+    move_hero(1, 0, true);
+    ASSERT_EQ(1, x_small);
+    EXPECT_EQ(1, move_hero(0, 1, true)) << "held by the left column";
+    move_hero(1, 0, true);
+    ASSERT_EQ(11, x);
+    ASSERT_EQ(0, x_small);
+    EXPECT_EQ(0, move_hero(0, 1, true)) << "column 11 alone has nothing below";
+    EXPECT_EQ(21, y);
+    HarnessEndGame();
+
+    // A block above the right column stops a straddling hero's jump.
+    Play({" #", "  ", "S ", "##"}, 10, 18);
+    move_hero(1, 0, true);
+    ASSERT_EQ(1, x_small);
+    EXPECT_EQ(1, move_hero(0, -1, true));
+    EXPECT_EQ(20, y);
+}
+
+TEST_F(Hero, BlockedJumpEndsInItsFirstFrame)
+{
+    Play({"#", " ", "S", "#"}, 10, 18);
+    ASSERT_EQ(20, y);
+    key_ctrl = 1;
+    GameHeartBeat();
+    ASSERT_EQ(1, hero_mode);
+    GameHeartBeat();
+    EXPECT_EQ(0, hero_mode);
+    EXPECT_EQ(20, y);
+}
+
+// Highest the feet get during one jump started from standing.
+int JumpHeight()
+{
+    int nStart = y;
+    int nTop = y;
+    key_ctrl = 1;
+    for (int i = 0; i < 20; i++)
+    {
+        GameHeartBeat();
+        nTop = std::min(nTop, y);
+    }
+    EXPECT_EQ(nStart, y) << "back on the floor";
+    return nStart - nTop;
+}
+
+TEST_F(Hero, BootsJumpFourCellsInsteadOfThree)
+{
+    Play({"S", "#"}, 10, 30);
+    EXPECT_EQ(3, JumpHeight());
+    HeroSetJumpMode(JUMP_BOOTS);
+    EXPECT_EQ(4, JumpHeight());
+    HeroSetJumpMode((EJump)7);
+    EXPECT_EQ(4, JumpHeight()) << "an unknown mode changes nothing";
+    HeroSetJumpMode(JUMP_NORMAL);
+    EXPECT_EQ(3, JumpHeight());
+}
+
+TEST_F(Hero, RelocateCentresTheViewWithinTheLevel)
+{
+    Play({"S", "#"}, 10, 30);
+    struct Case
+    {
+        int cx, cy, xo_small_before;
+        int xo, yo, xo_small;
+    } cases[] = {
+        {3, 3, 0, 0, 0, 0},
+        {125, 98, 1, 116, 90, 0},
+        {50, 40, 1, 44, 34, 1}, // keeps its half-cell scroll away from the right edge
+        {50, 40, 0, 44, 34, 0},
+    };
+    for (const Case& c : cases)
+    {
+        xo_small = c.xo_small_before;
+        relocate_hero(c.cx, c.cy);
+        EXPECT_EQ(c.cx, x);
+        EXPECT_EQ(c.cy, y);
+        EXPECT_EQ(0, x_small);
+        EXPECT_EQ(c.xo, xo) << c.cx << "," << c.cy;
+        EXPECT_EQ(c.yo, yo) << c.cx << "," << c.cy;
+        EXPECT_EQ(c.xo_small, xo_small) << c.cx << "," << c.cy;
+    }
+}
+
+TEST_F(Hero, BorderAndOutsideAreSolid)
+{
+    Play({"S", "#"}, 10, 30);
+    const int cells[][2] = {{0, 40}, {127, 40}, {60, 0}, {60, 99}, {-3, 40}, {60, 200}, {200, 40}};
+    for (const auto& c : cells)
+        EXPECT_TRUE(check_solid(c[0], c[1], false)) << c[0] << "," << c[1];
+    EXPECT_FALSE(check_solid(1, 1, false));
+    EXPECT_FALSE(check_solid(60, 40, false));
+    EXPECT_FALSE(check_solid(126, 98, false));
+    EXPECT_TRUE(check_solid(10, 31, false));
+}
+
+struct SolidThing : CThing
+{
+    int nShots = 0;
+    int nResult = 0;
+    SolidThing()
+    {
+        m_bSolid = true;
+        SetSolidBounds(0, 0, 15, 15);
+        SetShootBounds(0, 0, 15, 15);
+    }
+    int OnHeroShot() override
+    {
+        nShots++;
+        return nResult;
+    }
+};
+
+TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
+{
+    Play({"S", "#"}, 10, 30);
+    SolidThing* pThing = new SolidThing;
+    pThing->SetLocation(40, 40, 0, 0, 1, 1);
+    AddThing(pThing);
+
+    EXPECT_TRUE(check_solid(40, 40, true));
+    EXPECT_FALSE(check_solid(40, 40, false));
+
+    // Not shootable: blocks the box, no shot.
+    EXPECT_TRUE(CheckCollision(40 * 16 - 7, 40 * 16, 40 * 16, 40 * 16 + 7, true));
+    EXPECT_FALSE(CheckCollision(40 * 16 - 8, 40 * 16, 40 * 16 - 1, 40 * 16 + 7, true));
+    EXPECT_EQ(0, pThing->nShots);
+
+    pThing->m_bShootable = true;
+    EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, false));
+    EXPECT_EQ(0, pThing->nShots);
+    EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
+    EXPECT_EQ(1, pThing->nShots);
+
+    pThing->nResult = -1;
+    EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
+    EXPECT_TRUE(g_apThings.empty());
+
+    // A wall cell touched by the box.
+    EXPECT_TRUE(CheckCollision(10 * 16, 31 * 16 - 1, 10 * 16 + 7, 31 * 16, false));
+    EXPECT_FALSE(CheckCollision(10 * 16, 31 * 16 - 8, 10 * 16 + 7, 31 * 16 - 1, false));
+}
+
+TEST_F(Hero, HurtingGivesGraceTimeThatOnlyForceRestarts)
+{
+    Play({"S", "#"}, 10, 30);
+    EXPECT_FALSE(HeroIsHurting());
+    HeroSetHurting(false);
+    EXPECT_EQ(16, nHurtCounter);
+    GameHeartBeat();
+    GameHeartBeat();
+    EXPECT_EQ(14, nHurtCounter);
+    HeroSetHurting(false);
+    EXPECT_EQ(14, nHurtCounter);
+    HeroSetHurting(true);
+    EXPECT_EQ(16, nHurtCounter);
+    for (int i = 0; i < 16; i++)
+        GameHeartBeat();
+    EXPECT_FALSE(HeroIsHurting());
+}
+
+TEST_F(Hero, DyingRestartsTheLevelAndKeepsScoreAndBoots)
+{
+    Play({"S", "#"}, 10, 30);
+    move_hero(1, 0, true);
+    move_hero(1, 0, true);
+    update_score(700, -1, -1);
+    HeroSetJumpMode(JUMP_BOOTS);
+    HeroModifyFirepower(2);
+    health = 4;
+
+    Die();
+    EXPECT_EQ(10, x);
+    EXPECT_EQ(0, x_small);
+    EXPECT_EQ(10, health);
+    EXPECT_EQ(700, score);
+    EXPECT_EQ(&jumpBoots, pJumpInfo);
+    EXPECT_EQ(3, g_nFirepower);
+    EXPECT_EQ(0, ilevel);
+}
+
+TEST_F(Hero, HurtDuringAJumpFallsFromThere)
+{
+    Play({"S", "#"}, 10, 30);
+    key_ctrl = 1;
+    GameHeartBeat();
+    GameHeartBeat();
+    GameHeartBeat();
+    ASSERT_EQ(1, hero_mode);
+    ASSERT_EQ(28, y);
+    update_health(-1);
+    EXPECT_EQ(0, hero_mode);
+    EXPECT_EQ(0, jump_pos);
+    GameHeartBeat();
+    EXPECT_EQ(29, y) << "falling again at once";
+}
+
+} // namespace
