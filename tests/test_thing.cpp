@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "graph.h"
+#include "harness.h"
+#include "hero.h"
+#include "thing.h"
+
+namespace {
+
+// Draw tests look at pVisView with the view origin at cell (0, 0): cell (cx, cy) is then at
+// view pixel ((cx * 2 + 2) * 8, cy * 16 + 16).
+class ThingDrawing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HarnessNewMission();
+        xo = 0;
+        yo = 0;
+        xo_small = 0;
+        vxgSetColorFore(pVisView, vxColor(0, 0, 0));
+        vxgDrawBox(pVisView, 0, 0, 320, 200);
+    }
+
+    unsigned int At(int px, int py) { return HarnessPixel(pVisView, px, py); }
+};
+
+TEST(ThingBase, FreshThingCoversItsCellAndIsInert)
+{
+    CThing thing;
+    EXPECT_EQ(0, thing.m_VisibleBounds.x1);
+    EXPECT_EQ(0, thing.m_VisibleBounds.y1);
+    EXPECT_EQ(15, thing.m_VisibleBounds.x2);
+    EXPECT_EQ(15, thing.m_VisibleBounds.y2);
+    EXPECT_FALSE(thing.m_bSolid);
+    EXPECT_FALSE(thing.m_bShootable);
+    EXPECT_FALSE(thing.m_bFalls);
+    EXPECT_EQ(-1, thing.m_nType);
+    EXPECT_EQ(LAYER_0, thing.m_eLayer);
+    EXPECT_EQ(1, thing.m_nWidth);
+    EXPECT_EQ(1, thing.m_nHeight);
+    for (const SBounds* b : {&thing.m_ActionBounds, &thing.m_SolidBounds, &thing.m_ShootBounds})
+    {
+        EXPECT_EQ(-1, b->x1);
+        EXPECT_EQ(-1, b->y1);
+        EXPECT_EQ(-1, b->x2);
+        EXPECT_EQ(-1, b->y2);
+    }
+}
+
+TEST(ThingBase, OverlapsBoundsCountsTouchingEdges)
+{
+    struct Case
+    {
+        const char* what;
+        SBounds action;
+        int px, py;
+        bool expected;
+    };
+    // The thing sits in cell (10, 10): pixels 160..175 both ways. The hero box is 16 x 32.
+    const Case cases[] = {
+        {"no action box, hero on the cell", {-1, -1, -1, -1}, 160, 144, false},
+        {"hero's right edge on the left edge", {0, 0, 15, 15}, 145, 150, true},
+        {"one pixel short on the left", {0, 0, 15, 15}, 144, 150, false},
+        {"hero's left edge on the right edge", {0, 0, 15, 15}, 175, 150, true},
+        {"one pixel past the right edge", {0, 0, 15, 15}, 176, 150, false},
+        {"hero's feet on the top edge", {0, 0, 15, 15}, 160, 129, true},
+        {"feet one pixel above", {0, 0, 15, 15}, 160, 128, false},
+        {"hero's head on the bottom edge", {0, 0, 15, 15}, 160, 175, true},
+        {"head one pixel below", {0, 0, 15, 15}, 160, 176, false},
+        {"box reaching outside the cell", {-8, -32, 23, -1}, 137, 113, true},
+    };
+    for (const Case& c : cases)
+    {
+        CThing thing;
+        thing.SetLocation(10, 10, 0, 0, 1, 1);
+        thing.m_ActionBounds = c.action;
+        EXPECT_EQ(c.expected, thing.OverlapsBounds(c.px, c.py)) << c.what;
+    }
+}
+
+TEST_F(ThingDrawing, ActionBoundsOutlineIsPlacedFromTheCell)
+{
+    CThing thing;
+    thing.SetLocation(4, 4, 0, 0, 1, 1);
+    thing.SetActionBounds(-8, -32, 23, -1);
+    thing.DrawActionBounds(vxColor(255, 255, 0));
+
+    const unsigned int yellow = 0xFFFF00;
+    int vx = (4 * 2 + 2) * 8 - 8; // 8 left of the cell's view position
+    int vy = 4 * 16 + 16 - 32;    // 32 above it
+    EXPECT_EQ(yellow, At(vx, vy));
+    EXPECT_EQ(yellow, At(vx + 31, vy));
+    EXPECT_EQ(yellow, At(vx, vy + 31));
+    EXPECT_EQ(yellow, At(vx + 31, vy + 31));
+    EXPECT_NE(yellow, At(vx + 32, vy));
+    EXPECT_NE(yellow, At(vx, vy + 32));
+    EXPECT_NE(yellow, At(vx - 1, vy));
+    EXPECT_NE(yellow, At(vx + 5, vy + 5));
+
+    // Without an action box the outline shrinks to one pixel, one up and left of the cell.
+    CThing bare;
+    bare.SetLocation(2, 2, 0, 0, 1, 1);
+    bare.DrawActionBounds(vxColor(0, 255, 255));
+    int bx = (2 * 2 + 2) * 8 - 1;
+    int by = 2 * 16 + 16 - 1;
+    EXPECT_EQ(0x00FFFFu, At(bx, by));
+    EXPECT_NE(0x00FFFFu, At(bx + 1, by));
+    EXPECT_NE(0x00FFFFu, At(bx, by + 1));
+}
+
+TEST(ThingFactory, RegistryFollowsTheTypeTable)
+{
+    struct Row
+    {
+        int type;
+        int* uniqueId;
+        const std::type_info& kind;
+    };
+    const Row rows[] = {
+        {43, &UNIQUEIDCSpikeBall, typeid(CSpikeBall)},
+        {42, &UNIQUEIDCTest, typeid(CTest)},
+        {31, &UNIQUEIDCExit, typeid(CExit)},
+        {14, &UNIQUEIDCLetter, typeid(CLetter)},
+        {15, &UNIQUEIDCBox, typeid(CBox)},
+        {8, &UNIQUEIDCTeleporter, typeid(CTeleporter)},
+        {26, &UNIQUEIDCDoor, typeid(CDoor)},
+        {25, &UNIQUEIDCKey, typeid(CKey)},
+        {27, &UNIQUEIDCDoorActivator, typeid(CDoorActivator)},
+        {41, &UNIQUEIDCSoftBlock, typeid(CSoftBlock)},
+        {40, &UNIQUEIDCCamera, typeid(CCamera)},
+        {39, &UNIQUEIDCBanana, typeid(CBanana)},
+        {20, &UNIQUEIDCCoke, typeid(CCoke)},
+        {38, &UNIQUEIDCCrawler, typeid(CCrawler)},
+        {37, &UNIQUEIDCSpike, typeid(CSpike)},
+        {36, &UNIQUEIDCBalloon, typeid(CBalloon)},
+        {35, &UNIQUEIDCAcme, typeid(CAcme)},
+        {17, &UNIQUEIDCPickup, typeid(CPickup)},
+        {19, &UNIQUEIDCBoots, typeid(CBoots)},
+        {44, &UNIQUEIDCRobot, typeid(CRobot)},
+        {7, &UNIQUEIDCLift, typeid(CLift)},
+        {13, &UNIQUEIDCConveyor, typeid(CConveyor)},
+        {24, &UNIQUEIDCFlameThrow, typeid(CFlameThrow)},
+        {23, &UNIQUEIDCDynamite, typeid(CDynamite)},
+        {28, &UNIQUEIDCFan, typeid(CFan)},
+        {11, &UNIQUEIDCFirepower, typeid(CFirepower)},
+    };
+    ASSERT_EQ(26u, g_ThingFactory.m_aDescriptors.size());
+    HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
+    for (int i = 0; i < 26; i++)
+    {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.type);
+        EXPECT_EQ(i, *row.uniqueId);
+        CThing* first = g_ThingFactory.Allocate(row.type);
+        CThing* second = g_ThingFactory.Allocate(row.type);
+        ASSERT_NE(nullptr, first);
+        ASSERT_NE(nullptr, second);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(row.kind, typeid(*first));
+        EXPECT_EQ(row.type, first->m_nType);
+        delete first;
+        delete second;
+    }
+    for (int type : {0, 3, 29, 32, 45, 1, 99, -1})
+        EXPECT_EQ(nullptr, g_ThingFactory.Allocate(type)) << type;
+}
+
+int s_nInitCalls = 0;
+void CountInit() { s_nInitCalls++; }
+CThing* NewPlainThing() { return new CThing; }
+
+TEST(ThingFactory, RegisterCountsAndInitialisersRunInOrder)
+{
+    CThingFactory factory;
+    factory.PerLevelInitialize(); // empty registry: nothing to run
+    EXPECT_EQ(0, factory.Register(5, NewPlainThing, nullptr));
+    EXPECT_EQ(1, factory.Register(5, NewPlainThing, CountInit));
+    EXPECT_EQ(2, factory.Register(6, NewPlainThing, CountInit));
+    s_nInitCalls = 0;
+    factory.PerLevelInitialize();
+    EXPECT_EQ(2, s_nInitCalls);
+    CThing* thing = factory.Allocate(5);
+    EXPECT_EQ(5, thing->m_nType);
+    delete thing;
+
+    CLetter::c_nBonusIndex = 4;
+    CCamera::c_nNumCameras = 3;
+    g_ThingFactory.PerLevelInitialize();
+    EXPECT_EQ(0, CLetter::c_nBonusIndex);
+    EXPECT_EQ(0, CCamera::c_nNumCameras);
+}
+
+TEST_F(ThingDrawing, ExplosionSnapsToItsColumnAndAnimatesFourFrames)
+{
+    CThing* thing = CreateExplosion(35, 50);
+    ASSERT_NE(nullptr, thing);
+    EXPECT_EQ(2, thing->m_x);
+    EXPECT_EQ(3, thing->m_y);
+    EXPECT_EQ(LAYER_4, thing->m_eLayer);
+    EXPECT_EQ(-1, thing->m_nType);
+
+    int vx = (2 * 2 + 2) * 8;
+    int vy = 3 * 16 + 16 + 2; // drawn two pixels below the cell's top
+    std::vector<unsigned int> shown;
+    int ticks = 0;
+    while (thing->Tick() == 0 && ticks < 10)
+    {
+        ticks++;
+        thing->Draw();
+        shown.push_back(At(vx, vy));
+        EXPECT_NE(HarnessSpriteColor(5, 16 + ticks - 1), At(vx, vy - 1)) << "top row shifted";
+    }
+    delete thing;
+    EXPECT_EQ(4, ticks) << "deleted on the fifth tick";
+    EXPECT_EQ((std::vector<unsigned int>{HarnessSpriteColor(5, 16), HarnessSpriteColor(5, 17),
+                                         HarnessSpriteColor(5, 18), HarnessSpriteColor(5, 19)}),
+              shown);
+}
+
+TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
+{
+    EXPECT_EQ(nullptr, CreateFloatingScore(10, 20, 0));
+
+    CFloatingScore* score = static_cast<CFloatingScore*>(CreateFloatingScore(3, 6, 500));
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(3, score->m_nDigits);
+    EXPECT_EQ(5, score->m_szDigits[0]);
+    EXPECT_EQ(0, score->m_szDigits[1]);
+    EXPECT_EQ(0, score->m_szDigits[2]);
+
+    int vx = (3 * 2 + 2) * 8;
+    int vy = 6 * 16 + 16;
+    ASSERT_EQ(0, score->Tick());
+    score->Draw();
+    // First drawn frame: digits at x offsets 0, 6, 12 and y offsets 0, -2, -4, each 5 x 7 pixels.
+    EXPECT_EQ(HarnessGlyphColor(5), At(vx, vy));
+    EXPECT_EQ(HarnessGlyphColor(5), At(vx + 4, vy + 6));
+    EXPECT_NE(HarnessGlyphColor(5), At(vx + 5, vy + 3));
+    EXPECT_NE(HarnessGlyphColor(5), At(vx, vy + 7));
+    EXPECT_EQ(HarnessGlyphColor(0), At(vx + 6, vy - 2));
+    EXPECT_EQ(HarnessGlyphColor(0), At(vx + 12, vy - 4));
+    EXPECT_EQ(2 * 24 - 63, score->m_VisibleBounds.y1);
+
+    int drawn = 1;
+    while (score->Tick() == 0)
+        drawn++;
+    EXPECT_EQ(24, drawn) << "deleted on the 25th tick after SetScore";
+    delete score;
+
+    CFloatingScore* big = static_cast<CFloatingScore*>(CreateFloatingScore(3, 6, 10000));
+    EXPECT_EQ(5, big->m_nDigits);
+    vxgSetColorFore(pVisView, vxColor(0, 0, 0));
+    vxgDrawBox(pVisView, 0, 0, 320, 200);
+    big->Tick();
+    big->Draw();
+    EXPECT_EQ(HarnessGlyphColor(1), At(vx, vy));
+    EXPECT_EQ(HarnessGlyphColor(0), At(vx + 24, vy - 8));
+    delete big;
+}
+
+} // namespace
