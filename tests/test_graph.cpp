@@ -1,0 +1,264 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "graph.h"
+#include "paths.h"
+
+namespace {
+
+unsigned int ReadPixel(vxVisual* pVisual, int x, int y)
+{
+    SDL_Surface* s = pVisual->m_pSurface;
+    SDL_LockSurface(s);
+    const unsigned char* p = (const unsigned char*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
+    unsigned int nValue = 0;
+    for (int i = 0; i < s->format->BytesPerPixel; ++i)
+        nValue |= (unsigned int)p[i] << (8 * i);
+    SDL_UnlockSurface(s);
+    return nValue;
+}
+
+// Every glyph cell is filled with its own code in bits 8-15 and the pixel's place in the
+// cell in bits 0-7; the cell's bottom-right pixel is transparent.
+void MakeFont(vxImage& font)
+{
+    font.CreateImage(256, 64, 32, -1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            unsigned int nCode = (unsigned int)((y / 8) * 32 + x / 8);
+            unsigned int nAlpha = (x % 8 == 7 && y % 8 == 7) ? 0 : 0xFF;
+            font.PutPixel(x, y, nAlpha << 24 | nCode << 8 | (unsigned int)((y % 8) * 8 + x % 8));
+        }
+}
+
+unsigned int Glyph(int nCode, int x, int y)
+{
+    return 0xFF000000u | (unsigned int)nCode << 8 | (unsigned int)(y * 8 + x);
+}
+
+// Runs in a fresh folder so that data/ holds only what the test puts there.
+class GraphInitTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(m_szOldDir, sizeof(m_szOldDir)), nullptr);
+        m_dir = MakeTempDir();
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        mkdir("data", 0755);
+    }
+    void TearDown() override
+    {
+        if (pVisMain || g_pFont8x8)
+            GraphDone();
+        ASSERT_EQ(chdir(m_szOldDir), 0);
+    }
+
+    void WriteFont()
+    {
+        vxImage font;
+        MakeFont(font);
+        ASSERT_EQ(font.SaveTGA("data/font.tga"), 0);
+    }
+
+    std::string m_dir;
+    char m_szOldDir[4096];
+};
+
+TEST_F(GraphInitTest, OpensScreenBuffersAndFont)
+{
+    WriteFont();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(GraphInit(false, 320, 200));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vxImage::LoadTGA(data/font.tga)\n");
+
+    ASSERT_NE(pVisMain, nullptr);
+    ASSERT_NE(pVisBack, nullptr);
+    ASSERT_NE(pVisView, nullptr);
+    EXPECT_FALSE(pVisMain->m_bFullScreen);
+    for (vxVisual* v : {pVisBack, pVisView})
+    {
+        EXPECT_EQ(v->m_nDepth, pVisMain->m_nDepth);
+        EXPECT_EQ(v->m_nWidth, 320);
+        EXPECT_EQ(v->m_nHeight, 200);
+        EXPECT_NE(v->m_pSurface, pVisMain->m_pSurface);
+    }
+    EXPECT_NE(pVisBack->m_pSurface, pVisView->m_pSurface);
+    ASSERT_NE(g_pFont8x8, nullptr);
+    EXPECT_EQ(g_pFont8x8->m_nWidth, 256);
+    EXPECT_EQ(g_pFont8x8->GetPixel(8, 16), Glyph('A', 0, 0));
+
+    char* szCaption = nullptr;
+    SDL_WM_GetCaption(&szCaption, nullptr);
+    ASSERT_NE(szCaption, nullptr);
+    EXPECT_STREQ(szCaption, "Murg Zapnor");
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+    GraphDone();
+    EXPECT_EQ(g_pFont8x8, nullptr);
+    EXPECT_EQ(pVisMain, nullptr);
+}
+
+TEST_F(GraphInitTest, IconAndFontAreOptional)
+{
+    // A real icon, then a damaged one; neither may stop start-up.
+    SDL_Surface* pIcon = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_EQ(SDL_SaveBMP(pIcon, "data/icon.bmp"), 0);
+    SDL_FreeSurface(pIcon);
+    for (bool bDamaged : {false, true})
+    {
+        if (bDamaged)
+        {
+            FILE* f = fopen("data/icon.bmp", "wb");
+            fputs("BMnot really", f);
+            fclose(f);
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(GraphInit(false, 320, 200));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "vxImage::LoadTGA(data/font.tga)\n"
+                  "vxImage::LoadTGA(data/font.tga): Couldn't open file\n");
+        ASSERT_NE(g_pFont8x8, nullptr);
+        EXPECT_EQ(g_pFont8x8->m_pData, nullptr);
+        GraphDone();
+    }
+}
+
+TEST_F(GraphInitTest, FullScreenKeepsMemoryBuffers)
+{
+    WriteFont();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(GraphInit(true, 320, 200));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(pVisMain->m_bFullScreen);
+    for (vxVisual* v : {pVisBack, pVisView})
+    {
+        EXPECT_FALSE(v->m_bFullScreen);
+        EXPECT_EQ(v->m_nDepth, pVisMain->m_nDepth);
+    }
+}
+
+TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
+{
+    const char* szDriver = getenv("SDL_VIDEODRIVER");
+    std::string oldDriver = szDriver ? szDriver : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(GraphInit(false, 320, 200));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GraphInit(): COULDNT OPEN GMAIN\n");
+    EXPECT_EQ(pVisMain, nullptr);
+    EXPECT_EQ(pVisBack, nullptr);
+    GraphDone();
+    if (szDriver)
+        setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+// Text and view copies on a 32-bit screen of our own, since the dummy driver's own choice is 8 bits.
+class GraphDrawing : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SDL_Init(SDL_INIT_VIDEO);
+        m_pScreen = vxgOpenVisual(nullptr, 320, 200, 32, false);
+        ASSERT_NE(m_pScreen, nullptr);
+        m_pBuffer = vxgOpenVisual("memory", 320, 200, 32, false);
+        ASSERT_NE(m_pBuffer, nullptr);
+        MakeFont(m_font);
+        vxgSetColorFore(m_pBuffer, vxColor(0, 0, 255));
+        vxgDrawBox(m_pBuffer, 0, 0, 320, 200);
+    }
+    void TearDown() override
+    {
+        pVisBack = nullptr;
+        pVisView = nullptr;
+        vxgCloseVisual(m_pBuffer);
+        vxgCloseVisual(m_pScreen);
+        SDL_Quit();
+    }
+
+    // Counts the pixels that are no longer the blue background.
+    int Changed()
+    {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                n += ReadPixel(m_pBuffer, x, y) != c_nBlue;
+        return n;
+    }
+
+    static constexpr unsigned int c_nBlue = 0xFF0000FF;
+    vxVisual* m_pScreen = nullptr;
+    vxVisual* m_pBuffer = nullptr;
+    vxImage m_font;
+};
+
+TEST_F(GraphDrawing, EachByteDrawsItsOwnCell)
+{
+    for (int nCode : {65, 32, 0x80, 0xA1, 10, 0xFF})
+    {
+        SCOPED_TRACE(nCode);
+        unsigned char szText[2] = {(unsigned char)nCode, 0};
+        GraphDrawString(m_pBuffer, &m_font, 40, 50, szText);
+        EXPECT_EQ(ReadPixel(m_pBuffer, 40, 50), Glyph(nCode, 0, 0));
+        EXPECT_EQ(ReadPixel(m_pBuffer, 43, 52), Glyph(nCode, 3, 2));
+        EXPECT_EQ(ReadPixel(m_pBuffer, 47, 57), c_nBlue);
+    }
+    GraphDrawString(m_pBuffer, &m_font, 0, 0, "AB");
+    EXPECT_EQ(ReadPixel(m_pBuffer, 7, 0), Glyph('A', 7, 0));
+    EXPECT_EQ(ReadPixel(m_pBuffer, 8, 0), Glyph('B', 0, 0));
+    EXPECT_EQ(ReadPixel(m_pBuffer, 16, 0), c_nBlue);
+}
+
+TEST_F(GraphDrawing, TextClipsAtTheRightAndSkipsNegativePositions)
+{
+    GraphDrawString(m_pBuffer, &m_font, -1, 10, "AB");
+    GraphDrawString(m_pBuffer, &m_font, 10, -1, "AB");
+    GraphDrawString(m_pBuffer, &m_font, 10, 10, "");
+    GraphDrawString(m_pBuffer, &m_font, 10, 10, (const char*)nullptr);
+    EXPECT_EQ(Changed(), 0);
+
+    GraphDrawString(m_pBuffer, &m_font, 316, 0, "AB");
+    EXPECT_EQ(Changed(), 4 * 8);
+    EXPECT_EQ(ReadPixel(m_pBuffer, 316, 0), Glyph('A', 0, 0));
+    EXPECT_EQ(ReadPixel(m_pBuffer, 319, 7), Glyph('A', 3, 7));
+
+    GraphDrawString(m_pBuffer, &m_font, 0, 196, "A");
+    EXPECT_EQ(Changed(), 4 * 8 + 8 * 4);
+}
+
+TEST_F(GraphDrawing, EmptyFontDrawsNothing)
+{
+    vxImage empty;
+    GraphDrawString(m_pBuffer, &empty, 0, 0, "Murg");
+    GraphDrawString(m_pBuffer, nullptr, 0, 0, "Murg");
+    EXPECT_EQ(Changed(), 0);
+}
+
+TEST_F(GraphDrawing, FlipViewCopiesExactlyTheViewRectangle)
+{
+    vxVisual* pView = vxgOpenVisual("memory", 320, 200, 32, false);
+    ASSERT_NE(pView, nullptr);
+    vxgSetColorFore(pView, vxColor(0, 255, 0));
+    vxgDrawBox(pView, 0, 0, 320, 200);
+    pVisBack = m_pBuffer;
+    pVisView = pView;
+    GraphFlipView(12);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+        {
+            bool bInView = x >= 16 && x <= 207 && y >= 16 && y <= 175;
+            ASSERT_EQ(ReadPixel(m_pBuffer, x, y), bInView ? 0xFF00FF00u : c_nBlue) << x << "," << y;
+        }
+    vxgCloseVisual(pView);
+}
+
+}  // namespace
