@@ -9,7 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzEnterScratch();
     FuzzWriteFile("in.dat", data, size);
     if (!LoadHighScores("in.dat"))
         abort();

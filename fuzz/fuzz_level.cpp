@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzEnterScratch();
     FuzzWriteFile("data/in.lvl", data, size);
     unsigned char *grid = level_load(0, "in.lvl");
     if (!grid || apLevels.size() != 1)

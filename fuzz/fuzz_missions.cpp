@@ -9,7 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzEnterScratch();
     std::string input((const char *)data, size);
     std::string parts[4];
     size_t start = 0;

@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzEnterScratch();
     FuzzWriteFile("in.dat", data, size);
     CSpriteData set;
     int result = set.LoadData("in.dat");

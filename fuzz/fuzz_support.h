@@ -1,12 +1,10 @@
 #pragma once
-// Shared by the fuzz targets: each runs in a private scratch folder holding a data/ folder, since
-// the game's readers take names relative to the working directory.
+// Shared by the fuzz targets. The game's readers take names relative to the working directory, so
+// every target runs in a private scratch folder holding a data/ folder; the fuzzer's own path
+// arguments are made absolute before it moves there. Progress messages go to /dev/null.
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-// Creates the scratch folder and enters it (once); silences the readers' progress messages.
-void FuzzEnterScratch();
 
 // Writes size bytes to path inside the scratch folder.
 void FuzzWriteFile(const std::string &path, const uint8_t *data, size_t size);

@@ -4,7 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzEnterScratch();
     FuzzWriteFile("in.tga", data, size);
     vxImage image;
     if (image.Load("in.tga") == 0 && image.m_pData)

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <SDL.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "graph.h"
 #include "hiscores.h"
+#include "vxgraph.h"
+#include "vximage.h"
 #include "paths.h"
 
 namespace {
@@ -186,6 +191,94 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
     EXPECT_TRUE(LoadHighScores("hiscores.dat"));
     EXPECT_EQ(g_aScores[0].m_nScore, 90009);
     EXPECT_FALSE(SaveHighScores("nodir/hiscores.dat"));
+}
+
+static void PushKey(Uint8 type, SDLKey key)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// A font whose every glyph has its own pattern, so misplaced or wrong text changes the picture.
+static vxImage *PatternFont()
+{
+    vxImage *font = new vxImage(256, 64, 32);
+    for (int c = 0; c < 256; c++)
+        for (int py = 0; py < 8; py++)
+            for (int px = 0; px < 8; px++)
+                if (((c * 7 + py * 3) >> (px % 4)) & 1)
+                    font->PutPixel((c % 32) * 8 + px, (c / 32) * 8 + py, 0xFF000000u | (c * 0x010203u));
+    return font;
+}
+
+TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
+{
+    // A 3 x 2 backdrop of one colour in data/hiscores.tga.
+    ASSERT_EQ(system("mkdir data"), 0);
+    std::string tga(18, '\0');
+    tga[2] = 2, tga[12] = 3, tga[14] = 2, tga[16] = 24, tga[17] = 0x20;
+    for (int i = 0; i < 6; i++)
+        tga += std::string("\x10\x20\x30", 3);
+    Write("data/hiscores.tga", tga);
+
+    vxgInit();
+    pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
+    pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
+    vxVisual *expected = vxgOpenVisual("memory", 320, 200, 32, false);
+    ASSERT_TRUE(pVisMain && pVisBack && expected);
+    g_pFont8x8 = PatternFont();
+    vxgClear(pVisBack);
+    vxgClear(expected);
+    LoadHighScores("none.dat");
+
+    // Return chooses OK; it is let go a little later, once the menu waits for that.
+    PushKey(SDL_KEYDOWN, SDLK_RETURN);
+    std::thread release([] {
+        SDL_Delay(300);
+        PushKey(SDL_KEYUP, SDLK_RETURN);
+    });
+    ShowHighScores();
+    release.join();
+
+    EXPECT_EQ(HighScoresMenu.m_nX, 220);
+    EXPECT_EQ(HighScoresMenu.m_nY, 128);
+    EXPECT_EQ(HighScoresMenu.m_nSize, 3);
+    EXPECT_EQ(HighScoresMenu.m_clrBack.g, 173);
+    EXPECT_EQ(HighScoresMenu.m_clrBack.b, 173);
+    ASSERT_NE(pImgHighScores, nullptr);
+    EXPECT_EQ(pImgHighScores->m_nWidth, 3);
+
+    vxgDrawImage(expected, pImgHighScores, 0, 0, 3, 2);
+    const char *lines[] = {"0  40000  Wisp", "1  30000  Glint", "2  20000  Marrow", "3  10000  Fen",
+                           "4  5000  Ember"};
+    for (int i = 0; i < 5; i++)
+        GraphDrawString(expected, g_pFont8x8, 24, 24 + 12 * i, lines[i]);
+
+    // Everything left of and above the menu box must match: the backdrop and the five lines.
+    int differing = 0;
+    for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 220; x++)
+        {
+            unsigned int got = ((unsigned int *)((unsigned char *)pVisBack->m_pSurface->pixels +
+                                                 y * pVisBack->m_pSurface->pitch))[x];
+            unsigned int want = ((unsigned int *)((unsigned char *)expected->m_pSurface->pixels +
+                                                  y * expected->m_pSurface->pitch))[x];
+            differing += got != want;
+        }
+    EXPECT_EQ(differing, 0);
+
+    vxgCloseVisual(expected);
+    vxgCloseVisual(pVisBack);
+    vxgCloseVisual(pVisMain);
+    pVisBack = pVisMain = nullptr;
+    delete g_pFont8x8;
+    g_pFont8x8 = nullptr;
+    vxgDone();
 }
 
 } // namespace
