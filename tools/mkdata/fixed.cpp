@@ -1,0 +1,123 @@
+#include "fixed.h"
+
+#include "block.h"
+#include "catalog.h"
+#include "art.h"
+
+namespace {
+
+struct SFixedRange {
+    int nSet;
+    int nFirst;
+    int nLast;
+    const char* szWhat;
+};
+
+const SFixedRange c_aFixed[] = {
+    {0, 1, 1, "the empty inventory slot"},
+    {0, 117, 120, "keys 1 to 4"},
+    {1, 14, 14, "the lift platform"},
+    {1, 15, 15, "the lift shaft"},
+    {2, 48, 51, "the flying can"},
+    {4, 0, 31, "the hero"},
+    {4, 127, 127, "the life icon"},
+    {5, 0, 5, "the bullet and its muzzle flashes"},
+    {5, 16, 19, "the explosion"},
+    {5, 48, 56, "the teleporter's top row"},
+    {5, 64, 66, "the teleporter's middle row"},
+    {5, 80, 82, "the teleporter's bottom row"},
+    {5, 96, 97, "the exit's top row"},
+    {5, 112, 113, "the exit's bottom row"},
+};
+
+// Frames a kind draws relative to its own sprite (index + offset), and those it draws from fixed
+// places of its own set.
+struct SKindFrames {
+    int nType;
+    int anOffsets[10];
+    int nOffsets;
+    int nFixedFirst;
+    int nFixedLast;
+};
+
+const SKindFrames c_aKinds[] = {
+    {17, {0}, 1, -1, -1},                       // pickups: animated ones are checked below
+    {20, {0}, 1, -1, -1},
+    {39, {0, 1}, 2, -1, -1},                    // banana: unripe, ripe
+    {14, {0}, 1, -1, -1},
+    {11, {0}, 1, -1, -1},
+    {15, {0}, 1, -1, -1},
+    {19, {0}, 1, -1, -1},
+    {36, {0, 16, 32}, 3, -1, -1},               // balloon and its string's two frames
+    {40, {-1, 0, 1}, 3, -1, -1},                // camera looking left, ahead, right
+    {37, {0, 1}, 2, -1, -1},                    // spike, popped up
+    {43, {0}, 1, -1, -1},
+    {38, {0, 1, 2, 3}, 4, -1, -1},              // crawler
+    {44, {}, 0, 32, 35},                        // robot walk frames of its set
+    {35, {0, 1}, 2, -1, -1},                    // weight, two cells wide
+    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1},   // dynamite fuse and flames
+    {26, {0, 1, 2, 3}, 4, -1, -1},              // door and its opening frames
+    {25, {0}, 1, -1, -1},
+    {27, {0}, 1, -1, -1},
+    {13, {0, 1, 2, 3}, 4, -1, -1},              // conveyor
+    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1},      // fan, two cells high
+    {41, {0}, 1, -1, -1},
+    {42, {0}, 1, -1, -1},
+};
+
+int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what)
+{
+    if (index < 0 || index >= SPRITES_PER_SET)
+        return Fail(c.SourceFile(set), c.DeclarationLine(set, from), "%s needs sprite %d, outside the sheet", what, index);
+    if (!c.HasArt(set, index))
+        return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
+                    "sprite %d:%d (%s) is missing (fully transparent)", set, index, what);
+    return 0;
+}
+
+}  // namespace
+
+int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
+{
+    for (int set : {0, 1, 2, 4, 5})
+        if (!c.HasSet(set))
+            return Fail(spritesDir, 0, "sprite set %d is missing; the engine draws from it in every level", set);
+    if (c.Type(0, 0) != 0 || c.Flags(0, 0) != 0 || c.HasArt(0, 0))
+        return Fail(c.SourceFile(0), c.DeclarationLine(0, 0),
+                    "set 0 sprite 0 must be empty and non-solid (no art, type 0, no flags)");
+    for (const SFixedRange& r : c_aFixed)
+        for (int i = r.nFirst; i <= r.nLast; i++)
+            if (CheckArt(c, r.nSet, i, i, r.szWhat))
+                return 1;
+    for (int k = 1; k <= 4; k++) {
+        int i = 116 + k;
+        if (c.Type(0, i) != 25 || c.Extra(0, i, 0) != k)
+            return Fail(c.SourceFile(0), c.DeclarationLine(0, i), "sprite 0:%d must be key %d (type Key, e0=%d)", i, k, k);
+    }
+    for (int set : c.SetNumbers())
+        for (int i = 0; i < SPRITES_PER_SET; i++) {
+            int type = c.Type(set, i);
+            const char* what = type >= 0 && type < NUM_BLOCK_TYPES ? block_type_names[type] + 3 : "?";
+            if (c.Flags(set, i) & SPRITE_ANIMATED)
+                for (int f = 0; f < 4; f++)
+                    if (CheckArt(c, set, i + f, i, "an animation frame"))
+                        return 1;
+            if (type == 24) {
+                int d = c.Extra(set, i, 0) ? 1 : -1;
+                for (int f = 0; f <= 3; f++)
+                    if (CheckArt(c, set, i + f * d, i, "a flame thrower frame"))
+                        return 1;
+            }
+            for (const SKindFrames& k : c_aKinds) {
+                if (k.nType != type)
+                    continue;
+                for (int f = 0; f < k.nOffsets; f++)
+                    if (CheckArt(c, set, i + k.anOffsets[f], i, what))
+                        return 1;
+                for (int f = k.nFixedFirst; f >= 0 && f <= k.nFixedLast; f++)
+                    if (CheckArt(c, set, f, i, what))
+                        return 1;
+            }
+        }
+    return 0;
+}
