@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "block.h"
+#include "game.h"
+#include "graph.h"
+#include "harness.h"
+#include "hero.h"
+#include "inventory.h"
+#include "level.h"
+#include "thing.h"
+#include "vxinput.h"
+
+namespace {
+
+const int FLOOR = 1; // set 0: solid
+const int START = 2; // set 0: hero start
+const int THING = 16; // set 0: first sprite used for the thing under test
+
+template <class T>
+std::vector<T*> Things()
+{
+    std::vector<T*> found;
+    for (CThing* thing : g_apThings)
+        if (typeid(*thing) == typeid(T))
+            found.push_back(static_cast<T*>(thing));
+    return found;
+}
+
+CFloatingScore* FloatingScoreAt(int cx, int cy)
+{
+    for (CFloatingScore* score : Things<CFloatingScore>())
+        if (score->m_x == cx && score->m_y == cy)
+            return score;
+    return nullptr;
+}
+
+// Sprite index drawn at the middle of level cell (cx, cy) in the last frame, or -1 for none.
+int DrawnIndex(int set, int cx, int cy)
+{
+    unsigned int pixel = HarnessPixel(pVisView, ThingViewX(cx) + 8, ThingViewY(cy) + 8);
+    if ((pixel & 0xFF) != 0x80 || (int)(pixel >> 16) != set)
+        return -1;
+    return (pixel >> 8) & 0xFF;
+}
+
+// Fires one bullet as soon as the cooldown and the firepower allow.
+void Fire()
+{
+    for (int i = 0; i < 30 && (bulletcount != 0 || !g_apBullets.empty()); i++)
+        HarnessFrame();
+    key_shoot = 1;
+    GameHeartBeat();
+    key_shoot = 0;
+}
+
+class Pickups : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+    }
+
+    void TearDown() override { HarnessEndGame(); }
+
+    // Letters 'a', 'b', ... stand for sprites THING, THING + 1, ... of set 0. Row 0 of rows is
+    // level row 10 and column 0 is level column 10.
+    void Play(const std::vector<std::string>& rows, std::vector<SHarnessTile> extra = {})
+    {
+        std::vector<SHarnessTile> legend = {{'#', 0, FLOOR, 0, 0}, {'S', 0, START, 0, 0}};
+        for (int i = 0; i < 10; i++)
+            legend.push_back({(char)('a' + i), 0, THING + i, 0, 0});
+        legend.insert(legend.end(), extra.begin(), extra.end());
+        HarnessStartGame(HarnessAddLevel(rows, legend, 10, 10));
+    }
+};
+
+TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
+{
+    struct Case
+    {
+        int extra0, extra1, extra2;
+        int points, health;
+    };
+    for (const Case& c : {Case{2, 50, 3, 350, 2}, Case{0, 0, 0, 0, 0}})
+    {
+        SCOPED_TRACE(c.points);
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+        HarnessSprite(0, THING, 17);
+        HarnessExtra(0, THING, 0, c.extra0);
+        HarnessExtra(0, THING, 1, c.extra1);
+        HarnessExtra(0, THING, 2, c.extra2);
+        Play({"a", "S", "#"});
+        ASSERT_EQ(1u, Things<CPickup>().size());
+        health = 5;
+
+        HarnessFrame();
+        EXPECT_TRUE(Things<CPickup>().empty());
+        EXPECT_EQ(c.points, score);
+        EXPECT_EQ(5 + c.health, health);
+        CFloatingScore* floating = FloatingScoreAt(10, 10);
+        if (c.points == 0)
+            EXPECT_EQ(nullptr, floating);
+        else
+        {
+            ASSERT_NE(nullptr, floating);
+            ASSERT_EQ(3, floating->m_nDigits);
+            EXPECT_EQ(3, floating->m_szDigits[0]);
+            EXPECT_EQ(5, floating->m_szDigits[1]);
+            EXPECT_EQ(0, floating->m_szDigits[2]);
+        }
+        HarnessEndGame();
+    }
+}
+
+TEST_F(Pickups, AnimatedPickupStepsThroughFourFrames)
+{
+    HarnessSprite(0, THING, 17, SPRITE_ANIMATED);
+    HarnessSprite(0, THING + 4, 17);
+    Play({"S a   e", "#######"});
+
+    int previous = DrawnIndex(0, 12, 10) - THING;
+    for (int frame = 0; frame < 6; frame++)
+    {
+        HarnessFrame();
+        int shown = DrawnIndex(0, 12, 10) - THING;
+        EXPECT_EQ((previous + 1) % 4, shown) << "frame " << frame;
+        previous = shown;
+        EXPECT_EQ(THING + 4, DrawnIndex(0, 16, 10)) << "a pickup that does not animate";
+    }
+}
+
+TEST_F(Pickups, InventoryPickupWaitsForRoom)
+{
+    HarnessSprite(0, THING, 17, SPRITE_INVENTORY);
+    HarnessExtra(0, THING, 2, 5);
+    Play({"a", "S", "#"});
+    for (int i = 0; i < 10; i++)
+        ASSERT_TRUE(InvAdd(new CThing));
+
+    HarnessFrame(2);
+    ASSERT_EQ(1u, Things<CPickup>().size()) << "a full inventory leaves it in the level";
+    CPickup* pickup = Things<CPickup>()[0];
+
+    CThing* first = InvGetItem(0);
+    InvRemove(first);
+    delete first;
+    HarnessFrame();
+    EXPECT_TRUE(Things<CPickup>().empty());
+    ASSERT_EQ(10, InvGetSize());
+    EXPECT_EQ(pickup, InvGetItem(9));
+    EXPECT_EQ(0, score);
+    EXPECT_TRUE(Things<CFloatingScore>().empty());
+}
+
+TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
+{
+    struct Case
+    {
+        const char* what;
+        int flags;
+        bool boots;
+        bool keptAfterLevelSetup;
+    };
+    const Case cases[] = {
+        {"carried boots", SPRITE_INVENTORY, true, false},
+        {"persistent boots", SPRITE_INVENTORY | SPRITE_PERSISTENT, true, true},
+        {"boots used at once", 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+        HarnessSprite(0, THING, 19, c.flags);
+        Play({"a", "S", "#"});
+        ASSERT_EQ(&jumpNormal, pJumpInfo);
+
+        HarnessFrame();
+        EXPECT_TRUE(Things<CBoots>().empty());
+        EXPECT_EQ(c.boots ? &jumpBoots : &jumpNormal, pJumpInfo);
+        EXPECT_EQ(c.boots ? 1 : 0, InvGetSize());
+
+        GameLevelSetup();
+        EXPECT_EQ(c.keptAfterLevelSetup ? 1 : 0, InvGetSize());
+        EXPECT_EQ(c.boots ? &jumpBoots : &jumpNormal, pJumpInfo) << "the jump mode stays";
+        HarnessEndGame();
+    }
+}
+
+TEST_F(Pickups, ShotCanFliesUpUntilItMeetsTheCeiling)
+{
+    HarnessSprite(0, THING, 20);
+    Play({"   #", "", "", "", "S  a", "####"});
+    std::vector<CCoke*> cans = Things<CCoke>();
+    ASSERT_EQ(1u, cans.size());
+    CCoke* can = cans[0];
+
+    Fire();
+    for (int i = 0; i < 10 && can->m_nRise == -1; i++)
+        HarnessFrame();
+    ASSERT_EQ(12, can->m_nRise) << "shot and ticked once";
+    EXPECT_FALSE(can->m_bShootable);
+    for (const SBounds& b : {can->m_ActionBounds, can->m_VisibleBounds, can->m_ShootBounds})
+    {
+        EXPECT_EQ(0, b.x1);
+        EXPECT_EQ(-12, b.y1);
+        EXPECT_EQ(15, b.x2);
+        EXPECT_EQ(3, b.y2);
+    }
+
+    // The ceiling's bottom row is 49 pixels above the can's top: rises 24, 36, 48 pass, 60 hits.
+    HarnessFrame(3);
+    ASSERT_EQ(1u, Things<CCoke>().size());
+    EXPECT_EQ(48, can->m_nRise);
+    HarnessFrame();
+    EXPECT_TRUE(Things<CCoke>().empty());
+    EXPECT_TRUE(Things<CExplosion>().empty()) << "the can vanishes without an explosion";
+    EXPECT_EQ(0, score);
+}
+
+TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
+{
+    // The hero straddles columns 10 and 11 over a gap in column 10; the can rises up the gap
+    // from four rows below the hero's feet.
+    HarnessSprite(0, THING, 20);
+    Play({" S", " #", "", "", "a", "#"});
+    key_left = 1;
+    GameHeartBeat(); // turn
+    key_left = 1;
+    GameHeartBeat();
+    ASSERT_EQ(10, x);
+    ASSERT_EQ(1, x_small);
+    ASSERT_EQ(10, y);
+
+    CCoke* can = Things<CCoke>()[0];
+    can->OnHeroShot();
+    for (int i = 0; i < 10 && !Things<CCoke>().empty(); i++)
+        HarnessFrame();
+    EXPECT_TRUE(Things<CCoke>().empty());
+    EXPECT_EQ(200, score);
+    EXPECT_NE(nullptr, FloatingScoreAt(10, 11)) << "three rows above the can's own cell";
+}
+
+TEST_F(Pickups, BananaRipensOnceAndThenLetsBulletsThrough)
+{
+    HarnessSprite(0, THING, 39);
+    Play({"S  a", "####"});
+    CBanana* banana = Things<CBanana>()[0];
+
+    Fire();
+    for (int i = 0; i < 10 && banana->m_nState == 0; i++)
+        HarnessFrame();
+    ASSERT_EQ(1, banana->m_nState);
+    HarnessFrame();
+    EXPECT_EQ(THING + 1, DrawnIndex(0, 13, 10));
+
+    Fire();
+    int farthest = 0;
+    for (int i = 0; i < 10 && !g_apBullets.empty(); i++)
+    {
+        HarnessFrame();
+        for (CBullet* bullet : g_apBullets)
+            farthest = std::max(farthest, bullet->px);
+    }
+    EXPECT_GT(farthest, 13 * 16 + 15) << "the second bullet passes the banana";
+    EXPECT_EQ(1, banana->m_nState);
+
+    health = 5;
+    HarnessHold(VXKEY_RIGHT, true);
+    for (int i = 0; i < 20 && !Things<CBanana>().empty(); i++)
+        HarnessFrame();
+    HarnessHold(VXKEY_RIGHT, false);
+    EXPECT_TRUE(Things<CBanana>().empty());
+    EXPECT_EQ(200, score);
+    EXPECT_EQ(7, health);
+}
+
+TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        int orders[6];
+        int points;
+    };
+    const Case cases[] = {
+        {"in order", {0, 1, 2, 3, 4, 5}, 6 * 500 + 10000},
+        {"1 before 0", {1, 0, 2, 3, 4, 5}, 6 * 500},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+        for (int i = 0; i < 6; i++)
+        {
+            HarnessSprite(0, THING + i, 14);
+            HarnessExtra(0, THING + i, 11, c.orders[i]);
+        }
+        Play({"S abcdef", "#########"});
+        ASSERT_EQ(6u, Things<CLetter>().size());
+
+        HarnessHold(VXKEY_RIGHT, true);
+        for (int i = 0; i < 40 && !Things<CLetter>().empty(); i++)
+            HarnessFrame();
+        HarnessHold(VXKEY_RIGHT, false);
+        EXPECT_TRUE(Things<CLetter>().empty());
+        EXPECT_EQ(c.points, score);
+        HarnessEndGame();
+    }
+}
+
+TEST_F(Pickups, ShootingTheLastCameraPaysAtTheHero)
+{
+    HarnessSprite(0, THING, 40);
+    Play({"S a a a", "#######"});
+    ASSERT_EQ(3, CCamera::c_nNumCameras);
+
+    for (int i = 0; i < 10 && !Things<CCamera>().empty(); i++)
+        Fire();
+    ASSERT_TRUE(Things<CCamera>().empty());
+    EXPECT_EQ(0, CCamera::c_nNumCameras);
+    EXPECT_EQ(3 * 100 + 10000, score);
+    CFloatingScore* bonus = FloatingScoreAt(x, y);
+    ASSERT_NE(nullptr, bonus);
+    EXPECT_EQ(5, bonus->m_nDigits);
+}
+
+TEST_F(Pickups, CameraLooksTowardsTheHero)
+{
+    HarnessSprite(0, THING + 1, 40);
+    Play({"b  Sb   b", "#########"});
+    HarnessFrame();
+    EXPECT_EQ(THING + 2, DrawnIndex(0, 10, 10)) << "hero to the right";
+    EXPECT_EQ(THING + 1, DrawnIndex(0, 14, 10)) << "hero one column away: straight ahead";
+    EXPECT_EQ(THING, DrawnIndex(0, 18, 10)) << "hero to the left";
+}
+
+TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
+{
+    struct Case
+    {
+        const char* what;
+        int set, index;
+        bool releases;
+    };
+    for (const Case& c : {Case{"a pickup", 0, THING + 1, true}, Case{"sprite (0, 0)", 0, 0, false}})
+    {
+        SCOPED_TRACE(c.what);
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+        HarnessSprite(0, THING, 15);
+        HarnessExtra(0, THING, 10, c.set);
+        HarnessExtra(0, THING, 11, c.index);
+        HarnessSprite(0, THING + 1, 17);
+        Play({"S  a", "####"});
+        ASSERT_EQ(1u, Things<CBox>().size());
+
+        for (int i = 0; i < 3 && !Things<CBox>().empty(); i++)
+            Fire();
+        ASSERT_TRUE(Things<CBox>().empty());
+        std::vector<CPickup*> released = Things<CPickup>();
+        if (c.releases)
+        {
+            ASSERT_EQ(1u, released.size());
+            EXPECT_EQ(13, released[0]->m_x);
+            EXPECT_EQ(10, released[0]->m_y);
+            EXPECT_EQ(THING + 1, released[0]->m_nSpriteIndex);
+        }
+        else
+            EXPECT_TRUE(released.empty());
+        const unsigned char* block = level_pointer(0, 13, 10);
+        for (int i = 0; i < LEVEL_BLOCK_BYTES; i++)
+            EXPECT_EQ(0, block[i]) << "the grid is left alone";
+        HarnessEndGame();
+    }
+}
+
+TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
+{
+    HarnessSprite(0, THING, 36);
+    // The balloon's string is in row 15 and its nearest ceiling in row 10.
+    Play({"     #", "", "", "", "", "S    a", "######"});
+    CBalloon* balloon = Things<CBalloon>()[0];
+
+    HarnessFrame(48);
+    ASSERT_EQ(1u, Things<CBalloon>().size());
+    EXPECT_EQ(48, balloon->m_nRise);
+    HarnessFrame();
+    EXPECT_TRUE(Things<CBalloon>().empty());
+    std::vector<CExplosion*> explosions = Things<CExplosion>();
+    ASSERT_EQ(1u, explosions.size());
+    EXPECT_EQ(15, explosions[0]->m_x);
+    EXPECT_EQ(10, explosions[0]->m_y);
+    EXPECT_EQ(15, explosions[0]->m_nPixelY);
+    EXPECT_EQ(0, score);
+    HarnessEndGame();
+
+    Play({"a", "S", "#"});
+    HarnessFrame();
+    EXPECT_TRUE(Things<CBalloon>().empty());
+    EXPECT_EQ(10000, score);
+    EXPECT_NE(nullptr, FloatingScoreAt(10, 9));
+}
+
+TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
+{
+    HarnessSprite(0, THING, 17);
+    HarnessExtra(0, THING, 0, -10);
+    HarnessExtra(0, THING, 1, 25);
+    Play({"a", "S", "#"});
+    int generation = g_nLevelGeneration;
+
+    HarnessFrame();
+    EXPECT_NE(generation, g_nLevelGeneration) << "the hero died";
+    EXPECT_EQ(10, health);
+    EXPECT_EQ(25, score);
+    EXPECT_EQ(1u, Things<CPickup>().size()) << "the level was populated again";
+}
+
+} // namespace
