@@ -294,6 +294,7 @@ TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
     const Case cases[] = {
         {"in order", {0, 1, 2, 3, 4, 5}, 6 * 500 + 10000},
         {"1 before 0", {1, 0, 2, 3, 4, 5}, 6 * 500},
+        {"5 before 4", {0, 1, 2, 3, 5, 4}, 6 * 500},
     };
     for (const Case& c : cases)
     {
