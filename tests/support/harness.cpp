@@ -296,18 +296,19 @@ void HarnessStartGame(int level)
 
 void HarnessHold(int code, bool bDown)
 {
-    g_iKeys[code] = bDown ? 1 : 0;
-}
-
-void HarnessQueueKeyUp(int sdlSym)
-{
-    SDL_Event event;
-    memset(&event, 0, sizeof(event));
-    event.type = SDL_KEYUP;
-    event.key.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = (SDLKey)sdlSym;
-    SDL_PushEvent(&event);
+    for (int i = 0; key_pairs[i][0] != -1; i++)
+    {
+        if (key_pairs[i][0] != code)
+            continue;
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.type = event.type;
+        event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = (SDLKey)key_pairs[i][1];
+        SDL_PushEvent(&event);
+        return;
+    }
 }
 
 void HarnessFrame(int n)
@@ -324,4 +325,65 @@ void HarnessFrame(int n)
 void HarnessEndGame()
 {
     GameCleanup();
+}
+
+CProbe::~CProbe()
+{
+    if (pbDestroyed)
+        *pbDestroyed = true;
+}
+
+int CProbe::Tick()
+{
+    nTicks++;
+    return nTickResult;
+}
+
+void CProbe::Draw()
+{
+    nDraws++;
+}
+
+int CProbe::Action()
+{
+    nActions++;
+    return nActionResult;
+}
+
+void CProbe::HeroEnter()
+{
+    nEnters++;
+    CThing::HeroEnter();
+}
+
+void CProbe::HeroLeave()
+{
+    nLeaves++;
+    CThing::HeroLeave();
+}
+
+int CProbe::HeroOverlaps()
+{
+    nOverlaps++;
+    return nOverlapResult;
+}
+
+int CProbe::OnHeroShot()
+{
+    nShots++;
+    return nShotResult;
+}
+
+bool CProbe::OnInventoryClear()
+{
+    return bDropOnClear;
+}
+
+CProbe* HarnessProbe(int cx, int cy)
+{
+    CProbe* pProbe = new CProbe;
+    pProbe->SetLocation(cx, cy, 0, 0, 1, 1);
+    pProbe->SetActionBounds(0, -16, 15, 15);
+    AddThing(pProbe);
+    return pProbe;
 }

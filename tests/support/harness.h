@@ -40,16 +40,26 @@
 //   HarnessStartGame(level)  resets what a previous test left (things, bullets, inventory, keys,
 //                            counters), then does what game_startup does before its loop:
 //                            GameSetup, level set-up of the given level, first drawing.
-//   HarnessHold(code, down)  holds or releases a key (internal code) in g_iKeys.
-//   HarnessQueueKeyUp(sym)   queues an SDL key-up event for the next vxiPoll (SetLevel waits for
-//                            the L key to be released).
+//   HarnessHold(code, down)  presses or releases a key (internal code, VXKEY_...) by queueing the
+//                            SDL event: like a real key it reaches g_iKeys at the next vxiPoll
+//                            (HarnessFrame and GameLatchKeys poll; call vxiPoll before a bare
+//                            GameHeartBeat). SetLevel waits for L to be released, so queue its
+//                            release before a frame that skips a level.
 //   HarnessFrame(n)          n passes of the game loop without timing or menu: latch the held
 //                            keys, GameHeartBeat, reset the latches to the held keys, clamp.
 //                            Tests that set the key_* latches themselves call GameHeartBeat.
 //   HarnessEndGame()         GameCleanup.
+//
+// Probes
+//   CProbe                   a thing whose operations count their calls and answer with the
+//                            results the test sets; its destructor sets *pbDestroyed.
+//   HarnessProbe(cx, cy)     a probe on a cell, added with AddThing; its action box is exactly
+//                            the hero's box when the hero stands on that cell.
 
 #include <string>
 #include <vector>
+
+#include "thing.h"
 
 struct vxVisual;
 class CSpriteData;
@@ -84,6 +94,36 @@ bool HarnessShippedMissions();
 
 void HarnessStartGame(int level = 0);
 void HarnessHold(int code, bool bDown);
-void HarnessQueueKeyUp(int sdlSym);
 void HarnessFrame(int n = 1);
 void HarnessEndGame();
+
+class CProbe : public CThing
+{
+public:
+    ~CProbe() override;
+    int Tick() override;
+    void Draw() override;
+    int Action() override;
+    void HeroEnter() override;
+    void HeroLeave() override;
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
+    bool OnInventoryClear() override;
+
+    int nTickResult = 0;
+    int nActionResult = 0;
+    int nOverlapResult = 0;
+    int nShotResult = 0;
+    bool bDropOnClear = true;
+
+    int nTicks = 0;
+    int nDraws = 0;
+    int nActions = 0;
+    int nEnters = 0;
+    int nLeaves = 0;
+    int nOverlaps = 0;
+    int nShots = 0;
+    bool* pbDestroyed = nullptr;
+};
+
+CProbe* HarnessProbe(int cx, int cy);
