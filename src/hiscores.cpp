@@ -94,15 +94,19 @@ bool LoadHighScores(const char *fileName)
 {
     g_aScores.clear();
     FILE *file = fileName ? fopen(fileName, "r") : nullptr;
-    if (!file)
+    char line[LINE_SIZE];
+    int count = 0;
+    if (file && ReadScoreLine(file, line))
+        count = ParseScore(line);
+    else if (!file || ferror(file))
     {
+        // A folder opens like a file but reads nothing; it counts as no file.
+        if (file)
+            fclose(file);
         for (const SScore &entry : aBuiltInScores)
             AddHighScore(entry.m_szName, entry.m_nScore);
         return false;
     }
-
-    char line[LINE_SIZE];
-    int count = ReadScoreLine(file, line) ? ParseScore(line) : 0;
     char name[LINE_SIZE];
     for (int k = 0; k < count; k++)
     {

@@ -53,6 +53,14 @@ unsigned char *level_load(int slot, const char *fileName)
     while (have < LEVEL_SIZE)
     {
         ssize_t got = read(fd, grid + have, LEVEL_SIZE - have);
+        if (got < 0 && have == 0)
+        {
+            // Opening succeeds on a folder (an empty level name), but there is nothing to read.
+            close(fd);
+            delete[] grid;
+            printf("level_load( %s ): failed to open file.\n", path);
+            return nullptr;
+        }
         if (got <= 0)
             break;
         have += (int)got;

@@ -82,6 +82,10 @@ TEST_F(HighScores, MissingFileGivesTheBuiltInTable)
     EXPECT_EQ(Scores(), (std::vector<int>{40000, 30000, 20000, 10000, 5000}));
     EXPECT_TRUE(IsNewHighScore(1)) << "only five entries";
 
+    ASSERT_EQ(system("mkdir folder.dat"), 0);
+    EXPECT_FALSE(LoadHighScores("folder.dat")) << "a folder counts as no file";
+    EXPECT_EQ(g_aScores.size(), 5u);
+
     AddHighScore("Second", 30000);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Wisp", "Glint", "Second", "Marrow", "Fen", "Ember"}))
         << "an equal score ranks below";

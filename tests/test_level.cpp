@@ -99,6 +99,12 @@ TEST_F(LevelStore, MissingFileEmptiesTheSlotItReplaced)
     EXPECT_EQ(Captured(), "level_load( gone.lvl ): loading at slot 0.\n"
                           "level_load( data/gone.lvl ): failed to open file.\n");
     EXPECT_TRUE(apLevels.empty());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(level_load(0, ""), nullptr) << "an empty name names the data folder itself";
+    EXPECT_EQ(Captured(), "level_load(  ): loading at slot 0.\n"
+                          "level_load( data/ ): failed to open file.\n");
+    EXPECT_TRUE(apLevels.empty());
 }
 
 TEST_F(LevelStore, OverlongNameIsRefusedAsAnOpenFailure)
