@@ -620,8 +620,10 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
     CErrors errors;
 
     std::map<std::string, SLevelSource> levels;
+    std::set<std::string> levelSources;
     for (const std::string& name : SourceNames(assetsDir + "/levels"))
     {
+        levelSources.insert(name);
         SLevelSource level;
         if (ParseLevel(assetsDir + "/levels/" + name + ".txt", name, catalog, errors, level))
         {
@@ -639,7 +641,7 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
         if (ParseMission(assetsDir + "/missions/" + name + ".txt", name, errors, m))
         {
             for (const SMissionLevel& l : m.m_aLevels)
-                if (!levels.count(l.m_sName))
+                if (!levelSources.count(l.m_sName))
                     errors.Report(m.m_sPath, l.m_nLine, "no level source '" + l.m_sName + "' in levels/");
             missions[name] = m;
         }
