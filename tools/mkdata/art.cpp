@@ -83,6 +83,11 @@ bool IsBlankOrComment(const std::string& line)
     return i == std::string::npos || line[i] == '#';
 }
 
+bool IsGridRow(const std::string& line)
+{
+    return !line.empty() && line.find_first_of(" \t") == std::string::npos;
+}
+
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix)
 {
     std::vector<std::string> names;

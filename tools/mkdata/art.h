@@ -21,6 +21,8 @@ std::vector<std::string> SplitWords(const std::string& line);
 bool ParseInt(const std::string& text, int& value);
 // Lines that are blank or start with '#' carry nothing.
 bool IsBlankOrComment(const std::string& line);
+// Rows of a character grid hold no blanks: a blank line or a directive ends the grid.
+bool IsGridRow(const std::string& line);
 // The sorted names of the regular files in dir that end with suffix.
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix);
 

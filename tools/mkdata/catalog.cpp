@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <strings.h>
 
 #include "art.h"
@@ -124,7 +125,7 @@ static int ParseArt(const SSourceFile& file, size_t& n, const std::vector<std::s
     if ((w.size() != 2 && !quad) || !ParseInt(w[1], index) || index < 0 || index >= SPRITES_PER_SET)
         return Fail(file.path, lineNo, "expected \"art INDEX [quad]\" with INDEX in 0..127");
     std::vector<std::string> rows;
-    while (n + 1 < file.lines.size() && !SplitWords(file.lines[n + 1]).empty())
+    while (n + 1 < file.lines.size() && IsGridRow(file.lines[n + 1]))
         rows.push_back(file.lines[++n]);
     SCanvas art;
     if (GridToCanvas(file, lineNo + 1, rows, palette, art))
@@ -278,14 +279,16 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
             at++;
         m_apSets.insert(m_apSets.begin() + at, set);
     }
+    std::map<std::string, std::pair<int, int>> names;
     for (SSpriteSetSource* set : m_apSets)
         for (int i = 0; i < SPRITES_PER_SET; i++) {
             if (set->aNames[i].empty())
                 continue;
-            int s, k;
-            if (Find(set->aNames[i], s, k) && (s != set->nSet || k != i))
+            auto known = names.find(set->aNames[i]);
+            if (known != names.end())
                 return Fail(set->path, set->anDeclLine[i], "the name \"%s\" is already used by sprite %d:%d",
-                            set->aNames[i].c_str(), s, k);
+                            set->aNames[i].c_str(), known->second.first, known->second.second);
+            names[set->aNames[i]] = std::make_pair(set->nSet, i);
         }
     m_aBackgrounds.clear();
     for (const std::string& name : ListFiles(assetsDir + "/backgrounds", ".txt"))

@@ -14,11 +14,11 @@ const int FONT_H = 8 * GLYPH;
 // Font pixels of this colour take the colour a picture asks its text to be drawn in.
 const unsigned char INK = 'W';
 
-// Reads the rows of a character grid that follow line n, up to a blank line.
+// Reads the rows of a character grid that follow line n, up to the first line that is no row.
 std::vector<std::string> GridRows(const SSourceFile& file, size_t& n, size_t maxRows)
 {
     std::vector<std::string> rows;
-    while (n + 1 < file.lines.size() && rows.size() < maxRows && !SplitWords(file.lines[n + 1]).empty())
+    while (n + 1 < file.lines.size() && rows.size() < maxRows && IsGridRow(file.lines[n + 1]))
         rows.push_back(file.lines[++n]);
     return rows;
 }
