@@ -201,14 +201,12 @@ TEST(MkdataArt, CatalogFindsSpritesByNameSetAndIndex)
 TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
 {
     ASSERT_TRUE(fs::exists("data/missions.txt")) << "run from the build folder after the data is built";
-    testing::internal::CaptureStdout();
-    int r = LoadMissions("data/missions.txt");
-    ASSERT_EQ(0, r);
+    ASSERT_EQ(0, LoadMissions("data/missions.txt"));
     const int kinds[] = {43, 42, 31, 14, 15, 8, 26, 25, 27, 41, 40, 39, 20,
                          38, 37, 36, 35, 17, 19, 44, 7, 13, 24, 23, 28, 11};
     std::set<int> seen;
     int levels = 0;
-    ASSERT_GE(g_apMissions.size(), 2u);
+    EXPECT_GE(g_apMissions.size(), 2u);
     for (CMission* m : g_apMissions) {
         m->LoadSprites();
         for (int l = 0; l < m->NumLevels(); l++, levels++) {
@@ -234,7 +232,6 @@ TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
         }
     }
     level_done();
-    testing::internal::GetCapturedStdout();
     EXPECT_GE(levels, 10);
     for (int k : kinds)
         EXPECT_TRUE(seen.count(k)) << "no level holds a " << block_type_names[k];
