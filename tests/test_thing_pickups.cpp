@@ -116,7 +116,9 @@ TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
         EXPECT_EQ(5 + c.health, health);
         CFloatingScore* floating = FloatingScoreAt(10, 10);
         if (c.points == 0)
+        {
             EXPECT_EQ(nullptr, floating);
+        }
         else
         {
             ASSERT_NE(nullptr, floating);
@@ -389,7 +391,9 @@ TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
             EXPECT_EQ(THING + 1, released[0]->m_nSpriteIndex);
         }
         else
+        {
             EXPECT_TRUE(released.empty());
+        }
         const unsigned char* block = level_pointer(0, 13, 10);
         for (int i = 0; i < LEVEL_BLOCK_BYTES; i++)
             EXPECT_EQ(0, block[i]) << "the grid is left alone";
