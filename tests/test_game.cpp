@@ -234,8 +234,13 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
         EXPECT_EQ(c.bDestroyed, bDestroyed);
         EXPECT_EQ(1, pNext->nOverlaps);
         EXPECT_EQ(1, pNext->nEnters);
-        EXPECT_EQ(c.nResult == 0 ? 1 : 0, pProbe->nEnters) << "enter test skipped once removed";
-        if (!bInList && !bDestroyed)
+        if (!bDestroyed)
+        {
+            EXPECT_EQ(c.nResult == 0 ? 1 : 0, pProbe->nEnters) << "enter test skipped once removed";
+        }
+        if (bInList)
+            pProbe->pbDestroyed = nullptr;
+        else if (!bDestroyed)
             delete pProbe;
         HarnessEndGame();
     }
