@@ -150,7 +150,7 @@ int Command(const SPictureContext& c, size_t& n)
             int y = v[1] + (int)(Random(seed) % (unsigned)(v[3] > 0 ? v[3] : 1));
             c.out.Put(x, y, colours[Random(seed) % colours.size()]);
         }
-    } else if (cmd == "tile" || cmd == "sprite") {
+    } else if (cmd == "tile" || cmd == "sprite" || cmd == "quad") {
         int set, index;
         if (w.size() < 2 || !c.catalog.Find(w[1], set, index))
             return Fail(c.file.path, lineNo, "unknown sprite \"%s\"", w.size() < 2 ? "" : w[1].c_str());
@@ -171,6 +171,13 @@ int Command(const SPictureContext& c, size_t& n)
                     int th = v[3] - y < SPRITE_SIZE ? v[3] - y : SPRITE_SIZE;
                     c.out.Draw(*sheet, sx, sy, tw, th, v[0] + x, v[1] + y, true);
                 }
+        } else if (cmd == "quad") {
+            // Four sprites in a row shown as the 32 x 32 picture they make, as the hero is drawn.
+            if (v.size() != 2 || w.size() != 4 || index % SPRITES_PER_ROW > SPRITES_PER_ROW - 4)
+                return Fail(c.file.path, lineNo, "expected \"quad SPRITE X Y\" with four sprites in its row");
+            for (int q = 0; q < 4; q++)
+                c.out.Draw(*sheet, sx + q * SPRITE_SIZE, sy, SPRITE_SIZE, SPRITE_SIZE, v[0] + (q % 2) * SPRITE_SIZE,
+                           v[1] + (q / 2) * SPRITE_SIZE, true);
         } else {
             int cw = 1, ch = 1;
             if (w.size() == 5 && (sscanf(w[4].c_str(), "%dx%d", &cw, &ch) != 2 || cw < 1 || ch < 1))
