@@ -121,6 +121,7 @@ int Command(const SPictureContext& c, size_t& n)
         }
     } else if (cmd == "vramp" || cmd == "dither") {
         // vramp: C1 at the top turning into C2 at the bottom; dither: a flat mix of LEVEL/16 of C2.
+        // A '.' colour leaves those pixels as they are.
         bool ramp = cmd == "vramp";
         int level = 0;
         if (w.size() != (ramp ? 7u : 8u) || v.size() != 4 ||
@@ -133,8 +134,21 @@ int Command(const SPictureContext& c, size_t& n)
             for (int x = 0; x < v[2]; x++) {
                 int l = ramp ? (y * 17) / (v[3] > 0 ? v[3] : 1) : level;
                 int px = v[0] + x, py = v[1] + y;
-                c.out.Put(px, py, c_aBayer[py & 3][px & 3] < l ? b : a);
+                unsigned int p = c_aBayer[py & 3][px & 3] < l ? b : a;
+                if (p >> 24)
+                    c.out.Put(px, py, p);
             }
+    } else if (cmd == "disc") {
+        // "disc X Y R C [LEVEL]": a filled circle, or with LEVEL only that share of its pixels.
+        int level = 16;
+        if (v.size() < 3 || w.size() < 5 || w.size() > 6 || (w.size() == 6 && (!ParseInt(w[5], level) || level < 0 || level > 16)))
+            return Fail(c.file.path, lineNo, "expected \"disc X Y R C [LEVEL]\" (LEVEL 0..16)");
+        if (Colour(c, lineNo, w[4], a))
+            return 1;
+        for (int y = v[1] - v[2]; y <= v[1] + v[2]; y++)
+            for (int x = v[0] - v[2]; x <= v[0] + v[2]; x++)
+                if ((x - v[0]) * (x - v[0]) + (y - v[1]) * (y - v[1]) <= v[2] * v[2] && c_aBayer[y & 3][x & 3] < level)
+                    c.out.Put(x, y, a);
     } else if (cmd == "stars") {
         if (v.size() != 6 || w.size() < 8)
             return Fail(c.file.path, lineNo, "expected \"stars X Y W H COUNT SEED C...\"");
