@@ -56,7 +56,14 @@ protected:
 		HarnessSprite(0, DYNAMITE, 23);
 	}
 
-	void TearDown() override { HarnessEndGame(); }
+	void TearDown() override
+	{
+		HarnessEndGame();
+		// The game keeps the last level's things until a level set-up that never comes here.
+		for (CThing* pThing : g_apThings)
+			delete pThing;
+		g_apThings.clear();
+	}
 
 	// '#' wall, '@' hero start, 's' spike, 'b' spike ball, 'c' crawler, 'r' robot, 'f' and 'g'
 	// flame throwers firing right and left, 'a' weight, 'd' dynamite; 'S', 'B', 'C' a spike,

@@ -50,7 +50,14 @@ protected:
 		HarnessSprite(0, TEST, 42);
 	}
 
-	void TearDown() override { HarnessEndGame(); }
+	void TearDown() override
+	{
+		HarnessEndGame();
+		// The game keeps the last level's things until a level set-up that never comes here.
+		for (CThing* pThing : g_apThings)
+			delete pThing;
+		g_apThings.clear();
+	}
 
 	// '#' wall, '@' hero start, 'L' lift, '>' and '<' conveyors, 'F' fan, 'X' soft block,
 	// 'T' test block.
