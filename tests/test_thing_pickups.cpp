@@ -428,6 +428,18 @@ TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
     EXPECT_NE(nullptr, FloatingScoreAt(10, 9));
 }
 
+TEST_F(Pickups, FirepowerAddsABulletAndNothingElse)
+{
+    HarnessSprite(0, THING, 11);
+    HarnessExtra(0, THING, 2, 5); // extras mean nothing to it
+    Play({"a", "S", "#"});
+    HarnessFrame();
+    EXPECT_TRUE(Things<CFirepower>().empty());
+    EXPECT_EQ(2, g_nFirepower);
+    EXPECT_EQ(0, score);
+    EXPECT_TRUE(Things<CFloatingScore>().empty());
+}
+
 TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
 {
     HarnessSprite(0, THING, 17);
