@@ -1,6 +1,7 @@
 #include <cassert>
 
 #include "game.h"
+#include "graph.h"
 #include "hero.h"
 #include "thing.h"
 
@@ -488,6 +489,8 @@ int CDynamite::HeroOverlaps()
 
 void CDynamite::DrawActionBounds(const vxColor& color)
 {
+	if (pVisView)
+		vxgSetColorFore(pVisView, color);
 	if (m_nCentre != -1)
 		ThingOutlineBox(color, m_x, m_y, 0, 0, 15, 15);
 	if (m_nRightLength > 0)

@@ -552,6 +552,8 @@ TEST_F(Hazards, DynamiteFlameFrontMovesOutOneCellEveryTwoFrames)
 	ASSERT_NE(pDynamite, nullptr);
 	int cx = pDynamite->m_x;
 	int cy = pDynamite->m_y;
+	EXPECT_EQ(CellPixel(cx, cy), HarnessSpriteColor(0, DYNAMITE + 1))
+	    << "the level's first drawing comes before the first tick: an odd fuse frame";
 	HarnessFrame(1);
 	EXPECT_EQ(CellPixel(cx, cy), HarnessSpriteColor(0, DYNAMITE)) << "fuse";
 	HarnessFrame(1);
