@@ -67,14 +67,14 @@ std::string CopyArt()
 // Compiles the art of assetsDir into dataDir as mkdata does; returns the result and what was printed.
 int CompileArt(const std::string& assetsDir, const std::string& dataDir, std::string& output)
 {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     CSpriteCatalog catalog;
     int r = catalog.Load(assetsDir);
     if (r == 0)
         r = catalog.Write(dataDir);
     if (r == 0)
         r = CompilePictures(assetsDir, dataDir, catalog);
-    output = testing::internal::GetCapturedStdout();
+    output = testing::internal::GetCapturedStderr();
     return r;
 }
 
@@ -108,9 +108,7 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
     ASSERT_EQ(0, CompileArt(SourceDir() + "/assets", data, output)) << output;
 
     CSpriteCatalog catalog;
-    testing::internal::CaptureStdout();
     ASSERT_EQ(0, catalog.Load(SourceDir() + "/assets"));
-    testing::internal::GetCapturedStdout();
     CSpriteData sets[6];
     vxImage sheets[6];
     for (int s : {0, 1, 2, 4, 5}) {
@@ -176,9 +174,7 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
 TEST(MkdataArt, CatalogFindsSpritesByNameSetAndIndex)
 {
     CSpriteCatalog catalog;
-    testing::internal::CaptureStdout();
     ASSERT_EQ(0, catalog.Load(SourceDir() + "/assets"));
-    testing::internal::GetCapturedStdout();
     int set = -1, index = -1;
     ASSERT_TRUE(catalog.Find("key3", set, index));
     EXPECT_EQ(0, set);
@@ -245,6 +241,8 @@ struct SBrokenArt {
     const char* szAt;            // the line blamed holds this text; null: the changed line; "": line 0
     const char* szMessage;
 };
+
+void PrintTo(const SBrokenArt& c, std::ostream* os) { *os << c.szName; }
 
 class MkdataRejects : public testing::TestWithParam<SBrokenArt> {};
 

@@ -45,7 +45,7 @@ int Fail(const std::string& file, int line, const char* fmt, ...)
     va_start(args, fmt);
     vsnprintf(message, sizeof(message), fmt, args);
     va_end(args);
-    printf("%s:%d: %s\n", file.c_str(), line, message);
+    fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, message);
     return 1;
 }
 
@@ -211,7 +211,7 @@ int SaveTGA(const SCanvas& canvas, const std::string& path)
         for (int x = 0; x < canvas.w; x++)
             image.PutPixel(x, y, canvas.Get(x, y));
     if (image.SaveTGA(path.c_str()) != 0) {
-        printf("%s: cannot write the picture\n", path.c_str());
+        fprintf(stderr, "%s: cannot write the picture\n", path.c_str());
         return 1;
     }
     return 0;
@@ -254,7 +254,7 @@ int SaveBMP(const SCanvas& canvas, const std::string& path)
     if (!f || fwrite(b.data(), 1, b.size(), f) != b.size()) {
         if (f)
             fclose(f);
-        printf("%s: cannot write the picture\n", path.c_str());
+        fprintf(stderr, "%s: cannot write the picture\n", path.c_str());
         return 1;
     }
     fclose(f);

@@ -13,7 +13,7 @@ struct SSourceFile {
 };
 bool ReadSource(const std::string& path, SSourceFile& file);
 
-// Prints "file:line: message" and returns 1, so callers can write "return Fail(...)".
+// Prints "file:line: message" on standard error and returns 1, so callers can write "return Fail(...)".
 int Fail(const std::string& file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 std::vector<std::string> SplitWords(const std::string& line);

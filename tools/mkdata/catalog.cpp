@@ -436,7 +436,7 @@ int CSpriteCatalog::Write(const std::string& dataDir) const
             return 1;
         std::string data = dataDir + "/" + s->name + ".dat";
         if (s->data.SaveData(data.c_str()) != 0) {
-            printf("%s: cannot write the sprite data\n", data.c_str());
+            fprintf(stderr, "%s: cannot write the sprite data\n", data.c_str());
             return 1;
         }
     }

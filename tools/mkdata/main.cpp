@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        printf("usage: mkdata ASSETS_DIR DATA_DIR\n");
+        fprintf(stderr, "usage: mkdata ASSETS_DIR DATA_DIR\n");
         return 2;
     }
     std::string assets = argv[1], data = argv[2];
