@@ -61,6 +61,8 @@ SMenuItem gameMenuItems[] = {
 const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 
 int bulletcount = 0;
+bool g_bInputFromDemo = false;
+SGameRecorder* g_pGameRecorder = nullptr;
 
 static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
@@ -220,6 +222,8 @@ void GameLevelSetup()
 void SetLevel(int n)
 {
     ilevel = n;
+    if (g_bInputFromDemo)
+        g_iKeys[VXKEY_L] = 0;
     vxiWaitForKeyUp(VXKEY_L);
     if (g_pCurMission && n < g_pCurMission->NumLevels())
         GameLevelSetup();
@@ -253,6 +257,8 @@ void GameFinalCleanup()
 
 static bool s_bEscapeWanted = false;
 static bool s_bHKeyDown = false;
+static int s_nHPresses = 0;
+static int s_nDToggles = 0;
 
 void GameLatchKeys()
 {
@@ -278,10 +284,16 @@ void GameLatchKeys()
     bool bHPressed = bHDown && !s_bHKeyDown;
     s_bHKeyDown = bHDown;
     if (bHPressed)
+    {
+        s_nHPresses++;
         update_health(-1);
+    }
 
     if (vxiKeyPressed(VXKEY_D))
+    {
+        s_nDToggles++;
         bShowDebugInfo = !bShowDebugInfo;
+    }
 }
 
 bool GameEscapeWanted()
@@ -336,67 +348,117 @@ void GameRedrawScreen()
     GraphFlip();
 }
 
-static void RunFrameLoop()
+void GameClockStart(SFrameClock* pClock)
+{
+    pClock->fNow = vxTimeGetTime();
+    pClock->fStart = pClock->fNow;
+    pClock->fNext = pClock->fNow;
+    pClock->nFrames = 0;
+}
+
+void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
 {
     const float fPeriod = 1.0f / 18.0f;
-    float fNow = vxTimeGetTime();
-    float fStart = fNow;
-    float fNext = fNow;
-    int nFrames = 0;
+    pClock->fNow = vxTimeGetTime();
+    bool bLate = false;
+    if (pClock->fNext < pClock->fNow)
+    {
+        pClock->fNext = pClock->fNow;
+        bLate = true;
+    }
+    float fAfter = pClock->fNext + fPeriod;
+
+    // Poll until the frame is due, at least once. The short sleep between polls keeps the
+    // wait from holding a core while still latching taps that last a few milliseconds.
+    if (pClock->fNow < pClock->fNext || bLate)
+    {
+        for (;;)
+        {
+            if (bLatch)
+                GameLatchKeys();
+            else
+                vxiPoll();
+            pClock->fNow = vxTimeGetTime();
+            if (pClock->fNow >= pClock->fNext)
+                break;
+            vxTimeDelay(1);
+        }
+    }
+    pClock->fNext = fAfter;
+}
+
+void GameReadInput(SFrameInput* pInput)
+{
+    pInput->bMenu = GameEscapeWanted();
+    if (pInput->bMenu)
+        pInput->nMenuResult = do_menu(&gameMenu);
+    pInput->nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
+                       (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
+                       (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
+    pInput->bKeyL = vxiKeyDown(VXKEY_L);
+    pInput->bKeyK = vxiKeyDown(VXKEY_K);
+    pInput->nHPresses = s_nHPresses;
+    pInput->nDToggles = s_nDToggles;
+    s_nHPresses = 0;
+    s_nDToggles = 0;
+}
+
+void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
+{
+    key_up = (input.nLatches & GAME_LATCH_UP) ? 1 : 0;
+    key_down = (input.nLatches & GAME_LATCH_DOWN) ? 1 : 0;
+    key_left = (input.nLatches & GAME_LATCH_LEFT) ? 1 : 0;
+    key_right = (input.nLatches & GAME_LATCH_RIGHT) ? 1 : 0;
+    key_ctrl = (input.nLatches & GAME_LATCH_CTRL) ? 1 : 0;
+    key_shoot = (input.nLatches & GAME_LATCH_SHOOT) ? 1 : 0;
+    g_iKeys[VXKEY_L] = input.bKeyL ? 1 : 0;
+    g_iKeys[VXKEY_K] = input.bKeyK ? 1 : 0;
+
+    if (input.bMenu)
+    {
+        if (input.nMenuResult == MENU_ABORT_GAME)
+            g_bGameRunning = false;
+        GameRedrawScreen();
+    }
+
     char szRate[64];
+    GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
+    if (pSkinGame)
+        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+
+    float fBefore = vxTimeGetTime();
+    GameHeartBeat();
+    GameRecordFrameTime((vxTimeGetTime() - fBefore) * 1000.0f);
+
+    GameResetLatches();
+    GameClampHero();
+}
+
+static void RunFrameLoop()
+{
+    SFrameClock clock;
+    GameClockStart(&clock);
+    s_nHPresses = 0;
+    s_nDToggles = 0;
 
     do
     {
-        fNow = vxTimeGetTime();
-        bool bLate = false;
-        if (fNext < fNow)
-        {
-            fNext = fNow;
-            bLate = true;
-        }
-        float fAfter = fNext + fPeriod;
-
-        // Poll until the frame is due, at least once. The short sleep between polls keeps the
-        // wait from holding a core while still latching taps that last a few milliseconds.
-        if (fNow < fNext || bLate)
-        {
-            for (;;)
-            {
-                GameLatchKeys();
-                fNow = vxTimeGetTime();
-                if (fNow >= fNext)
-                    break;
-                vxTimeDelay(1);
-            }
-        }
-        fNext = fAfter;
-
-        if (GameEscapeWanted())
-        {
-            if (do_menu(&gameMenu) == MENU_ABORT_GAME)
-                g_bGameRunning = false;
-            GameRedrawScreen();
-        }
-
-        GameFrameRateStep(nFrames, fStart, fNow, szRate, (int)sizeof(szRate));
-        if (pSkinGame)
-            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
-
-        float fBefore = vxTimeGetTime();
-        GameHeartBeat();
-        GameRecordFrameTime((vxTimeGetTime() - fBefore) * 1000.0f);
-
-        GameResetLatches();
-        GameClampHero();
+        GameWaitForFrame(&clock, true);
+        SFrameInput input;
+        GameReadInput(&input);
+        if (g_pGameRecorder)
+            g_pGameRecorder->pfnFrame(input);
+        GameRunFrame(&clock, input);
     } while (g_bGameRunning);
 }
 
-int game_startup()
+void GameBegin(int nLevel)
 {
     GameSetup();
     GameDrawSkin();
     GraphFlip();
+    ilevel = nLevel;
     GameLevelSetup();
 
     GameDrawView();
@@ -406,9 +468,18 @@ int game_startup()
     g_bGameRunning = true;
     GameDrawFirepower();
     GraphFlip();
+}
+
+int game_startup()
+{
+    GameBegin(0);
+    if (g_pGameRecorder)
+        g_pGameRecorder->pfnBegin();
 
     RunFrameLoop();
 
+    if (g_pGameRecorder)
+        g_pGameRecorder->pfnEnd();
     GameCleanup();
     return score;
 }

@@ -97,6 +97,65 @@ void GameRecordFrameTime(float fMs); // appends to afTimeTaken, dropping the old
 void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize);
 void GameRedrawScreen();        // skin, view, every status field, flip (after the in-game menu)
 
+// ---- Frame input ------------------------------------------------------------------------------
+
+// One frame's input as the frame update and the loop around it consume it. The live loop reads
+// it from the keyboard, a demo from its file; GameRunFrame puts it in place the same way for both.
+enum
+{
+    GAME_LATCH_UP = 1,
+    GAME_LATCH_DOWN = 2,
+    GAME_LATCH_LEFT = 4,
+    GAME_LATCH_RIGHT = 8,
+    GAME_LATCH_CTRL = 16,
+    GAME_LATCH_SHOOT = 32,
+};
+struct SFrameInput
+{
+    int nLatches = 0;      // GAME_LATCH_* bits
+    bool bKeyL = false;    // the debug keys held, as the frame update reads them
+    bool bKeyK = false;
+    int nHPresses = 0;     // H presses and D toggles the wait saw (live, it has acted on them)
+    int nDToggles = 0;
+    bool bMenu = false;    // Escape opened the in-game menu, which returned nMenuResult
+    int nMenuResult = 0;
+};
+
+// The frame loop's schedule and its frame-rate readout.
+struct SFrameClock
+{
+    float fStart = 0;
+    float fNow = 0;
+    float fNext = 0;
+    int nFrames = 0;
+};
+void GameClockStart(SFrameClock* pClock);
+// Waits until the next frame is due, polling the keyboard at least once; with bLatch every poll
+// latches keys as the live game does (GameLatchKeys), without it the keyboard only drains.
+void GameWaitForFrame(SFrameClock* pClock, bool bLatch);
+// The live input after the wait: the in-game menu if Escape was seen, then the latches and the
+// debug keys as they stand and the H and D presses counted since the last call.
+void GameReadInput(SFrameInput* pInput);
+// The rest of one pass, shared by live play and demos: the input put in place, the menu result
+// acted on, the rate readout, the timed frame update, the latches reset, the hero clamped.
+void GameRunFrame(SFrameClock* pClock, const SFrameInput& input);
+
+// True while a demo supplies the input: the debug keys it holds get no key-up event, so waits
+// for their release must release them.
+extern bool g_bInputFromDemo;
+
+// Watches a live game for a demo recorder; null when nothing records.
+struct SGameRecorder
+{
+    void (*pfnBegin)();                         // the game is set up, no frame has run yet
+    void (*pfnFrame)(const SFrameInput& input); // the input the coming frame update gets
+    void (*pfnEnd)();                           // the game has ended, before its clean-up
+};
+extern SGameRecorder* g_pGameRecorder;
+
+// What game_startup does before its loop, at any level: new game, skin, level set-up, drawing.
+void GameBegin(int nLevel);
+
 // ---- Frame update -----------------------------------------------------------------------------
 
 void GameHeartBeat();
