@@ -51,9 +51,10 @@ bool HurtHero()
 	return false;
 }
 
-int DirectionFromExtra(const CThing* pThing)
+// Extra 0 of the sprite picks a side: 0 is left, anything else right.
+int DirectionFromExtra(int set, int index)
 {
-	return ThingSpriteExtra(pThing->m_nSpriteSet, pThing->m_nSpriteIndex, 0) != 0 ? 1 : -1;
+	return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
 }
 
 bool BoxesShare(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
@@ -163,9 +164,9 @@ CCrawler::CCrawler()
 	SetActionBounds(0, 0, 15, 15);
 }
 
-void CCrawler::Initialize(int, int)
+void CCrawler::Initialize(int set, int index)
 {
-	m_nSide = DirectionFromExtra(this);
+	m_nSide = DirectionFromExtra(set, index);
 }
 
 int CCrawler::Tick()
@@ -225,9 +226,9 @@ CRobot::CRobot()
 	SetActionBounds(0, 0, 15, 15);
 }
 
-void CRobot::Initialize(int, int)
+void CRobot::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(this);
+	m_nDir = DirectionFromExtra(set, index);
 }
 
 int CRobot::Tick()
@@ -282,9 +283,9 @@ CFlameThrow::CFlameThrow()
 	m_eLayer = LAYER_4;
 }
 
-void CFlameThrow::Initialize(int, int)
+void CFlameThrow::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(this);
+	m_nDir = DirectionFromExtra(set, index);
 	assert(m_nDir==-1 || m_nDir==1);
 	if (m_nDir == -1)
 		SetVisibleBounds(-32, 0, 15, 15);

@@ -17,9 +17,10 @@ void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0)
 	                ThingViewY(pThing->m_y) + dy);
 }
 
-int DirectionFromExtra(const CThing* pThing)
+// Extra 0 of the sprite picks a side: 0 is left, anything else right.
+int DirectionFromExtra(int set, int index)
 {
-	return ThingSpriteExtra(pThing->m_nSpriteSet, pThing->m_nSpriteIndex, 0) != 0 ? 1 : -1;
+	return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
 }
 
 // Boxes of a lift whose column is h cells tall: the hero stands in the two rows above its top.
@@ -96,9 +97,9 @@ CConveyor::CConveyor()
 	SetActionBounds(-7, -32, 23, -1);
 }
 
-void CConveyor::Initialize(int, int)
+void CConveyor::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(this);
+	m_nDir = DirectionFromExtra(set, index);
 }
 
 int CConveyor::Tick()
@@ -131,7 +132,7 @@ CFan::CFan()
 
 void CFan::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(this);
+	m_nDir = DirectionFromExtra(set, index);
 	m_nSpeed = ThingSpriteExtra(set, index, 1);
 	if (m_nDir == -1)
 		SetActionBounds(-48, 0, 15, 31);
