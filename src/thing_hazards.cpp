@@ -82,7 +82,7 @@ int CSpike::HeroOverlaps()
 {
 	if (HurtHero())
 		return 0;
-	// Pops up on every touch, grace time or not, so the player sees what hit him.
+	// A pop-up spike rises on every touch, grace time or not.
 	if (m_nKind == 1)
 		m_nPopCount = 10;
 	return 0;

@@ -23,7 +23,7 @@ int DirectionFromExtra(int set, int index)
 	return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
 }
 
-// Boxes of a lift whose column is h cells tall: the hero stands in the two rows above its top.
+// Boxes for the lift's current column height: the hero stands in the two rows above its top.
 void SetLiftBoxes(CThing* pLift)
 {
 	int e = (pLift->m_nHeight - 1) * 16;
