@@ -228,6 +228,11 @@ TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
         }
     }
     level_done();
+    // The game keeps its missions until exit; this test owns the ones it loaded.
+    for (CMission* m : g_apMissions)
+        delete m;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
     EXPECT_GE(levels, 10);
     for (int k : kinds)
         EXPECT_TRUE(seen.count(k)) << "no level holds a " << block_type_names[k];

@@ -206,8 +206,10 @@ int Command(const SPictureContext& c, size_t& n)
         size_t nums = (centred ? 1 : 2) + (big ? 1 : 0);
         // The colour stands between the position and the scale: "big X Y C S" / "text X Y C".
         size_t colourAt = centred ? 2 : 3;
-        if (w.size() <= colourAt || Colour(c, lineNo, w[colourAt], a) || !QuotedText(line, text))
+        if (w.size() <= colourAt || !QuotedText(line, text))
             return Fail(c.file.path, lineNo, "expected \"%s\" with a colour and a quoted text", cmd.c_str());
+        if (Colour(c, lineNo, w[colourAt], a))
+            return 1;
         std::vector<int> num;
         for (size_t i = 1; i < w.size() && num.size() < nums; i++) {
             int x;
