@@ -141,6 +141,7 @@ public:
     ~KeyFeeder() { Join(); }
     void Join()
     {
+        m_bJoining = true;
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -162,16 +163,31 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
             if (step.keys.empty())
                 continue;
-            while (!QueueEmpty())
+            // Events nobody takes any more once the screen has returned.
+            while (!QueueEmpty() && !m_bJoining)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (m_bJoining)
+                return;
             m_nPushed++;
             for (int key : step.keys)
                 PushKey(key, step.bDown);
+        }
+        // A screen that is still open long after the script ended has missed a key: Escape
+        // closes it, so that the test fails on its results instead of hanging.
+        for (int i = 0; i < 300 && !m_bJoining; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!m_bJoining)
+        {
+            PushKey(SDLK_ESCAPE, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PushKey(SDLK_ESCAPE, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
     }
 
     Keys m_keys;
     std::atomic<int> m_nPushed{0};
+    std::atomic<bool> m_bJoining{false};
     std::thread m_thread;
 };
 
@@ -400,7 +416,9 @@ TEST_F(MenuTest, CursorFramesCycleInOrder)
     bStop = true;
     sampler.join();
 
+    // A frame every 0.1 s: about nine changes while the menu is open.
     ASSERT_GE(seen.size(), 5u);
+    EXPECT_LE(seen.size(), 14u);
     for (size_t i = 0; i < seen.size(); i++)
     {
         ASSERT_TRUE(seen[i] >= 0x80 && seen[i] <= 0x83) << seen[i];
