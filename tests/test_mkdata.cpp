@@ -292,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, MkdataRejects, testing::Values(
                "sprite 5:16 (the explosion) is missing (fully transparent)"},
     SBrokenArt{"AnimationFrameMissing", kTiles, nullptr, "sprite 40 blinker animated\nart 40\n" + Grid('W', 16),
                nullptr, "sprite 0:41 (an animation frame) is missing"},
+    SBrokenArt{"OpaqueSpriteWithHoles", kTiles, nullptr, "sprite 40 holey type=Box\nart 40\n" + Grid('.', 8) + Grid('W', 8),
+               nullptr, "sprite 0:40 (Box) is drawn opaquely: its transparent pixels would show black"},
     SBrokenArt{"ColourNotInPalette", kTiles, nullptr, "art 41\n" + Grid('W', 3) + "WWWWWWW%WWWWWWWW\n" + Grid('W', 12),
                "WWWWWWW%", "'%' (column 8) is not in the palette"},
     SBrokenArt{"RaggedRow", kTiles, nullptr, "art 41\n" + Grid('W', 5) + "kWkW\n" + Grid('W', 10), "kWkW",

@@ -419,6 +419,19 @@ bool CSpriteCatalog::HasArt(int set, int index) const
     return false;
 }
 
+bool CSpriteCatalog::IsOpaque(int set, int index) const
+{
+    const SSpriteSetSource* s = GetSet(set);
+    if (!s || index < 0 || index >= SPRITES_PER_SET)
+        return false;
+    int x0 = CSpriteData::SpriteX(index), y0 = CSpriteData::SpriteY(index);
+    for (int y = 0; y < SPRITE_SIZE; y++)
+        for (int x = 0; x < SPRITE_SIZE; x++)
+            if (!(s->sheet.Get(x0 + x, y0 + y) >> 24))
+                return false;
+    return true;
+}
+
 std::vector<std::string> CSpriteCatalog::Backgrounds() const { return m_aBackgrounds; }
 
 bool CSpriteCatalog::HasBackground(const std::string& path) const

@@ -49,6 +49,9 @@ public:
     std::string SpriteName(int set, int index) const;   // "" for an unnamed sprite
     // True when the sprite's 16 x 16 square of its sheet holds at least one visible pixel.
     bool HasArt(int set, int index) const;
+    // True when every pixel of the sprite's square is opaque, as sprites drawn without their
+    // transparency must be.
+    bool IsOpaque(int set, int index) const;
     // Where a sprite is declared, for messages: its source file and line (the set's line when the
     // sprite has no declaration).
     std::string SourceFile(int set) const;

@@ -11,23 +11,24 @@ struct SFixedRange {
     int nFirst;
     int nLast;
     const char* szWhat;
+    bool bOpaque;   // drawn without transparency: a see-through pixel would show black
 };
 
 const SFixedRange c_aFixed[] = {
-    {0, 1, 1, "the empty inventory slot"},
-    {0, 117, 120, "keys 1 to 4"},
-    {1, 14, 14, "the lift platform"},
-    {1, 15, 15, "the lift shaft"},
-    {2, 48, 51, "the flying can"},
-    {4, 0, 31, "the hero"},
-    {4, 127, 127, "the life icon"},
-    {5, 0, 5, "the bullet and its muzzle flashes"},
-    {5, 16, 19, "the explosion"},
-    {5, 48, 56, "the teleporter's top row"},
-    {5, 64, 66, "the teleporter's middle row"},
-    {5, 80, 82, "the teleporter's bottom row"},
-    {5, 96, 97, "the exit's top row"},
-    {5, 112, 113, "the exit's bottom row"},
+    {0, 1, 1, "the empty inventory slot", true},
+    {0, 117, 120, "keys 1 to 4", false},
+    {1, 14, 14, "the lift platform", true},
+    {1, 15, 15, "the lift shaft", true},
+    {2, 48, 51, "the flying can", false},
+    {4, 0, 31, "the hero", false},
+    {4, 127, 127, "the life icon", false},
+    {5, 0, 5, "the bullet and its muzzle flashes", false},
+    {5, 16, 19, "the explosion", false},
+    {5, 48, 56, "the teleporter's top row", false},
+    {5, 64, 66, "the teleporter's middle row", false},
+    {5, 80, 82, "the teleporter's bottom row", false},
+    {5, 96, 97, "the exit's top row", true},
+    {5, 112, 113, "the exit's bottom row", true},
 };
 
 // Frames a kind draws relative to its own sprite (index + offset), and those it draws from fixed
@@ -38,40 +39,44 @@ struct SKindFrames {
     int nOffsets;
     int nFixedFirst;
     int nFixedLast;
+    bool bOpaque;
 };
 
 const SKindFrames c_aKinds[] = {
-    {17, {0}, 1, -1, -1},                       // pickups: animated ones are checked below
-    {20, {0}, 1, -1, -1},
-    {39, {0, 1}, 2, -1, -1},                    // banana: unripe, ripe
-    {14, {0}, 1, -1, -1},
-    {11, {0}, 1, -1, -1},
-    {15, {0}, 1, -1, -1},
-    {19, {0}, 1, -1, -1},
-    {36, {0, 16, 32}, 3, -1, -1},               // balloon and its string's two frames
-    {40, {-1, 0, 1}, 3, -1, -1},                // camera looking left, ahead, right
-    {37, {0, 1}, 2, -1, -1},                    // spike, popped up
-    {43, {0}, 1, -1, -1},
-    {38, {0, 1, 2, 3}, 4, -1, -1},              // crawler
-    {44, {}, 0, 32, 35},                        // robot walk frames of its set
-    {35, {0, 1}, 2, -1, -1},                    // weight, two cells wide
-    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1},   // dynamite fuse and flames
-    {26, {0, 1, 2, 3}, 4, -1, -1},              // door and its opening frames
-    {25, {0}, 1, -1, -1},
-    {27, {0}, 1, -1, -1},
-    {13, {0, 1, 2, 3}, 4, -1, -1},              // conveyor
-    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1},      // fan, two cells high
-    {41, {0}, 1, -1, -1},
-    {42, {0}, 1, -1, -1},
+    {17, {0}, 1, -1, -1, false},                              // pickups: animated ones are checked below
+    {20, {0}, 1, -1, -1, false},
+    {39, {0, 1}, 2, -1, -1, false},                           // banana: unripe, ripe
+    {14, {0}, 1, -1, -1, false},
+    {11, {0}, 1, -1, -1, false},
+    {15, {0}, 1, -1, -1, true},                               // box, drawn opaquely
+    {19, {0}, 1, -1, -1, false},
+    {36, {0, 16, 32}, 3, -1, -1, false},                      // balloon and its string's two frames
+    {40, {-1, 0, 1}, 3, -1, -1, false},                       // camera looking left, ahead, right
+    {37, {0, 1}, 2, -1, -1, false},                           // spike, popped up
+    {43, {0}, 1, -1, -1, false},
+    {38, {0, 1, 2, 3}, 4, -1, -1, false},                     // crawler
+    {44, {}, 0, 32, 35, false},                               // robot walk frames of its set
+    {35, {0, 1}, 2, -1, -1, true},                            // weight, two cells wide, drawn opaquely
+    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1, false},  // dynamite fuse and flames
+    {26, {0, 1, 2, 3}, 4, -1, -1, false},                     // door and its opening frames
+    {25, {0}, 1, -1, -1, false},
+    {27, {0}, 1, -1, -1, false},
+    {13, {0, 1, 2, 3}, 4, -1, -1, false},                     // conveyor
+    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1, false},     // fan, two cells high
+    {41, {0}, 1, -1, -1, false},
+    {42, {0}, 1, -1, -1, false},
 };
 
-int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what)
+int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what, bool opaque = false)
 {
     if (index < 0 || index >= SPRITES_PER_SET)
         return Fail(c.SourceFile(set), c.DeclarationLine(set, from), "%s needs sprite %d, outside the sheet", what, index);
     if (!c.HasArt(set, index))
         return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
                     "sprite %d:%d (%s) is missing (fully transparent)", set, index, what);
+    if (opaque && !c.IsOpaque(set, index))
+        return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
+                    "sprite %d:%d (%s) is drawn opaquely: its transparent pixels would show black", set, index, what);
     return 0;
 }
 
@@ -87,7 +92,7 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
                     "set 0 sprite 0 must be empty and non-solid (no art, type 0, no flags)");
     for (const SFixedRange& r : c_aFixed)
         for (int i = r.nFirst; i <= r.nLast; i++)
-            if (CheckArt(c, r.nSet, i, i, r.szWhat))
+            if (CheckArt(c, r.nSet, i, i, r.szWhat, r.bOpaque))
                 return 1;
     for (int k = 1; k <= 4; k++) {
         int i = 116 + k;
@@ -112,7 +117,7 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
                 if (k.nType != type)
                     continue;
                 for (int f = 0; f < k.nOffsets; f++)
-                    if (CheckArt(c, set, i + k.anOffsets[f], i, what))
+                    if (CheckArt(c, set, i + k.anOffsets[f], i, what, k.bOpaque))
                         return 1;
                 for (int f = k.nFixedFirst; f >= 0 && f <= k.nFixedLast; f++)
                     if (CheckArt(c, set, f, i, what))
