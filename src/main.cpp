@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "credits.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"
@@ -66,19 +67,37 @@ bool MurgParseCommandLine(int argc, char** argv)
 
     bool bFullScreen = false;
     for (int i = 1; i < argc; i++)
-        if (strncmp(argv[i], "-f", 2) == 0)
+    {
+        // A demo file name is no option, even one starting with "-f".
+        if (DemoOptionTakesFile(argv[i]))
+            i++;
+        else if (strncmp(argv[i], "-f", 2) == 0)
             bFullScreen = true;
+    }
     return bFullScreen;
 }
 
 int MurgMain(int argc, char** argv)
 {
     bool bFullScreen = MurgParseCommandLine(argc, argv);
+    SDemoOptions demo;
+    DemoParseOptions(argc, argv, &demo);
     if (MurgStartup(bFullScreen) != 0)
         return -1;
-    DoMainMenu();
+    int nStatus = 0;
+    if (demo.szPlay || demo.szTime)
+    {
+        nStatus = DemoRunFromCommandLine(demo);
+    }
+    else
+    {
+        if (demo.szRecord)
+            DemoRecordStart(demo.szRecord);
+        DoMainMenu();
+        DemoRecordStop();
+    }
     MurgCleanup();
-    return 0;
+    return nStatus;
 }
 
 int MurgStartup(bool bFullScreen)

@@ -1,0 +1,730 @@
+#include "demo.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "graph.h"
+#include "hero.h"
+#include "inventory.h"
+#include "level.h"
+#include "mission.h"
+#include "thing.h"
+#include "vxinput.h"
+#include "vxsound.h"
+#include "vxstring.h"
+#include "vxtime.h"
+
+static const char* const MISSION_LIST = "data/missions.txt";
+static const int LINE_SIZE = 1024;
+static const int MAX_COUNT_PER_FRAME = 100; // H presses or D toggles within one frame's wait
+
+// ---- The demo record --------------------------------------------------------------------------
+
+SDemo::~SDemo()
+{
+    delete[] m_szMission;
+}
+
+void SDemo::SetMission(const char* szName)
+{
+    char* szCopy = vxStrDeepCopy(szName);
+    delete[] m_szMission;
+    m_szMission = szCopy;
+}
+
+static void SetError(char* szError, int nErrorSize, const char* szFile, int nLine, const char* szFormat, ...)
+{
+    if (!szError || nErrorSize <= 0)
+        return;
+    int nUsed = snprintf(szError, nErrorSize, "%s:%d: ", szFile, nLine);
+    if (nUsed < 0 || nUsed >= nErrorSize)
+        return;
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(szError + nUsed, nErrorSize - nUsed, szFormat, args);
+    va_end(args);
+}
+
+// A whole decimal number within [nMin, nMax], nothing after it.
+static bool ParseInt(const char* szText, int nMin, int nMax, int* pValue)
+{
+    if (!szText || !*szText)
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    long nValue = strtol(szText, &pEnd, 10);
+    if (errno != 0 || *pEnd != 0 || nValue < nMin || nValue > nMax)
+        return false;
+    *pValue = (int)nValue;
+    return true;
+}
+
+// "name=value" with the given name.
+static bool ParseField(const char* szWord, const char* szName, int nMin, int nMax, int* pValue)
+{
+    size_t nLength = strlen(szName);
+    if (!szWord || strncmp(szWord, szName, nLength) != 0 || szWord[nLength] != '=')
+        return false;
+    return ParseInt(szWord + nLength + 1, nMin, nMax, pValue);
+}
+
+// Splits a line into words separated by spaces or tabs, in place.
+static int SplitWords(char* szLine, char** apWords, int nMax)
+{
+    int n = 0;
+    char* p = szLine;
+    while (*p)
+    {
+        while (*p == ' ' || *p == '\t')
+            *p++ = 0;
+        if (!*p)
+            break;
+        if (n == nMax)
+            return nMax + 1;
+        apWords[n++] = p;
+        while (*p && *p != ' ' && *p != '\t')
+            p++;
+    }
+    return n;
+}
+
+static const char* const KEY_LETTERS = "UDLRCS";
+
+static bool ParseKeys(const char* szKeys, SFrameInput* pInput)
+{
+    if (strcmp(szKeys, "-") == 0)
+        return true;
+    for (const char* p = szKeys; *p; p++)
+    {
+        const char* pLatch = strchr(KEY_LETTERS, *p);
+        int nBit = pLatch ? 1 << (pLatch - KEY_LETTERS) : 0;
+        if (nBit && !(pInput->nLatches & nBit))
+            pInput->nLatches |= nBit;
+        else if (*p == 'l' && !pInput->bKeyL)
+            pInput->bKeyL = true;
+        else if (*p == 'k' && !pInput->bKeyK)
+            pInput->bKeyK = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+static bool SameInput(const SFrameInput& a, const SFrameInput& b)
+{
+    return a.nLatches == b.nLatches && a.bKeyL == b.bKeyL && a.bKeyK == b.bKeyK &&
+           a.nHPresses == b.nHPresses && a.nDToggles == b.nDToggles && a.bMenu == b.bMenu &&
+           (!a.bMenu || a.nMenuResult == b.nMenuResult);
+}
+
+// One frame line: COUNT KEYS [h=N] [d=N] [menu=N]. Returns the count, 0 on a fault.
+static int ParseFrameLine(char** apWords, int nWords, SFrameInput* pInput, const char** pszFault)
+{
+    int nCount = 0;
+    if (!ParseInt(apWords[0], 1, DEMO_MAX_FRAMES, &nCount))
+    {
+        *pszFault = "a frame line starts with its frame count (1 or more)";
+        return 0;
+    }
+    if (nWords < 2 || !ParseKeys(apWords[1], pInput))
+    {
+        *pszFault = "keys are '-' or the letters U D L R C S l k, each at most once";
+        return 0;
+    }
+    int nNext = 2;
+    if (nNext < nWords && strncmp(apWords[nNext], "h=", 2) == 0)
+    {
+        if (!ParseField(apWords[nNext++], "h", 0, MAX_COUNT_PER_FRAME, &pInput->nHPresses))
+        {
+            *pszFault = "h= takes a number from 0 to 100";
+            return 0;
+        }
+    }
+    if (nNext < nWords && strncmp(apWords[nNext], "d=", 2) == 0)
+    {
+        if (!ParseField(apWords[nNext++], "d", 0, MAX_COUNT_PER_FRAME, &pInput->nDToggles))
+        {
+            *pszFault = "d= takes a number from 0 to 100";
+            return 0;
+        }
+    }
+    if (nNext < nWords && strncmp(apWords[nNext], "menu=", 5) == 0)
+    {
+        pInput->bMenu = true;
+        if (!ParseField(apWords[nNext++], "menu", -1, 99, &pInput->nMenuResult))
+        {
+            *pszFault = "menu= takes the menu's result, -1 to 99";
+            return 0;
+        }
+    }
+    if (nNext != nWords)
+    {
+        *pszFault = "unexpected text after the frame's input (h=, d=, menu= come in that order)";
+        return 0;
+    }
+    return nCount;
+}
+
+static bool ParseCheckLine(char** apWords, int nWords, SDemoCheck* pCheck)
+{
+    if (nWords != 8)
+        return false;
+    return ParseField(apWords[1], "level", 0, INT_MAX, &pCheck->nLevel) &&
+           ParseField(apWords[2], "score", INT_MIN, INT_MAX, &pCheck->nScore) &&
+           ParseField(apWords[3], "health", INT_MIN, INT_MAX, &pCheck->nHealth) &&
+           ParseField(apWords[4], "x", INT_MIN, INT_MAX, &pCheck->nX) &&
+           ParseField(apWords[5], "xs", INT_MIN, INT_MAX, &pCheck->nXSmall) &&
+           ParseField(apWords[6], "y", INT_MIN, INT_MAX, &pCheck->nY) &&
+           ParseField(apWords[7], "things", 0, INT_MAX, &pCheck->nThings);
+}
+
+bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, bool bRequireCheck)
+{
+    if (szError && nErrorSize > 0)
+        szError[0] = 0;
+    FILE* pFile = szFile ? fopen(szFile, "r") : nullptr;
+    if (!pFile)
+    {
+        SetError(szError, nErrorSize, szFile ? szFile : "(none)", 0, "cannot open the demo file");
+        return false;
+    }
+
+    enum { VERSION, MISSION, LEVEL, START, FRAMES, DONE } eState = VERSION;
+    const char* szFault = nullptr;
+    char szLine[LINE_SIZE];
+    int nLine = 0;
+    while (!szFault && fgets(szLine, sizeof(szLine), pFile))
+    {
+        nLine++;
+        size_t nLength = strlen(szLine);
+        if (nLength == sizeof(szLine) - 1 && szLine[nLength - 1] != '\n' && !feof(pFile))
+        {
+            szFault = "line too long";
+            break;
+        }
+        while (nLength > 0 && (szLine[nLength - 1] == '\n' || szLine[nLength - 1] == '\r'))
+            szLine[--nLength] = 0;
+        if (strlen(szLine) != nLength)
+        {
+            szFault = "a zero byte in the line";
+            break;
+        }
+        char* apWords[10];
+        int nWords = SplitWords(szLine, apWords, 9);
+        if (nWords == 0 || apWords[0][0] == ';')
+            continue;
+
+        switch (eState)
+        {
+        case VERSION:
+        {
+            int nVersion = 0;
+            if (nWords != 2 || strcmp(apWords[0], "zapnor-demo") != 0 || !ParseInt(apWords[1], 0, INT_MAX, &nVersion))
+                szFault = "not a demo file: it starts with \"zapnor-demo 1\"";
+            else if (nVersion != DEMO_VERSION)
+                szFault = "demo version not supported (this game plays version 1)";
+            eState = MISSION;
+            break;
+        }
+        case MISSION:
+            if (nWords != 2 || strcmp(apWords[0], "mission") != 0)
+                szFault = "expected \"mission FILE\"";
+            else
+                pDemo->SetMission(apWords[1]);
+            eState = LEVEL;
+            break;
+        case LEVEL:
+            if (nWords != 2 || strcmp(apWords[0], "level") != 0 || !ParseInt(apWords[1], 0, INT_MAX, &pDemo->m_nLevel))
+                szFault = "expected \"level N\" with the starting level, 0 or more";
+            eState = START;
+            break;
+        case START:
+        {
+            int nDebug = 0;
+            if (nWords != 4 || strcmp(apWords[0], "start") != 0 ||
+                !ParseField(apWords[1], "bulletcount", 0, 4, &pDemo->m_nBulletCount) ||
+                !ParseField(apWords[2], "foocount", 0, 1, &pDemo->m_nFooCount) ||
+                !ParseField(apWords[3], "debug", 0, 1, &nDebug))
+                szFault = "expected \"start bulletcount=0..4 foocount=0..1 debug=0..1\"";
+            pDemo->m_bDebug = nDebug != 0;
+            eState = FRAMES;
+            break;
+        }
+        case FRAMES:
+            if (strcmp(apWords[0], "check") == 0)
+            {
+                if (!ParseCheckLine(apWords, nWords, &pDemo->m_Check))
+                    szFault = "expected \"check level=N score=N health=N x=N xs=N y=N things=N\"";
+                pDemo->m_bHasCheck = true;
+                eState = DONE;
+                break;
+            }
+            else
+            {
+                SFrameInput input;
+                int nCount = ParseFrameLine(apWords, nWords, &input, &szFault);
+                if (nCount > DEMO_MAX_FRAMES - (int)pDemo->m_aFrames.size())
+                    szFault = "more frames than a demo may hold";
+                else if (nCount > 0)
+                    pDemo->m_aFrames.insert(pDemo->m_aFrames.end(), nCount, input);
+            }
+            break;
+        case DONE:
+            szFault = "nothing may follow the check line";
+            break;
+        }
+    }
+    bool bReadError = ferror(pFile) != 0;
+    fclose(pFile);
+
+    if (!szFault && bReadError)
+        szFault = "read error";
+    if (!szFault && eState < FRAMES)
+        szFault = "the demo ends before its header is complete";
+    if (!szFault && eState == FRAMES && bRequireCheck)
+        szFault = "the demo has no check line";
+    if (szFault)
+    {
+        SetError(szError, nErrorSize, szFile, nLine, "%s", szFault);
+        return false;
+    }
+    return true;
+}
+
+static void WriteFrames(FILE* pFile, const SFrameInput& input, int nCount)
+{
+    char szKeys[16];
+    int n = 0;
+    for (int i = 0; KEY_LETTERS[i]; i++)
+        if (input.nLatches & (1 << i))
+            szKeys[n++] = KEY_LETTERS[i];
+    if (input.bKeyL)
+        szKeys[n++] = 'l';
+    if (input.bKeyK)
+        szKeys[n++] = 'k';
+    if (n == 0)
+        szKeys[n++] = '-';
+    szKeys[n] = 0;
+
+    fprintf(pFile, "%d %s", nCount, szKeys);
+    if (input.nHPresses)
+        fprintf(pFile, " h=%d", input.nHPresses);
+    if (input.nDToggles)
+        fprintf(pFile, " d=%d", input.nDToggles);
+    if (input.bMenu)
+        fprintf(pFile, " menu=%d", input.nMenuResult);
+    fprintf(pFile, "\n");
+}
+
+bool DemoSave(const char* szFile, const SDemo& demo)
+{
+    // Written beside the target first, so a failed write leaves an older demo intact.
+    char szTemp[LINE_SIZE];
+    int nLength = snprintf(szTemp, sizeof(szTemp), "%s.tmp", szFile);
+    if (nLength < 0 || nLength >= (int)sizeof(szTemp))
+        return false;
+    FILE* pFile = fopen(szTemp, "w");
+    if (!pFile)
+        return false;
+
+    fprintf(pFile, "zapnor-demo %d\n", DEMO_VERSION);
+    fprintf(pFile, "mission %s\n", demo.m_szMission ? demo.m_szMission : "");
+    fprintf(pFile, "level %d\n", demo.m_nLevel);
+    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d\n", demo.m_nBulletCount, demo.m_nFooCount,
+            demo.m_bDebug ? 1 : 0);
+    size_t i = 0;
+    while (i < demo.m_aFrames.size())
+    {
+        size_t j = i + 1;
+        while (j < demo.m_aFrames.size() && SameInput(demo.m_aFrames[j], demo.m_aFrames[i]))
+            j++;
+        WriteFrames(pFile, demo.m_aFrames[i], (int)(j - i));
+        i = j;
+    }
+    const SDemoCheck& c = demo.m_Check;
+    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel, c.nScore,
+            c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+
+    bool bOk = fflush(pFile) == 0 && !ferror(pFile);
+    bOk = fclose(pFile) == 0 && bOk;
+    if (bOk && rename(szTemp, szFile) == 0)
+        return true;
+    remove(szTemp);
+    return false;
+}
+
+SDemoCheck DemoCurrentCheck()
+{
+    SDemoCheck check;
+    check.nLevel = ilevel;
+    check.nScore = score;
+    check.nHealth = health;
+    check.nX = x;
+    check.nXSmall = x_small;
+    check.nY = y;
+    check.nThings = (int)g_apThings.size();
+    return check;
+}
+
+// ---- Missions by file name --------------------------------------------------------------------
+
+// The n-th mission line of the list, read the way LoadMissions reads it.
+static bool MissionListLine(int nIndex, char* szLine, int nSize)
+{
+    FILE* pFile = fopen(MISSION_LIST, "r");
+    if (!pFile)
+        return false;
+    int n = 0;
+    bool bFound = false;
+    while (!bFound && fgets(szLine, nSize, pFile) && !feof(pFile))
+    {
+        size_t nLength = strlen(szLine);
+        if (nLength <= 1)
+            continue;
+        szLine[nLength - 1] = 0;
+        bFound = n++ == nIndex;
+    }
+    fclose(pFile);
+    return bFound;
+}
+
+bool DemoMissionName(int nIndex, char* szName, int nSize)
+{
+    if (nIndex < 0 || nIndex >= (int)g_apMissions.size())
+        return false;
+    return MissionListLine(nIndex, szName, nSize);
+}
+
+int DemoMissionIndex(const char* szName)
+{
+    char szLine[LINE_SIZE];
+    for (int i = 0; szName && i < (int)g_apMissions.size(); i++)
+        if (MissionListLine(i, szLine, sizeof(szLine)) && strcmp(szLine, szName) == 0)
+            return i;
+    return -1;
+}
+
+// ---- Playback ---------------------------------------------------------------------------------
+
+static void Report(SDemoResult* pResult, const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(pResult->szMessage, sizeof(pResult->szMessage), szFormat, args);
+    va_end(args);
+}
+
+// The first value that differs, in the order of the check line.
+static bool CompareCheck(const SDemoCheck& recorded, const SDemoCheck& actual, SDemoResult* pResult)
+{
+    struct
+    {
+        const char* szName;
+        int nRecorded;
+        int nActual;
+    } aValues[] = {
+        {"level", recorded.nLevel, actual.nLevel},  {"score", recorded.nScore, actual.nScore},
+        {"health", recorded.nHealth, actual.nHealth}, {"x", recorded.nX, actual.nX},
+        {"xs", recorded.nXSmall, actual.nXSmall},  {"y", recorded.nY, actual.nY},
+        {"things", recorded.nThings, actual.nThings},
+    };
+    for (const auto& value : aValues)
+    {
+        if (value.nRecorded != value.nActual)
+        {
+            Report(pResult, "desync: %s is %d at the end, the demo recorded %d", value.szName, value.nActual,
+                   value.nRecorded);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
+{
+    *pResult = SDemoResult();
+    int nMission = DemoMissionIndex(demo.m_szMission);
+    if (nMission < 0)
+    {
+        Report(pResult, "mission %s is not in %s", demo.m_szMission ? demo.m_szMission : "(none)", MISSION_LIST);
+        return false;
+    }
+    CMission* pMission = g_apMissions[nMission];
+    if (demo.m_nLevel >= pMission->NumLevels())
+    {
+        Report(pResult, "mission %s has no level %d", demo.m_szMission, demo.m_nLevel);
+        return false;
+    }
+    for (const SFrameInput& input : demo.m_aFrames)
+        if (input.bKeyL || input.bKeyK)
+            pResult->bDebugKeys = true;
+
+    CMission* pPrevious = g_pCurMission;
+    g_pCurMission = pMission;
+    bulletcount = demo.m_nBulletCount;
+    foocount = demo.m_nFooCount;
+    bShowDebugInfo = demo.m_bDebug;
+    g_bInputFromDemo = true;
+
+    GameBegin(demo.m_nLevel);
+    SFrameClock clock;
+    GameClockStart(&clock);
+    float fStart = vxTimeGetTime();
+    int nTotal = (int)demo.m_aFrames.size();
+    bool bEndedEarly = false;
+    for (int i = 0; i < nTotal; i++)
+    {
+        if (!g_bGameRunning)
+        {
+            bEndedEarly = true;
+            break;
+        }
+        if (eSpeed == DEMO_REALTIME)
+        {
+            GameWaitForFrame(&clock, false);
+            if (vxiKeyDown(VXKEY_ESCAPE))
+            {
+                pResult->bStopped = true;
+                break;
+            }
+        }
+        else
+        {
+            vxiPoll();
+            clock.fNow = vxTimeGetTime();
+        }
+
+        const SFrameInput& input = demo.m_aFrames[i];
+        for (int n = 0; n < input.nHPresses; n++)
+            update_health(-1);
+        if (input.nDToggles % 2)
+            bShowDebugInfo = !bShowDebugInfo;
+        GameRunFrame(&clock, input);
+        g_iKeys[VXKEY_L] = 0;
+        g_iKeys[VXKEY_K] = 0;
+
+        pResult->nFrames++;
+        if (ilevel > demo.m_nLevel)
+            pResult->bExitReached = true;
+        if (pfnAfterFrame)
+            pfnAfterFrame(i);
+    }
+    pResult->fSeconds = vxTimeGetTime() - fStart;
+    pResult->actual = DemoCurrentCheck();
+
+    GameCleanup();
+    g_bGameRunning = false;
+    g_bInputFromDemo = false;
+    g_pCurMission = pPrevious;
+
+    if (pResult->bStopped)
+    {
+        Report(pResult, "playback stopped at frame %d of %d", pResult->nFrames, nTotal);
+        return false;
+    }
+    pResult->bDesync = true;
+    if (bEndedEarly)
+    {
+        Report(pResult, "desync: the game ended after frame %d of %d", pResult->nFrames, nTotal);
+        return false;
+    }
+    if (demo.m_bHasCheck && !CompareCheck(demo.m_Check, pResult->actual, pResult))
+        return false;
+    pResult->bDesync = false;
+    pResult->bOk = true;
+    Report(pResult, "%d frames played, the check matches", pResult->nFrames);
+    return true;
+}
+
+// ---- Headless runner --------------------------------------------------------------------------
+
+static bool s_bHeadlessOpened = false;
+
+bool DemoHeadlessOpen(char* szError, int nErrorSize)
+{
+    if (s_bHeadlessOpened)
+        return true;
+    if (!pVisMain)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        vxTimeInit();
+        vxgInit();
+        // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
+        pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
+        pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
+        pVisView = vxgOpenVisual("memory", 320, 200, 32, false);
+        if (!pVisMain || !pVisBack || !pVisView)
+        {
+            snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
+            return false;
+        }
+        g_pFont8x8 = new vxImage;
+        g_pFont8x8->Load("data/font.tga");
+        vxSoundInit();
+        vxiInit(pVisMain, 14);
+    }
+    if (g_apMissions.empty() && LoadMissions(MISSION_LIST) != 0)
+    {
+        snprintf(szError, nErrorSize, "cannot read the missions from %s", MISSION_LIST);
+        return false;
+    }
+    level_init();
+    GameInitialSetup();
+    s_bHeadlessOpened = true;
+    return true;
+}
+
+bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
+{
+    *pResult = SDemoResult();
+    if (!DemoHeadlessOpen(pResult->szMessage, sizeof(pResult->szMessage)))
+        return false;
+    return DemoPlay(demo, DEMO_FAST, pResult, pfnAfterFrame);
+}
+
+bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck, void (*pfnAfterFrame)(int nFrame))
+{
+    SDemo demo;
+    *pResult = SDemoResult();
+    if (!DemoLoad(szFile, &demo, pResult->szMessage, sizeof(pResult->szMessage), bRequireCheck))
+        return false;
+    return DemoRunHeadless(demo, pResult, pfnAfterFrame);
+}
+
+void DemoHeadlessDone()
+{
+    if (!s_bHeadlessOpened)
+        return;
+    for (CThing* pThing : g_apThings)
+        delete pThing;
+    g_apThings.clear();
+    for (CMission* pMission : g_apMissions)
+        delete pMission;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
+    delete pSkinGame;
+    pSkinGame = nullptr;
+    vxSoundDone();
+    GraphDone();
+    vxTimeDone();
+    s_bHeadlessOpened = false;
+}
+
+// ---- Recorder ---------------------------------------------------------------------------------
+
+static char* s_szRecordFile = nullptr;
+static SDemo* s_pRecording = nullptr;
+
+static void RecordBegin()
+{
+    delete s_pRecording;
+    s_pRecording = new SDemo;
+    char szName[LINE_SIZE];
+    int nMission = -1;
+    for (int i = 0; i < (int)g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = i;
+    if (!DemoMissionName(nMission, szName, sizeof(szName)))
+    {
+        printf("Demo: the current mission is not in %s; this game is not recorded.\n", MISSION_LIST);
+        delete s_pRecording;
+        s_pRecording = nullptr;
+        return;
+    }
+    s_pRecording->SetMission(szName);
+    s_pRecording->m_nLevel = ilevel;
+    s_pRecording->m_nBulletCount = bulletcount;
+    s_pRecording->m_nFooCount = foocount;
+    s_pRecording->m_bDebug = bShowDebugInfo;
+}
+
+static void RecordFrame(const SFrameInput& input)
+{
+    if (s_pRecording && (int)s_pRecording->m_aFrames.size() < DEMO_MAX_FRAMES)
+        s_pRecording->m_aFrames.push_back(input);
+}
+
+static void RecordEnd()
+{
+    if (!s_pRecording)
+        return;
+    s_pRecording->m_Check = DemoCurrentCheck();
+    s_pRecording->m_bHasCheck = true;
+    if (DemoSave(s_szRecordFile, *s_pRecording))
+        printf("Demo recorded to %s: %d frames.\n", s_szRecordFile, (int)s_pRecording->m_aFrames.size());
+    else
+        printf("Demo: cannot write %s.\n", s_szRecordFile);
+    // One game per run: the file keeps the first.
+    DemoRecordStop();
+}
+
+static SGameRecorder s_Recorder = {RecordBegin, RecordFrame, RecordEnd};
+
+void DemoRecordStart(const char* szFile)
+{
+    DemoRecordStop();
+    s_szRecordFile = vxStrDeepCopy(szFile);
+    g_pGameRecorder = &s_Recorder;
+}
+
+void DemoRecordStop()
+{
+    if (g_pGameRecorder == &s_Recorder)
+        g_pGameRecorder = nullptr;
+    delete s_pRecording;
+    s_pRecording = nullptr;
+    delete[] s_szRecordFile;
+    s_szRecordFile = nullptr;
+}
+
+// ---- Command line -----------------------------------------------------------------------------
+
+bool DemoOptionTakesFile(const char* szArg)
+{
+    return szArg && (strcmp(szArg, "-record") == 0 || strcmp(szArg, "-playdemo") == 0 ||
+                     strcmp(szArg, "-timedemo") == 0);
+}
+
+void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
+{
+    *pOptions = SDemoOptions();
+    for (int i = 1; i + 1 < argc; i++)
+    {
+        if (!DemoOptionTakesFile(argv[i]))
+            continue;
+        const char* szFile = argv[++i];
+        if (strcmp(argv[i - 1], "-record") == 0)
+            pOptions->szRecord = szFile;
+        else if (strcmp(argv[i - 1], "-playdemo") == 0)
+            pOptions->szPlay = szFile;
+        else
+            pOptions->szTime = szFile;
+    }
+}
+
+int DemoRunFromCommandLine(const SDemoOptions& options)
+{
+    bool bTime = options.szTime != nullptr;
+    const char* szFile = bTime ? options.szTime : options.szPlay;
+    SDemo demo;
+    char szError[512];
+    if (!DemoLoad(szFile, &demo, szError, sizeof(szError)))
+    {
+        printf("Demo refused: %s\n", szError);
+        return 1;
+    }
+    SDemoResult result;
+    bool bOk = DemoPlay(demo, bTime ? DEMO_FAST : DEMO_REALTIME, &result);
+    if (result.nFrames > 0 && bTime)
+    {
+        float fSeconds = result.fSeconds > 0 ? result.fSeconds : 0.001f;
+        printf("%d frames, %.3f seconds, %.1f frames per second\n", result.nFrames, result.fSeconds,
+               result.nFrames / fSeconds);
+    }
+    printf("Demo %s: %s.\n", szFile, result.szMessage);
+    return bOk ? 0 : 1;
+}

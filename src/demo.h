@@ -1,0 +1,113 @@
+#pragma once
+#include <vector>
+
+#include "game.h"
+
+// Demos: a recorded game, replayed frame by frame through the loop the live game runs. The game
+// logic is deterministic at 18 frames a second, so a demo that ends where it ended when it was
+// recorded proves the engine unchanged.
+//
+// A demo file is text, one item a line; blank lines and lines starting with ';' are skipped:
+//   zapnor-demo 1                                version
+//   mission missions/outpost.txt                 mission file as data/missions.txt names it
+//   level 2                                      starting level, 0-based
+//   start bulletcount=0 foocount=1 debug=0       what a new game keeps from the one before
+//   COUNT KEYS [h=N] [d=N] [menu=N]              COUNT frames of the same input, any number
+//   check level=3 score=150 health=10 x=4 xs=1 y=17 things=12     state after the last frame
+// KEYS are the latches the frame update reads, U D L R C S (up, down, left, right, jump, fire),
+// and l k for the debug keys L and K held, or '-' for none; h and d count the H presses and D
+// toggles of the frame's wait, menu is what the in-game menu returned when Escape opened it.
+
+const int DEMO_VERSION = 1;
+const int DEMO_MAX_FRAMES = 1000000; // more than fifteen hours of play
+
+struct SDemoCheck
+{
+    int nLevel = 0;
+    int nScore = 0;
+    int nHealth = 0;
+    int nX = 0;
+    int nXSmall = 0;
+    int nY = 0;
+    int nThings = 0;
+};
+
+struct SDemo
+{
+    SDemo() = default;
+    SDemo(const SDemo&) = delete;
+    SDemo& operator=(const SDemo&) = delete;
+    ~SDemo();
+    void SetMission(const char* szName);
+
+    char* m_szMission = nullptr; // owned
+    int m_nLevel = 0;
+    int m_nBulletCount = 0;
+    int m_nFooCount = 0;
+    bool m_bDebug = false;
+    std::vector<SFrameInput> m_aFrames;
+    bool m_bHasCheck = false;
+    SDemoCheck m_Check;
+};
+
+// Reads a demo. On failure szError holds "FILE:LINE: what is wrong" (line 0 for the whole file).
+// Without bRequireCheck a demo may lack its check line (a script being written).
+bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, bool bRequireCheck = true);
+bool DemoSave(const char* szFile, const SDemo& demo);
+
+// The current game state as a check line records it.
+SDemoCheck DemoCurrentCheck();
+
+enum EDemoSpeed
+{
+    DEMO_REALTIME, // 18 frames a second; Escape stops the playback
+    DEMO_FAST,     // as fast as the frames run
+};
+
+struct SDemoResult
+{
+    bool bOk = false;       // played to its end and matched its check line
+    bool bDesync = false;   // played, but the game did not end as recorded
+    bool bStopped = false;  // the viewer stopped it
+    int nFrames = 0;        // frames played
+    float fSeconds = 0;
+    bool bExitReached = false; // the game passed the starting level
+    bool bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
+    SDemoCheck actual;
+    char szMessage[512] = {0};
+};
+
+// Plays a demo on the screen and missions that are up: a fresh game at its level, every frame
+// through GameRunFrame, then the check. pfnAfterFrame, when given, sees every frame played.
+bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
+              void (*pfnAfterFrame)(int nFrame) = nullptr);
+
+// The headless runner: plays a demo without a window (32-bit visuals on SDL's dummy driver, every
+// frame drawn) from the working directory's data/. The screen and data are brought up by the
+// first call and stay until DemoHeadlessDone.
+bool DemoHeadlessOpen(char* szError, int nErrorSize);
+bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck = true,
+                     void (*pfnAfterFrame)(int nFrame) = nullptr);
+bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame) = nullptr);
+void DemoHeadlessDone();
+
+// Records the next game played into szFile, which is written when that game ends.
+void DemoRecordStart(const char* szFile);
+void DemoRecordStop();
+
+// Mission file names as data/missions.txt lists them, by their index in g_apMissions.
+int DemoMissionIndex(const char* szName);
+bool DemoMissionName(int nIndex, char* szName, int nSize);
+
+// Command line: "-record FILE", "-playdemo FILE", "-timedemo FILE".
+struct SDemoOptions
+{
+    const char* szRecord = nullptr;
+    const char* szPlay = nullptr;
+    const char* szTime = nullptr;
+};
+// True for an option that the next argument belongs to.
+bool DemoOptionTakesFile(const char* szArg);
+void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions);
+// Runs -playdemo or -timedemo on the started game and prints the outcome; the process status.
+int DemoRunFromCommandLine(const SDemoOptions& options);

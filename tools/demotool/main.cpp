@@ -1,0 +1,131 @@
+// demotool: the headless demo runner on the command line, run from the folder that holds data/.
+//
+//   demotool run [--exit] FILE...   replays each demo; fails on a refused file, a desync, and with
+//                                   --exit when a demo does not reach its level's exit cleanly
+//                                   (without the L and K cheats)
+//   demotool trace FILE             replays a demo, check line optional, printing every frame
+//   demotool check FILE             replays a demo and writes its check line at its end, keeping
+//                                   the rest of the file (comments included) as it is
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "demo.h"
+#include "hero.h"
+
+static int Usage()
+{
+    printf("usage: demotool run [--exit] FILE...\n"
+           "       demotool trace FILE\n"
+           "       demotool check FILE\n");
+    return 2;
+}
+
+static void TraceFrame(int nFrame)
+{
+    printf("%5d level=%d x=%d xs=%d y=%d mode=%d health=%d score=%d things=%d\n", nFrame + 1, ilevel, x,
+           x_small, y, hero_mode, health, score, (int)g_apThings.size());
+}
+
+static int Run(int argc, char** argv)
+{
+    bool bExit = false;
+    int nFailed = 0;
+    int nFiles = 0;
+    for (int i = 2; i < argc; i++)
+    {
+        if (strcmp(argv[i], "--exit") == 0)
+        {
+            bExit = true;
+            continue;
+        }
+        nFiles++;
+        SDemoResult result;
+        bool bOk = DemoRunHeadless(argv[i], &result);
+        if (bOk && bExit && result.bDebugKeys)
+        {
+            bOk = false;
+            snprintf(result.szMessage, sizeof(result.szMessage), "the demo uses the L or K cheat keys");
+        }
+        else if (bOk && bExit && !result.bExitReached)
+        {
+            bOk = false;
+            snprintf(result.szMessage, sizeof(result.szMessage), "the exit is not reached (level %d at the end)",
+                     result.actual.nLevel);
+        }
+        printf("%s: %s: %s\n", argv[i], bOk ? "ok" : "FAILED", result.szMessage);
+        if (!bOk)
+            nFailed++;
+    }
+    DemoHeadlessDone();
+    if (nFiles == 0)
+        return Usage();
+    return nFailed == 0 ? 0 : 1;
+}
+
+static int Trace(const char* szFile)
+{
+    SDemoResult result;
+    bool bOk = DemoRunHeadless(szFile, &result, false, TraceFrame);
+    printf("%s: %s\n", szFile, result.szMessage);
+    DemoHeadlessDone();
+    return bOk ? 0 : 1;
+}
+
+static int Check(const char* szFile)
+{
+    SDemo demo;
+    char szError[512];
+    if (!DemoLoad(szFile, &demo, szError, sizeof(szError), false))
+    {
+        printf("%s\n", szError);
+        return 1;
+    }
+    demo.m_bHasCheck = false;
+    SDemoResult result;
+    DemoRunHeadless(demo, &result);
+    DemoHeadlessDone();
+    if (!result.bOk)
+    {
+        printf("%s: %s\n", szFile, result.szMessage);
+        return 1;
+    }
+
+    std::vector<std::string> lines;
+    FILE* pFile = fopen(szFile, "r");
+    if (!pFile)
+        return 1;
+    char szLine[1024];
+    while (fgets(szLine, sizeof(szLine), pFile))
+        if (strncmp(szLine, "check ", 6) != 0)
+            lines.push_back(szLine);
+    fclose(pFile);
+
+    const SDemoCheck& c = result.actual;
+    snprintf(szLine, sizeof(szLine), "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel,
+             c.nScore, c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+    lines.push_back(szLine);
+    pFile = fopen(szFile, "w");
+    if (!pFile)
+        return 1;
+    for (const std::string& line : lines)
+        fputs(line.c_str(), pFile);
+    fclose(pFile);
+    printf("%s: %d frames, %s", szFile, result.nFrames, szLine);
+    printf("%s: %s\n", szFile, result.bExitReached ? "the exit is reached" : "the exit is NOT reached");
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    if (strcmp(argv[1], "run") == 0)
+        return Run(argc, argv);
+    if (strcmp(argv[1], "trace") == 0 && argc == 3)
+        return Trace(argv[2]);
+    if (strcmp(argv[1], "check") == 0 && argc == 3)
+        return Check(argv[2]);
+    return Usage();
+}
