@@ -255,6 +255,10 @@ TEST(Levels, ShippedMissionsHoldEveryKind)
     EXPECT_EQ(0, chdir(szOld));
     EXPECT_GE(g_apMissions.size(), 2u);
     EXPECT_GE(nLevels, 10);
+    for (CMission* m : g_apMissions)
+        delete m;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
     for (int type : kThingTypes)
         EXPECT_TRUE(kinds.count(type)) << "no level holds a thing of type " << block_type_names[type];
 }
