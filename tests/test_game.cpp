@@ -1,4 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "block.h"
 #include "game.h"
@@ -629,6 +633,68 @@ TEST_F(Game, NoHeroStartLeavesTheHeroAt20_20)
     EXPECT_EQ(20, x);
     EXPECT_EQ(20, y);
     EXPECT_EQ(1, hero_dir);
+}
+
+// Key events for the real game loop, pushed from another thread while it runs.
+class KeyScript
+{
+public:
+    struct SStep
+    {
+        int nDelayMs;
+        SDLKey key;
+        bool bDown;
+    };
+    explicit KeyScript(std::vector<SStep> steps)
+        : m_thread([steps] {
+              for (const SStep& step : steps)
+              {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
+                  SDL_Event event = {};
+                  event.type = step.bDown ? SDL_KEYDOWN : SDL_KEYUP;
+                  event.key.type = event.type;
+                  event.key.state = step.bDown ? SDL_PRESSED : SDL_RELEASED;
+                  event.key.keysym.sym = step.key;
+                  SDL_PushEvent(&event);
+              }
+          })
+    {
+    }
+    ~KeyScript() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+TEST_F(Game, SessionEndsPastTheLastLevelWithItsScore)
+{
+    HarnessStartGame(Room());
+    HarnessEndGame();
+    KeyScript keys({{300, SDLK_UP, true}, {0, SDLK_l, true}, {300, SDLK_l, false}, {0, SDLK_UP, false}});
+    int nResult = game_startup();
+    EXPECT_FALSE(g_bGameRunning);
+    EXPECT_EQ(score, nResult);
+    EXPECT_EQ(1, ilevel);
+    EXPECT_GE(afTimeTaken.size(), 4u) << "frames ran while waiting for the keys";
+    EXPECT_EQ(nullptr, g_pLevel) << "the level store was released";
+}
+
+TEST_F(Game, AbortGameFromTheInGameMenu)
+{
+    HarnessStartGame(Room());
+    HarnessEndGame();
+    std::vector<KeyScript::SStep> steps = {{300, SDLK_ESCAPE, true}, {100, SDLK_ESCAPE, false}};
+    for (int i = 0; i < 3; i++)
+    {
+        steps.push_back({150, SDLK_DOWN, true});
+        steps.push_back({100, SDLK_DOWN, false});
+    }
+    steps.push_back({150, SDLK_RETURN, true});
+    steps.push_back({100, SDLK_RETURN, false});
+    KeyScript keys(steps);
+    game_startup();
+    EXPECT_FALSE(g_bGameRunning);
+    EXPECT_EQ(0, ilevel) << "ended by the menu, not by a level change";
 }
 
 } // namespace
