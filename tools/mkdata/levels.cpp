@@ -51,7 +51,6 @@ struct SLegendEntry
 // A level source after parsing: the grid it compiles to and, per cell, the source line to blame.
 struct SLevelSource
 {
-    std::string m_sName;
     std::string m_sPath;
     std::string m_sTitle;
     std::string m_sBackground;
@@ -68,7 +67,6 @@ struct SMissionLevel
 
 struct SMissionSource
 {
-    std::string m_sName;
     std::string m_sPath;
     std::string m_sTitle;
     std::vector<std::string> m_asText;
@@ -244,7 +242,7 @@ SPair GetPair(const std::vector<unsigned char>& grid, int x, int y, int nPair)
     return p;
 }
 
-bool ParseLevel(const std::string& path, const std::string& name, const CSpriteCatalog& catalog,
+bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
                 CErrors& errors, SLevelSource& level)
 {
     std::vector<std::string> lines;
@@ -253,7 +251,6 @@ bool ParseLevel(const std::string& path, const std::string& name, const CSpriteC
         errors.Report(path, 0, "cannot read the level source");
         return false;
     }
-    level.m_sName = name;
     level.m_sPath = path;
     level.m_nMapLine = 0;
     int nStart = errors.Count();
@@ -514,7 +511,7 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
     }
 }
 
-bool ParseMission(const std::string& path, const std::string& name, CErrors& errors, SMissionSource& m)
+bool ParseMission(const std::string& path, CErrors& errors, SMissionSource& m)
 {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines))
@@ -522,7 +519,6 @@ bool ParseMission(const std::string& path, const std::string& name, CErrors& err
         errors.Report(path, 0, "cannot read the mission source");
         return false;
     }
-    m.m_sName = name;
     m.m_sPath = path;
     int nStart = errors.Count();
     for (size_t i = 0; i < lines.size(); i++)
@@ -625,7 +621,7 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
     {
         levelSources.insert(name);
         SLevelSource level;
-        if (ParseLevel(assetsDir + "/levels/" + name + ".txt", name, catalog, errors, level))
+        if (ParseLevel(assetsDir + "/levels/" + name + ".txt", catalog, errors, level))
         {
             ValidateLevel(catalog, level, errors);
             levels[name] = level;
@@ -638,7 +634,7 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
     {
         missionSources.insert(name);
         SMissionSource m;
-        if (ParseMission(assetsDir + "/missions/" + name + ".txt", name, errors, m))
+        if (ParseMission(assetsDir + "/missions/" + name + ".txt", errors, m))
         {
             for (const SMissionLevel& l : m.m_aLevels)
                 if (!levelSources.count(l.m_sName))
