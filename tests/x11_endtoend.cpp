@@ -141,6 +141,12 @@ Compare Diff(const Shot& shot, int wx, int wy, const Frame& want, int x0 = 0, in
              int h = H)
 {
     Compare c;
+    if (shot.w < wx + W || shot.h < wy + H)
+    {
+        c.nWrong = 1;
+        c.firstWrong = "the window is not inside the screenshot";
+        return c;
+    }
     for (int y = y0; y < y0 + h; y++)
         for (int x = x0; x < x0 + w; x++)
         {
@@ -184,7 +190,8 @@ protected:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        if (HasFailure())
+        // ZAPNOR_KEEP_SHOTS=1 keeps them to be looked at after a passing run too.
+        if (HasFailure() || getenv("ZAPNOR_KEEP_SHOTS"))
             printf("screenshots and the game's output are kept in %s\n", m_dir.c_str());
         else
             std::system(("rm -rf '" + m_dir + "'").c_str());
@@ -244,7 +251,7 @@ protected:
         {
             Shot shot;
             std::string file = m_dir + "/" + szName + ".ppm";
-            Shell("import -window root '" + file + "'");
+            Shell("import -window root -depth 8 '" + file + "'");
             ASSERT_TRUE(shot.Load(file)) << file;
             c = Diff(shot, m_wx, m_wy, want, x0, y0, w, h);
             if (c.nWrong == 0)
@@ -259,7 +266,7 @@ protected:
     {
         Shot shot;
         std::string file = m_dir + "/" + szName + ".ppm";
-        Shell("import -window root '" + file + "'");
+        Shell("import -window root -depth 8 '" + file + "'");
         EXPECT_TRUE(shot.Load(file)) << file;
         return shot;
     }
@@ -394,6 +401,11 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     std::string table = ReadFile("hiscores.dat");
     EXPECT_EQ(table.rfind("6\nWisp\n40000\nGlint\n30000\n", 0), 0u) << table;
     EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
+
+    // The game played the chosen mission.
+    std::string firstLevel = g_apMissions[1]->GetLevel(0)->GetFilename();
+    EXPECT_NE(ReadFile("zapnor.log").find("level_load( " + firstLevel + " )"), std::string::npos)
+        << ReadFile("zapnor.log");
 
     // Quit.
     Key("Down", 80, 9);
