@@ -8,7 +8,67 @@ vxVisual* pVisBack = nullptr;
 vxVisual* pVisView = nullptr;
 vxImage* g_pFont8x8 = nullptr;
 
+int g_nGraphScale = 0;
+
 static SDL_Surface* s_pIcon = nullptr;
+
+int GraphParseScale(const char* szText)
+{
+    if (!szText || szText[0] < '1' || szText[0] > '0' + GRAPH_MAX_SCALE || szText[1] != 0)
+        return 0;
+    return szText[0] - '0';
+}
+
+// The largest factor whose frame fits in the given area, at least 1.
+static int FitScale(int nAreaWidth, int nAreaHeight, int nWidth, int nHeight)
+{
+    int nScale = 1;
+    while ((nScale + 1) * nWidth <= nAreaWidth && (nScale + 1) * nHeight <= nAreaHeight)
+        nScale++;
+    return nScale;
+}
+
+SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
+                                int nDesktopHeight, bool bFrameMode, int nWidth, int nHeight)
+{
+    SScreenMode mode = {nWidth, nHeight, nScale > 0 ? nScale : 1};
+    bool bKnown = nDesktopWidth > 0 && nDesktopHeight > 0;
+    if (!bFullScreen)
+    {
+        // A window leaves a tenth of the desktop for panels and its own frame.
+        if (nScale == 0 && bKnown)
+        {
+            mode.m_nScale = FitScale(nDesktopWidth * 9 / 10, nDesktopHeight * 9 / 10, nWidth, nHeight);
+            if (mode.m_nScale > GRAPH_MAX_SCALE)
+                mode.m_nScale = GRAPH_MAX_SCALE;
+        }
+        mode.m_nWidth = nWidth * mode.m_nScale;
+        mode.m_nHeight = nHeight * mode.m_nScale;
+        return mode;
+    }
+    // The frame's own mode when it exists or -s 1 asks for it; otherwise the desktop's own
+    // resolution, so that the display is not switched into a mode it may not have.
+    bool bOwnMode = nScale == 1 || (nScale == 0 && bFrameMode) || !bKnown
+        || nDesktopWidth < nWidth || nDesktopHeight < nHeight;
+    if (bOwnMode)
+    {
+        if (!bKnown)
+        {
+            mode.m_nWidth = nWidth * mode.m_nScale;
+            mode.m_nHeight = nHeight * mode.m_nScale;
+        }
+        else
+        {
+            mode.m_nScale = 1;
+        }
+        return mode;
+    }
+    int nFit = FitScale(nDesktopWidth, nDesktopHeight, nWidth, nHeight);
+    mode.m_nWidth = nDesktopWidth;
+    mode.m_nHeight = nDesktopHeight;
+    mode.m_nScale = nScale > 0 && nScale < nFit ? nScale : nFit;
+    return mode;
+}
 
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
@@ -23,12 +83,19 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     }
     SDL_ShowCursor(SDL_DISABLE);
 
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, nWidth, nHeight, 0, false);
+    int nDesktopWidth = 0, nDesktopHeight = 0;
+    vxgDesktopSize(&nDesktopWidth, &nDesktopHeight);
+    SScreenMode mode = GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
+                                           bFullScreen && vxgHasFullScreenMode(nWidth, nHeight),
+                                           nWidth, nHeight);
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight,
+                             0, false);
     if (!pVisMain)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
         return false;
     }
+    vxgSetFrameScale(pVisMain, mode.m_nScale);
     int nDepth = pVisMain->m_nDepth;
     pVisBack = vxgOpenVisual("memory", nWidth, nHeight, nDepth, false);
     if (!pVisBack)

@@ -8,6 +8,28 @@ extern vxVisual* pVisBack;   // back buffer that GraphFlip shows
 extern vxVisual* pVisView;   // game view buffer
 extern vxImage* g_pFont8x8;  // glyph c at ((c mod 32) x 8, (c div 32) x 8)
 
+// The whole factor -s asked the frame to be enlarged by; 0 fits it to the desktop.
+extern int g_nGraphScale;
+const int GRAPH_MAX_SCALE = 8;
+
+// The factor a -s argument names (1 to GRAPH_MAX_SCALE), or 0 when it names none.
+int GraphParseScale(const char* szText);
+
+// A screen of m_nWidth x m_nHeight that shows the frame enlarged m_nScale times.
+struct SScreenMode
+{
+    int m_nWidth;
+    int m_nHeight;
+    int m_nScale;
+};
+
+// Picks the screen for a frame of nWidth x nHeight. nScale is the factor asked for (0 to fit);
+// a desktop size of 0 x 0 is unknown; bFrameMode tells whether full screen has a mode of the
+// frame's own size.
+SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
+                                int nDesktopHeight, bool bFrameMode, int nWidth, int nHeight);
+
+// Opens the screen (enlarged as g_nGraphScale and the desktop allow) and the frame-sized buffers.
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const unsigned char* szText);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char* szText);

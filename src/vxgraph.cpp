@@ -5,6 +5,10 @@
 
 #include "vximage.h"
 
+// Every picture is composed at this size; flips show exactly this rectangle of the back buffer.
+static const int FRAME_WIDTH = 320;
+static const int FRAME_HEIGHT = 200;
+
 static int BytesPerPixelForDepth(int nDepth)
 {
     switch (nDepth)
@@ -68,6 +72,9 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     pVisual->m_nDepth = 0;
     pVisual->m_nBytesPerPixel = 0;
     pVisual->m_bFullScreen = false;
+    pVisual->m_nScale = 1;
+    pVisual->m_nFrameX = 0;
+    pVisual->m_nFrameY = 0;
 
     Uint32 nBufferFlag = bDoubleBuffer ? SDL_DOUBLEBUF : 0;
     if (!szKind)
@@ -112,6 +119,44 @@ void vxgCloseVisual(vxVisual* pVisual)
         return;
     SDL_FreeSurface(pVisual->m_pSurface);
     delete pVisual;
+}
+
+bool vxgDesktopSize(int* pWidth, int* pHeight)
+{
+    const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
+    if (!pInfo || pInfo->current_w <= 0 || pInfo->current_h <= 0)
+        return false;
+    *pWidth = pInfo->current_w;
+    *pHeight = pInfo->current_h;
+    return true;
+}
+
+bool vxgHasFullScreenMode(int nWidth, int nHeight)
+{
+    SDL_Rect** apModes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
+    if (apModes == (SDL_Rect**)-1)
+        return true;
+    for (int i = 0; apModes && apModes[i]; ++i)
+    {
+        if (apModes[i]->w == nWidth && apModes[i]->h == nHeight)
+            return true;
+    }
+    return false;
+}
+
+void vxgSetFrameScale(vxVisual* pScreen, int nScale)
+{
+    if (!pScreen)
+        return;
+    pScreen->m_nScale = nScale < 1 ? 1 : nScale;
+    SDL_Surface* pSurface = pScreen->m_pSurface;
+    int nSpareX = pSurface->w - FRAME_WIDTH * pScreen->m_nScale;
+    int nSpareY = pSurface->h - FRAME_HEIGHT * pScreen->m_nScale;
+    pScreen->m_nFrameX = nSpareX > 0 ? nSpareX / 2 : 0;
+    pScreen->m_nFrameY = nSpareY > 0 ? nSpareY / 2 : 0;
+    // Flips only ever repaint the frame, so what lies around it is made black once, here.
+    SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, 0, 0, 0));
+    SDL_UpdateRect(pSurface, 0, 0, 0, 0);
 }
 
 void vxgSetColorFore(vxVisual* pVisual, vxColor colour)
@@ -357,13 +402,89 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
     SDL_UpperBlit(pSrc->m_pSurface, &src, pDest->m_pSurface, &dest);
 }
 
+// Nearest-neighbour enlargement: each source row is widened once into the screen, then copied
+// down for the remaining rows of its block, which keeps a factor-4 flip cheap.
+static void ScaleFrame(SDL_Surface* pDest, SDL_Surface* pSrc, int nScale, int x0, int y0)
+{
+    int nBytes = pSrc->format->BytesPerPixel;
+    int w = pSrc->w < FRAME_WIDTH ? pSrc->w : FRAME_WIDTH;
+    int h = pSrc->h < FRAME_HEIGHT ? pSrc->h : FRAME_HEIGHT;
+    if ((pDest->w - x0) / nScale < w)
+        w = (pDest->w - x0) / nScale;
+    if ((pDest->h - y0) / nScale < h)
+        h = (pDest->h - y0) / nScale;
+    if (w <= 0 || h <= 0)
+        return;
+    size_t nRowBytes = (size_t)w * nScale * nBytes;
+
+    SDL_LockSurface(pSrc);
+    SDL_LockSurface(pDest);
+    for (int j = 0; j < h; ++j)
+    {
+        const Uint8* pIn = (const Uint8*)pSrc->pixels + j * pSrc->pitch;
+        Uint8* pRow = (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch + x0 * nBytes;
+        if (nBytes == 4)
+        {
+            const Uint32* pFrom = (const Uint32*)pIn;
+            Uint32* pTo = (Uint32*)pRow;
+            for (int i = 0; i < w; ++i)
+                for (int k = 0; k < nScale; ++k)
+                    *pTo++ = pFrom[i];
+        }
+        else if (nBytes == 2)
+        {
+            const Uint16* pFrom = (const Uint16*)pIn;
+            Uint16* pTo = (Uint16*)pRow;
+            for (int i = 0; i < w; ++i)
+                for (int k = 0; k < nScale; ++k)
+                    *pTo++ = pFrom[i];
+        }
+        else
+        {
+            Uint8* pTo = pRow;
+            for (int i = 0; i < w; ++i)
+                for (int k = 0; k < nScale; ++k, pTo += nBytes)
+                    memcpy(pTo, pIn + i * nBytes, nBytes);
+        }
+        for (int k = 1; k < nScale; ++k)
+            memcpy(pRow + k * pDest->pitch, pRow, nRowBytes);
+    }
+    SDL_UnlockSurface(pDest);
+    SDL_UnlockSurface(pSrc);
+}
+
 void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
 {
     if (!pScreen)
         return;
+    SDL_Surface* pSurface = pScreen->m_pSurface;
+    bool bFramed = pScreen->m_nScale > 1 || pScreen->m_nFrameX > 0 || pScreen->m_nFrameY > 0;
     if (pBack)
-        vxgDrawVisual(pScreen, pBack, 0, 0, 0, 0, 320, 200);
-    SDL_Flip(pScreen->m_pSurface);
+    {
+        // Enlarging copies raw pixels, so it needs the screen's pixel size; the buffers made
+        // for the screen always have it, anything else is shown unscaled.
+        if (pScreen->m_nScale > 1
+            && pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
+            ScaleFrame(pSurface, pBack->m_pSurface, pScreen->m_nScale, pScreen->m_nFrameX,
+                       pScreen->m_nFrameY);
+        else
+            vxgDrawVisual(pScreen, pBack, pScreen->m_nFrameX, pScreen->m_nFrameY, 0, 0,
+                          FRAME_WIDTH, FRAME_HEIGHT);
+    }
+    // A frame smaller than a full screen needs only its own rectangle sent to the display.
+    if (bFramed && !(pSurface->flags & SDL_DOUBLEBUF))
+    {
+        int w = FRAME_WIDTH * pScreen->m_nScale, h = FRAME_HEIGHT * pScreen->m_nScale;
+        if (pScreen->m_nFrameX + w > pSurface->w)
+            w = pSurface->w - pScreen->m_nFrameX;
+        if (pScreen->m_nFrameY + h > pSurface->h)
+            h = pSurface->h - pScreen->m_nFrameY;
+        SDL_UpdateRect(pSurface, pScreen->m_nFrameX, pScreen->m_nFrameY, w, h);
+    }
+    else
+    {
+        SDL_Flip(pSurface);
+    }
 }
 
 void vxgLock(vxVisual* pVisual)

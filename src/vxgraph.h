@@ -29,6 +29,11 @@ struct vxVisual
     int m_nDepth;             // bits per pixel of the surface actually made
     int m_nBytesPerPixel;
     bool m_bFullScreen;
+    // Where a flip puts the 320 x 200 frame on a screen visual, and by what whole factor it is
+    // enlarged; 1 at the origin unless vxgSetFrameScale says otherwise.
+    int m_nScale;
+    int m_nFrameX;
+    int m_nFrameY;
 };
 
 int vxgInit();
@@ -37,6 +42,14 @@ int vxgDone();
 // kind: null for a window, "fullscreen" or "memory"; null result when no surface could be made.
 vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer);
 void vxgCloseVisual(vxVisual* pVisual);
+
+// The desktop's size as SDL reports it before a video mode is set; false when it is not known.
+bool vxgDesktopSize(int* pWidth, int* pHeight);
+// Whether full screen offers a mode of exactly this size.
+bool vxgHasFullScreenMode(int nWidth, int nHeight);
+// Makes flips onto the screen show the frame enlarged nScale times (at least 1), centred on
+// a black screen.
+void vxgSetFrameScale(vxVisual* pScreen, int nScale);
 
 void vxgSetColorFore(vxVisual* pVisual, vxColor colour);
 void vxgSetColorBack(vxVisual* pVisual, vxColor colour);
@@ -57,7 +70,8 @@ void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int x, int y, int w, int h
 void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h);
 void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h);
 
-// Copies the 320 x 200 rectangle at the origin of back (if any) to the screen and shows it.
+// Copies the 320 x 200 rectangle at the origin of back (if any) to the screen's frame, enlarged
+// by its factor, and shows it.
 void vxgFlip(vxVisual* pScreen, vxVisual* pBack);
 
 void vxgLock(vxVisual* pVisual);
