@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstring>
 
+#include "vxgraph.h"
+
 #define VX_LETTER_ROWS(c) {VXKEY_A + (c - 'a'), c}, {VXKEY_A + (c - 'a'), c}
 
 const int key_pairs[VX_NUM_KEY_PAIRS][2] = {
@@ -45,6 +47,38 @@ int mouse_b = 0;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
 
+// A code is down while the keyboard or any gamepad input holds it, so letting go of one does
+// not release a key the other still holds. s_aPadHolds has one bit per gamepad input.
+static int s_aKeyboard[256];
+static unsigned int s_aPadHolds[256];
+static SDL_Joystick* s_pPad = nullptr;
+
+enum
+{
+    PAD_AXIS = 1 << 0,
+    PAD_HAT = 1 << 1,
+    PAD_BUTTON_0 = 1 << 2,  // button n holds with PAD_BUTTON_0 << n
+};
+
+// An axis pushed more than half way counts as a cursor key.
+static const int PAD_AXIS_THRESHOLD = 16384;
+static const int PAD_JUMP_BUTTON = 0;
+
+struct SPadButton
+{
+    int m_nButton;
+    int m_nCode;
+};
+
+static const SPadButton s_aPadButtons[] = {
+    {PAD_JUMP_BUTTON, VXKEY_CTRL},
+    {PAD_JUMP_BUTTON, VXKEY_ENTER},
+    {1, VXKEY_ALT},
+    {2, VXKEY_UP},
+    {7, VXKEY_ESCAPE},
+    {9, VXKEY_ESCAPE},
+};
+
 bool vxiInit(vxVisual* pVisual, int nFlags)
 {
     g_pVisInput = pVisual;
@@ -52,11 +86,29 @@ bool vxiInit(vxVisual* pVisual, int nFlags)
     mouse_b = 0;
     mouse_x = -1;
     mouse_y = -1;
+    memset(s_aPadHolds, 0, sizeof(s_aPadHolds));
+    // Without a gamepad, or without joystick support, the keyboard works alone.
+    if (!s_pPad && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+    {
+        s_pPad = SDL_JoystickOpen(0);
+        SDL_JoystickEventState(SDL_ENABLE);
+    }
     return true;
 }
 
 void vxiDone()
 {
+    if (s_pPad)
+    {
+        SDL_JoystickClose(s_pPad);
+        s_pPad = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+static void Refresh(int nCode)
+{
+    g_iKeys[nCode] = (s_aKeyboard[nCode] || s_aPadHolds[nCode]) ? 1 : 0;
 }
 
 static void SetKey(int nSymbol, int nState)
@@ -64,8 +116,55 @@ static void SetKey(int nSymbol, int nState)
     for (int i = 0; key_pairs[i][0] != -1; ++i)
     {
         if (key_pairs[i][1] == nSymbol)
-            g_iKeys[key_pairs[i][0]] = nState;
+        {
+            s_aKeyboard[key_pairs[i][0]] = nState;
+            Refresh(key_pairs[i][0]);
+        }
     }
+}
+
+static void PadHold(int nCode, unsigned int nInput, bool bDown)
+{
+    if (bDown)
+        s_aPadHolds[nCode] |= nInput;
+    else
+        s_aPadHolds[nCode] &= ~nInput;
+    Refresh(nCode);
+}
+
+static void PadAxis(int nAxis, int nValue)
+{
+    if (nAxis > 1)
+        return;
+    PadHold(nAxis == 0 ? VXKEY_LEFT : VXKEY_UP, PAD_AXIS, nValue < -PAD_AXIS_THRESHOLD);
+    PadHold(nAxis == 0 ? VXKEY_RIGHT : VXKEY_DOWN, PAD_AXIS, nValue > PAD_AXIS_THRESHOLD);
+}
+
+static void PadHat(int nValue)
+{
+    PadHold(VXKEY_UP, PAD_HAT, (nValue & SDL_HAT_UP) != 0);
+    PadHold(VXKEY_DOWN, PAD_HAT, (nValue & SDL_HAT_DOWN) != 0);
+    PadHold(VXKEY_LEFT, PAD_HAT, (nValue & SDL_HAT_LEFT) != 0);
+    PadHold(VXKEY_RIGHT, PAD_HAT, (nValue & SDL_HAT_RIGHT) != 0);
+}
+
+static void PadButton(int nButton, bool bDown)
+{
+    for (const SPadButton& row : s_aPadButtons)
+    {
+        if (row.m_nButton == nButton)
+            PadHold(row.m_nCode, (unsigned int)PAD_BUTTON_0 << nButton, bDown);
+    }
+}
+
+// Positions are kept in frame pixels, as they were before the screen was enlarged.
+static void SetMouse(int x, int y)
+{
+    int nScale = g_pVisInput && g_pVisInput->m_nScale > 1 ? g_pVisInput->m_nScale : 1;
+    int dx = g_pVisInput ? x - g_pVisInput->m_nFrameX : x;
+    int dy = g_pVisInput ? y - g_pVisInput->m_nFrameY : y;
+    mouse_x = dx >= 0 ? dx / nScale : -((-dx + nScale - 1) / nScale);
+    mouse_y = dy >= 0 ? dy / nScale : -((-dy + nScale - 1) / nScale);
 }
 
 static int ButtonBit(int nButton)
@@ -92,18 +191,28 @@ void vxiPoll()
             SetKey(event.key.keysym.sym, 0);
             break;
         case SDL_MOUSEMOTION:
-            mouse_x = event.motion.x;
-            mouse_y = event.motion.y;
+            SetMouse(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             mouse_b |= ButtonBit(event.button.button);
-            mouse_x = event.button.x;
-            mouse_y = event.button.y;
+            SetMouse(event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             mouse_b &= ~ButtonBit(event.button.button);
-            mouse_x = event.button.x;
-            mouse_y = event.button.y;
+            SetMouse(event.button.x, event.button.y);
+            break;
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.which == 0)
+                PadAxis(event.jaxis.axis, event.jaxis.value);
+            break;
+        case SDL_JOYHATMOTION:
+            if (event.jhat.which == 0 && event.jhat.hat == 0)
+                PadHat(event.jhat.value);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (event.jbutton.which == 0)
+                PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
             break;
         default:
             // Closing the window included: the game is left through its menus.
@@ -140,6 +249,10 @@ bool vxiAnyKeyDown()
 void vxiWaitForKeyUp(char nCode)
 {
     int nIndex = (unsigned char)nCode;
+    // The jump button is Return only for presses made on the screen that reads them.
+    unsigned int nJumpReturn = (unsigned int)PAD_BUTTON_0 << PAD_JUMP_BUTTON;
+    if (nIndex != VXKEY_ENTER && (s_aPadHolds[VXKEY_ENTER] & nJumpReturn))
+        PadHold(VXKEY_ENTER, nJumpReturn, false);
     do
         vxiPoll();
     while (g_iKeys[nIndex] != 0);

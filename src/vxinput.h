@@ -1,6 +1,10 @@
 #pragma once
 
-// Keyboard and mouse state from SDL events, indexed by our own key codes.
+// Keyboard, gamepad and mouse state from SDL events, indexed by our own key codes.
+//
+// The first gamepad presses the same codes as the keyboard: its first hat and its first two
+// axes are the cursor keys, button 0 is jump (Ctrl) and, in menus, Return, button 1 fire (Alt),
+// button 2 use (Up), and buttons 7 and 9 (start on the common layouts) Escape.
 
 struct vxVisual;
 
@@ -35,16 +39,19 @@ extern const int key_pairs[VX_NUM_KEY_PAIRS][2];
 
 extern int g_iKeys[256];      // 1 while the key is down
 extern int g_iKeysLast[256];  // g_iKeys as it was when the latest poll began
-extern int mouse_x;
+extern int mouse_x;           // in frame pixels, whatever the screen's enlargement
 extern int mouse_y;
 extern int mouse_b;           // bit 0 left button, bit 1 right button
 extern vxVisual* g_pVisInput;
 extern int g_iFlags;
 
+// Also opens the first gamepad, when there is one.
 bool vxiInit(vxVisual* pVisual, int nFlags);
 void vxiDone();
 void vxiPoll();
 bool vxiKeyDown(int nCode);
 bool vxiKeyPressed(int nCode);
 bool vxiAnyKeyDown();
+// Waiting for any key but Return also hands over to a new screen: a gamepad Return held from
+// before (the jump button) no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
