@@ -1,7 +1,6 @@
 #include "pictures.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "block.h"
 #include "catalog.h"
@@ -283,9 +282,6 @@ int LoadFont(const std::string& assetsDir, const SPalette& palette, SCanvas& fon
             continue;
         }
         int code;
-        // "glyph" followed by a blank stands for the glyph of the blank itself.
-        if (w[0] == "glyph" && w.size() == 1 && file.lines[n].size() > 6)
-            w.push_back(" ");
         if (w[0] != "glyph" || w.size() != 2 || !ParseGlyphCode(w[1], code))
             return Fail(path, lineNo, "expected \"glyph C\" (a character or a code 0..255)");
         if (defined[code])
@@ -307,10 +303,11 @@ int LoadFont(const std::string& assetsDir, const SPalette& palette, SCanvas& fon
                     font.Put(gx + x, gy + y, shadow);
             }
     }
-    const char* required = "0123456789{~}|[]";
+    // Printable characters (the menu frame among them), the small digits, both cursors and the
+    // health cells.
     for (int code = 0; code < 256; code++) {
         bool need = (code >= 33 && code <= 126) || code <= 9 || (code >= 0x80 && code <= 0x83) ||
-                    (code >= 0xA1 && code <= 0xA4) || code == 169 || code == 170 || strchr(required, code);
+                    (code >= 0xA1 && code <= 0xA4) || code == 169 || code == 170;
         if (need && !defined[code])
             return Fail(path, 0, "glyph %d is missing", code);
     }
