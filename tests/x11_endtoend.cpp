@@ -402,16 +402,16 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     EXPECT_EQ(table.rfind("6\nWisp\n40000\nGlint\n30000\n", 0), 0u) << table;
     EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
 
-    // The game played the chosen mission.
-    std::string firstLevel = g_apMissions[1]->GetLevel(0)->GetFilename();
-    EXPECT_NE(ReadFile("zapnor.log").find("level_load( " + firstLevel + " )"), std::string::npos)
-        << ReadFile("zapnor.log");
-
     // Quit.
     Key("Down", 80, 9);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     EXPECT_EQ(ReadFile("hiscores.dat"), table);
+
+    // The game played the chosen mission (its output is complete once it has exited).
+    std::string firstLevel = g_apMissions[1]->GetLevel(0)->GetFilename();
+    EXPECT_NE(ReadFile("zapnor.log").find("level_load( " + firstLevel + " )"), std::string::npos)
+        << ReadFile("zapnor.log");
 }
 
 }  // namespace
