@@ -444,33 +444,64 @@ static bool CompareCheck(const SDemoCheck& recorded, const SDemoCheck& actual, S
     return true;
 }
 
-bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
+static CMission* s_pMissionBefore = nullptr;
+
+bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
 {
-    *pResult = SDemoResult();
     int nMission = DemoMissionIndex(demo.m_szMission);
     if (nMission < 0)
     {
-        Report(pResult, "mission %s is not in %s", demo.m_szMission ? demo.m_szMission : "(none)", MISSION_LIST);
+        snprintf(szError, nErrorSize, "mission %s is not in %s", demo.m_szMission ? demo.m_szMission : "(none)",
+                 MISSION_LIST);
         return false;
     }
     CMission* pMission = g_apMissions[nMission];
     if (demo.m_nLevel >= pMission->NumLevels())
     {
-        Report(pResult, "mission %s has no level %d", demo.m_szMission, demo.m_nLevel);
+        snprintf(szError, nErrorSize, "mission %s has no level %d", demo.m_szMission, demo.m_nLevel);
         return false;
     }
-    for (const SFrameInput& input : demo.m_aFrames)
-        if (input.bKeyL || input.bKeyK)
-            pResult->bDebugKeys = true;
 
-    CMission* pPrevious = g_pCurMission;
+    s_pMissionBefore = g_pCurMission;
     g_pCurMission = pMission;
     bulletcount = demo.m_nBulletCount;
     foocount = demo.m_nFooCount;
     bShowDebugInfo = demo.m_bDebug;
     g_bInputFromDemo = true;
-
     GameBegin(demo.m_nLevel);
+    return true;
+}
+
+void DemoStep(SFrameClock* pClock, const SFrameInput& input)
+{
+    // Live, the wait acted on H and D before the frame; a death there re-latches nothing.
+    for (int n = 0; n < input.nHPresses; n++)
+        update_health(-1);
+    if (input.nDToggles % 2)
+        bShowDebugInfo = !bShowDebugInfo;
+    GameRunFrame(pClock, input);
+    g_iKeys[VXKEY_L] = 0;
+    g_iKeys[VXKEY_K] = 0;
+}
+
+void DemoEnd()
+{
+    GameCleanup();
+    g_bGameRunning = false;
+    g_bInputFromDemo = false;
+    g_pCurMission = s_pMissionBefore;
+    s_pMissionBefore = nullptr;
+}
+
+bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
+{
+    *pResult = SDemoResult();
+    for (const SFrameInput& input : demo.m_aFrames)
+        if (input.bKeyL || input.bKeyK)
+            pResult->bDebugKeys = true;
+    if (!DemoBegin(demo, pResult->szMessage, sizeof(pResult->szMessage)))
+        return false;
+
     SFrameClock clock;
     GameClockStart(&clock);
     float fStart = vxTimeGetTime();
@@ -497,15 +528,7 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (
             vxiPoll();
             clock.fNow = vxTimeGetTime();
         }
-
-        const SFrameInput& input = demo.m_aFrames[i];
-        for (int n = 0; n < input.nHPresses; n++)
-            update_health(-1);
-        if (input.nDToggles % 2)
-            bShowDebugInfo = !bShowDebugInfo;
-        GameRunFrame(&clock, input);
-        g_iKeys[VXKEY_L] = 0;
-        g_iKeys[VXKEY_K] = 0;
+        DemoStep(&clock, demo.m_aFrames[i]);
 
         pResult->nFrames++;
         if (ilevel > demo.m_nLevel)
@@ -515,11 +538,7 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (
     }
     pResult->fSeconds = vxTimeGetTime() - fStart;
     pResult->actual = DemoCurrentCheck();
-
-    GameCleanup();
-    g_bGameRunning = false;
-    g_bInputFromDemo = false;
-    g_pCurMission = pPrevious;
+    DemoEnd();
 
     if (pResult->bStopped)
     {

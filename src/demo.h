@@ -81,6 +81,11 @@ struct SDemoResult
 // through GameRunFrame, then the check. pfnAfterFrame, when given, sees every frame played.
 bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
               void (*pfnAfterFrame)(int nFrame) = nullptr);
+// DemoPlay in steps, for tools that drive the game frame by frame: DemoBegin starts the demo's
+// fresh game, DemoStep runs one frame of input, DemoEnd ends the game.
+bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize);
+void DemoStep(SFrameClock* pClock, const SFrameInput& input);
+void DemoEnd();
 
 // The headless runner: plays a demo without a window (32-bit visuals on SDL's dummy driver, every
 // frame drawn) from the working directory's data/. The screen and data are brought up by the

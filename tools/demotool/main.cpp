@@ -6,6 +6,8 @@
 //   demotool trace FILE             replays a demo, check line optional, printing every frame
 //   demotool check FILE             replays a demo and writes its check line at its end, keeping
 //                                   the rest of the file (comments included) as it is
+//   demotool route FILE GOAL...     appends the shortest input from the script's end to a goal
+//                                   (see route.cpp)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,19 +15,22 @@
 
 #include "demo.h"
 #include "hero.h"
+#include "inventory.h"
+#include "route.h"
 
 static int Usage()
 {
     printf("usage: demotool run [--exit] FILE...\n"
            "       demotool trace FILE\n"
-           "       demotool check FILE\n");
+           "       demotool check FILE\n"
+           "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--inputs -,L,R,C] [--depth N]\n");
     return 2;
 }
 
 static void TraceFrame(int nFrame)
 {
-    printf("%5d level=%d x=%d xs=%d y=%d mode=%d health=%d score=%d things=%d\n", nFrame + 1, ilevel, x,
-           x_small, y, hero_mode, health, score, (int)g_apThings.size());
+    printf("%5d level=%d x=%d xs=%d y=%d mode=%d health=%d score=%d things=%d inventory=%d\n", nFrame + 1,
+           ilevel, x, x_small, y, hero_mode, health, score, (int)g_apThings.size(), InvGetSize());
 }
 
 static int Run(int argc, char** argv)
@@ -127,5 +132,10 @@ int main(int argc, char** argv)
         return Trace(argv[2]);
     if (strcmp(argv[1], "check") == 0 && argc == 3)
         return Check(argv[2]);
+    if (strcmp(argv[1], "route") == 0)
+    {
+        int nStatus = Route(argc, argv);
+        return nStatus == 2 ? Usage() : nStatus;
+    }
     return Usage();
 }
