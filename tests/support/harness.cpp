@@ -281,17 +281,7 @@ void HarnessStartGame(int level)
     }
     ResetGameState();
 
-    GameSetup();
-    ilevel = level;
-    GameDrawSkin();
-    GameLevelSetup();
-    GameDrawView();
-    InvDraw();
-    update_score(0, -1, -1);
-    update_health(0);
-    g_bGameRunning = true;
-    GameDrawFirepower();
-    GraphFlip();
+    GameBegin(level);
 }
 
 void HarnessHold(int code, bool bDown)

@@ -38,8 +38,8 @@
 //
 // Playing
 //   HarnessStartGame(level)  resets what a previous test left (things, bullets, inventory, keys,
-//                            counters), then does what game_startup does before its loop:
-//                            GameSetup, level set-up of the given level, first drawing.
+//                            counters), then does what game_startup does before its loop
+//                            (GameBegin): GameSetup, set-up of the given level, first drawing.
 //   HarnessHold(code, down)  presses or releases a key (internal code, VXKEY_...) by queueing the
 //                            SDL event: like a real key it reaches g_iKeys at the next vxiPoll
 //                            (HarnessFrame and GameLatchKeys poll; call vxiPoll before a bare
