@@ -161,6 +161,92 @@ TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
         unsetenv("SDL_VIDEODRIVER");
 }
 
+// With -s the window is enlarged; the buffers every picture is composed in keep the frame's size.
+TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
+{
+    WriteFont();
+    g_nGraphScale = 3;
+    testing::internal::CaptureStdout();
+    bool bOpened = GraphInit(false, 320, 200);
+    testing::internal::GetCapturedStdout();
+    g_nGraphScale = 0;
+    ASSERT_TRUE(bOpened);
+    EXPECT_EQ(pVisMain->m_pSurface->w, 960);
+    EXPECT_EQ(pVisMain->m_pSurface->h, 600);
+    EXPECT_EQ(pVisMain->m_nScale, 3);
+    for (vxVisual* v : {pVisBack, pVisView})
+    {
+        EXPECT_EQ(v->m_pSurface->w, 320);
+        EXPECT_EQ(v->m_pSurface->h, 200);
+    }
+    // Whatever depth the display chose (8 bits here, where colours map to 0), a flip shows
+    // each frame pixel as a 3 x 3 block.
+    SDL_FillRect(pVisBack->m_pSurface, nullptr, 0);
+    SDL_Rect corner = {319, 199, 1, 1};
+    SDL_FillRect(pVisBack->m_pSurface, &corner, 7);
+    GraphFlip();
+    unsigned int nLit = 7;
+    EXPECT_EQ(ReadPixel(pVisMain, 957, 597), nLit);
+    EXPECT_EQ(ReadPixel(pVisMain, 959, 599), nLit);
+    EXPECT_NE(ReadPixel(pVisMain, 956, 599), nLit);
+    EXPECT_NE(ReadPixel(pVisMain, 959, 596), nLit);
+}
+
+TEST(GraphScale, OnlyTheFactorsOneToEightAreFactors)
+{
+    struct { const char* szText; int nScale; } cases[] = {
+        {"1", 1}, {"4", 4}, {"8", 8}, {"0", 0}, {"9", 0}, {"10", 0}, {"", 0}, {"3x", 0},
+        {"-2", 0}, {" 2", 0}, {nullptr, 0},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(GraphParseScale(c.szText), c.nScale) << (c.szText ? c.szText : "null");
+}
+
+TEST(GraphScale, ScreenModeFollowsTheDesktop)
+{
+    struct
+    {
+        bool bFullScreen;
+        int nAsked, nDesktopWidth, nDesktopHeight;
+        bool bFrameMode;
+        int nWidth, nHeight, nScale;
+    } cases[] = {
+        // A window fits in nine tenths of the desktop; -s is taken as asked.
+        {false, 0, 1920, 1080, false, 1280, 800, 4},
+        {false, 0, 640, 480, false, 320, 200, 1},
+        {false, 0, 800, 600, false, 640, 400, 2},
+        {false, 0, 1366, 768, false, 960, 600, 3},
+        {false, 0, 7680, 4320, false, 2560, 1600, 8},
+        {false, 0, 300, 180, false, 320, 200, 1},
+        {false, 0, 0, 0, false, 320, 200, 1},
+        {false, 3, 640, 480, false, 960, 600, 3},
+        {false, 1, 1920, 1080, false, 320, 200, 1},
+        {false, 2, 0, 0, false, 640, 400, 2},
+        // Full screen: the desktop's resolution unless the frame has its own mode or -s 1 asks.
+        {true, 0, 1920, 1080, false, 1920, 1080, 5},
+        {true, 0, 1920, 1080, true, 320, 200, 1},
+        {true, 1, 1920, 1080, false, 320, 200, 1},
+        {true, 3, 1920, 1080, false, 1920, 1080, 3},
+        {true, 3, 1920, 1080, true, 1920, 1080, 3},
+        {true, 8, 1920, 1080, false, 1920, 1080, 5},
+        {true, 0, 1024, 768, false, 1024, 768, 3},
+        {true, 0, 0, 0, false, 320, 200, 1},
+        {true, 0, 300, 180, false, 320, 200, 1},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.bFullScreen ? "full screen" : "window") << " -s "
+                                        << c.nAsked << " on " << c.nDesktopWidth << "x"
+                                        << c.nDesktopHeight << (c.bFrameMode ? " with" : " without")
+                                        << " a 320x200 mode");
+        SScreenMode mode = GraphPickScreenMode(c.bFullScreen, c.nAsked, c.nDesktopWidth,
+                                               c.nDesktopHeight, c.bFrameMode, 320, 200);
+        EXPECT_EQ(mode.m_nWidth, c.nWidth);
+        EXPECT_EQ(mode.m_nHeight, c.nHeight);
+        EXPECT_EQ(mode.m_nScale, c.nScale);
+    }
+}
+
 // Text and view copies on a 32-bit screen of our own, since the dummy driver's own choice is 8 bits.
 class GraphDrawing : public testing::Test
 {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -438,5 +439,85 @@ TEST(VxgFlip, CopiesOnlyTheScreenRectangleAtTheOrigin)
     EXPECT_EQ(ReadPixel(screen.m_pScreen, 0, 200), 0xFF000000u);
     vxgFlip(screen.m_pScreen, nullptr);
 }
+
+// A screen of any size with a frame-sized back buffer in its format, whose every pixel differs
+// from its neighbours so that a misplaced copy shows.
+class VxgScaledFlip : public testing::TestWithParam<int>
+{
+protected:
+    void Open(int nWidth, int nHeight)
+    {
+        SDL_Init(SDL_INIT_VIDEO);
+        m_pScreen = vxgOpenVisual(nullptr, nWidth, nHeight, GetParam(), false);
+        ASSERT_NE(m_pScreen, nullptr);
+        m_pBack = vxgOpenVisual("memory", 320, 200, m_pScreen->m_nDepth, false);
+        ASSERT_NE(m_pBack, nullptr);
+        vxImage pattern(320, 200, 32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                pattern.PutPixel(x, y, 0xFF000000u | (unsigned int)(x * 8 % 256) << 16
+                                           | (unsigned int)(y * 4 % 256) << 8 | (unsigned int)x);
+        vxgDrawImage(m_pBack, &pattern, 0, 0, 320, 200);
+        // What a flip must paint over.
+        SDL_FillRect(m_pScreen->m_pSurface, nullptr, 0xFFFFFFFF);
+    }
+    void TearDown() override
+    {
+        vxgCloseVisual(m_pBack);
+        vxgCloseVisual(m_pScreen);
+        m_pBack = m_pScreen = nullptr;
+        SDL_Quit();
+    }
+    bool Black(int x, int y)
+    {
+        Uint8 r, g, b;
+        SDL_GetRGB(ReadPixel(m_pScreen, x, y), m_pScreen->m_pSurface->format, &r, &g, &b);
+        return r == 0 && g == 0 && b == 0;
+    }
+
+    vxVisual* m_pScreen = nullptr;
+    vxVisual* m_pBack = nullptr;
+};
+
+TEST_P(VxgScaledFlip, EveryScreenPixelIsItsFramePixelOrBlack)
+{
+    struct { int nWidth, nHeight, nScale, nFrameX, nFrameY; } cases[] = {
+        {640, 400, 2, 0, 0},
+        {1280, 800, 4, 0, 0},
+        {1000, 700, 3, 20, 50},  // full screen: centred, black around
+        {400, 300, 1, 40, 50},
+        {321, 201, 2, 0, 0},     // too small for the factor: clipped, never overrun
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << " x" << c.nScale);
+        Open(c.nWidth, c.nHeight);
+        vxgSetFrameScale(m_pScreen, c.nScale);
+        EXPECT_EQ(m_pScreen->m_nScale, c.nScale);
+        EXPECT_EQ(m_pScreen->m_nFrameX, c.nFrameX);
+        EXPECT_EQ(m_pScreen->m_nFrameY, c.nFrameY);
+        vxgFlip(m_pScreen, m_pBack);
+
+        int nRight = std::min(c.nFrameX + 320 * c.nScale, c.nWidth / c.nScale * c.nScale);
+        int nBottom = std::min(c.nFrameY + 200 * c.nScale, c.nHeight / c.nScale * c.nScale);
+        int nWrong = 0;
+        for (int y = 0; y < c.nHeight; ++y)
+            for (int x = 0; x < c.nWidth; ++x)
+            {
+                bool bFrame = x >= c.nFrameX && x < nRight && y >= c.nFrameY && y < nBottom;
+                bool bRight = bFrame ? ReadPixel(m_pScreen, x, y)
+                                           == ReadPixel(m_pBack, (x - c.nFrameX) / c.nScale,
+                                                        (y - c.nFrameY) / c.nScale)
+                                     : Black(x, y);
+                if (!bRight && nWrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << (bFrame ? " in" : " around")
+                                  << " the frame";
+            }
+        EXPECT_EQ(nWrong, 0);
+        TearDown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, VxgScaledFlip, testing::Values(16, 32));
 
 }  // namespace
