@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -96,6 +97,13 @@ std::string FixtureLevel()
            "end\n";
 }
 
+// A temporary folder, removed with everything in it when the test is done.
+struct STempDir
+{
+    std::string m_sPath = MakeTempDir();
+    ~STempDir() { std::filesystem::remove_all(m_sPath); }
+};
+
 struct SAssets
 {
     std::string m_sRoot;
@@ -103,10 +111,10 @@ struct SAssets
     std::string m_sData;
 };
 
-SAssets MakeAssets(const std::string& level)
+SAssets MakeAssets(const STempDir& dir, const std::string& level)
 {
     SAssets a;
-    a.m_sRoot = MakeTempDir();
+    a.m_sRoot = dir.m_sPath;
     a.m_sAssets = a.m_sRoot + "/assets";
     a.m_sData = a.m_sRoot + "/data";
     mkdir(a.m_sAssets.c_str(), 0755);
@@ -127,7 +135,8 @@ void Replace(std::string& s, const std::string& from, const std::string& to)
 
 TEST(Levels, FixtureCompilesToTheGameFormats)
 {
-    SAssets a = MakeAssets(FixtureLevel());
+    STempDir dir;
+    SAssets a = MakeAssets(dir, FixtureLevel());
     ASSERT_EQ(0, CompileLevels(a.m_sAssets, a.m_sData, Catalog()));
 
     std::string grid = ReadFile(a.m_sData + "/levels/fixture.lvl");
@@ -194,7 +203,8 @@ TEST(Levels, RefusesBrokenLevelsWithFileAndLine)
     {
         std::string level = FixtureLevel();
         Replace(level, c.m_szFrom, c.m_szTo);
-        SAssets a = MakeAssets(level);
+        STempDir dir;
+        SAssets a = MakeAssets(dir, level);
         testing::internal::CaptureStderr();
         int r = CompileLevels(a.m_sAssets, a.m_sData, Catalog());
         std::string err = testing::internal::GetCapturedStderr();
@@ -208,7 +218,8 @@ TEST(Levels, RefusesBrokenLevelsWithFileAndLine)
 
 TEST(Levels, RefusesBrokenMissions)
 {
-    SAssets a = MakeAssets(FixtureLevel());
+    STempDir dir;
+    SAssets a = MakeAssets(dir, FixtureLevel());
     WriteFile(a.m_sAssets + "/missions/trial.txt", "title Trial\nlevel fixture\nlevel nowhere\n");
     WriteFile(a.m_sAssets + "/missions.txt", "trial\nlost\n");
     testing::internal::CaptureStderr();
@@ -221,7 +232,8 @@ TEST(Levels, RefusesBrokenMissions)
 // Every grid of every shipped mission, read back the way the game reads it.
 TEST(Levels, ShippedMissionsHoldEveryKind)
 {
-    std::string root = MakeTempDir();
+    STempDir dir;
+    const std::string& root = dir.m_sPath;
     ASSERT_EQ(0, CompileLevels(SourceDir() + "/assets", root + "/data", Catalog()));
 
     char szOld[4096];
