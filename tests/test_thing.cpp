@@ -168,6 +168,76 @@ TEST(ThingFactory, RegistryFollowsTheTypeTable)
         EXPECT_EQ(nullptr, g_ThingFactory.Allocate(type)) << type;
 }
 
+// Every kind's layer, flags and boxes straight from its constructor, before Initialize.
+TEST(ThingFactory, KindsAreBuiltWithTheirLayerFlagsAndBoxes)
+{
+    const SBounds none = {-1, -1, -1, -1};
+    const SBounds cell = {0, 0, 15, 15};
+    struct Row
+    {
+        int type;
+        EvxLayer layer;
+        bool falls, solid, shootable;
+        SBounds solidBox, shootBox, actionBox, visibleBox;
+    };
+    const Row rows[] = {
+        {17, LAYER_0, false, false, false, none, none, cell, cell},                    // pickup
+        {19, LAYER_0, false, false, false, none, none, cell, cell},                    // boots
+        {20, LAYER_0, false, false, true, none, cell, cell, cell},                     // can
+        {39, LAYER_0, true, false, true, none, cell, cell, cell},                      // banana
+        {14, LAYER_4, false, false, false, none, none, cell, cell},                    // letter
+        {11, LAYER_0, false, false, false, none, none, cell, cell},                    // firepower
+        {15, LAYER_0, true, false, true, none, cell, cell, cell},                      // box
+        {36, LAYER_0, false, false, true, none, none, {0, -16, 15, 15}, {0, -16, 15, 15}},
+        {40, LAYER_0, false, false, true, none, cell, cell, cell},                     // camera
+        {37, LAYER_0, false, false, false, none, none, cell, cell},                    // spike
+        {43, LAYER_0, false, false, false, none, none, cell, cell},                    // spike ball
+        {38, LAYER_0, false, false, true, none, none, cell, cell},                     // crawler
+        {44, LAYER_0, true, false, true, none, none, cell, cell},                      // robot
+        {24, LAYER_4, false, false, false, none, none, none, cell},                    // flames
+        {35, LAYER_4, false, false, false, none, none, {0, 0, 31, 15}, {0, 0, 31, 15}}, // weight
+        {23, LAYER_4, true, false, false, none, none, none, {-64, 0, 79, 15}},         // dynamite
+        {26, LAYER_0, false, true, false, cell, none, none, cell},                     // door
+        {25, LAYER_0, false, false, false, none, none, cell, cell},                    // key
+        {27, LAYER_0, false, false, false, none, none, {-8, 0, 23, 31}, cell},         // activator
+        {8, LAYER_4, false, false, false, none, none, {-8, -16, 23, 15}, {-16, -32, 31, 15}},
+        {31, LAYER_0, false, false, false, none, none, {0, -16, 31, 15}, {0, -16, 31, 15}},
+        {7, LAYER_2, false, true, false, cell, none, {0, -16, 15, -1}, cell},          // lift
+        {13, LAYER_0, false, true, false, cell, none, {-7, -32, 23, -1}, cell},        // conveyor
+        {28, LAYER_4, false, false, true, none, {0, 0, 15, 31}, none, {0, 0, 15, 31}}, // fan
+        {41, LAYER_0, false, true, true, cell, cell, cell, cell},                      // soft block
+        {42, LAYER_4, false, true, false, {5, 5, 10, 10}, none, {-8, -32, 23, -1}, cell}, // test
+    };
+    auto same = [](const SBounds& a, const SBounds& b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+    };
+    HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        CThing* thing = g_ThingFactory.Allocate(row.type);
+        ASSERT_NE(nullptr, thing);
+        EXPECT_EQ(row.layer, thing->m_eLayer);
+        EXPECT_EQ(row.falls, thing->m_bFalls);
+        EXPECT_EQ(row.solid, thing->m_bSolid);
+        EXPECT_EQ(row.shootable, thing->m_bShootable);
+        EXPECT_TRUE(same(row.solidBox, thing->m_SolidBounds)) << "solid box";
+        EXPECT_TRUE(same(row.shootBox, thing->m_ShootBounds)) << "shoot box";
+        EXPECT_TRUE(same(row.actionBox, thing->m_ActionBounds)) << "action box";
+        EXPECT_TRUE(same(row.visibleBox, thing->m_VisibleBounds)) << "visible box";
+        delete thing;
+    }
+    for (CThing* effect : {CreateExplosion(0, 0), CreateFloatingScore(0, 0, 10)})
+    {
+        EXPECT_EQ(LAYER_4, effect->m_eLayer);
+        EXPECT_FALSE(effect->m_bSolid || effect->m_bShootable || effect->m_bFalls);
+        EXPECT_TRUE(same(none, effect->m_ActionBounds));
+        EXPECT_TRUE(same(none, effect->m_ShootBounds));
+        delete effect;
+    }
+    CCamera::c_nNumCameras = 0;
+}
+
 int s_nInitCalls = 0;
 void CountInit() { s_nInitCalls++; }
 CThing* NewPlainThing() { return new CThing; }
