@@ -176,9 +176,28 @@ static int ButtonBit(int nButton)
     return 0;
 }
 
+// Callers may clear an entry themselves to wait for a fresh press; a cleared entry is released
+// for every source, and one set without the gamepad belongs to the keyboard.
+static void AdoptTable()
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        if (!g_iKeys[i])
+        {
+            s_aKeyboard[i] = 0;
+            s_aPadHolds[i] = 0;
+        }
+        else if (!s_aPadHolds[i])
+        {
+            s_aKeyboard[i] = 1;
+        }
+    }
+}
+
 void vxiPoll()
 {
     memcpy(g_iKeysLast, g_iKeys, sizeof(g_iKeys));
+    AdoptTable();
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {

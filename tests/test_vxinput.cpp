@@ -62,6 +62,37 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
 
+    static void PadButton(int nButton, bool bDown, int nPad = 0)
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = bDown ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.which = (Uint8)nPad;
+        event.jbutton.button = (Uint8)nButton;
+        event.jbutton.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    static void PadAxis(int nAxis, int nValue)
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_JOYAXISMOTION;
+        event.jaxis.axis = (Uint8)nAxis;
+        event.jaxis.value = (Sint16)nValue;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    static void PadHat(int nValue, int nHat = 0)
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_JOYHATMOTION;
+        event.jhat.hat = (Uint8)nHat;
+        event.jhat.value = (Uint8)nValue;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
     // The codes that are down, so a test sees stray changes as well as missing ones.
     static std::vector<int> Down()
     {
@@ -219,6 +250,121 @@ TEST_F(VxInput, MouseTracksPositionAndTwoButtons)
     vxiInit(m_pScreen, 0);
     EXPECT_EQ(mouse_x, -1);
     EXPECT_EQ(mouse_b, 0);
+}
+
+TEST_F(VxInput, GamepadPressesTheMappedKeys)
+{
+    using Codes = std::vector<int>;
+    struct
+    {
+        const char* szInput;
+        void (*press)();
+        void (*release)();
+        Codes down;
+    } cases[] = {
+        {"hat up", [] { PadHat(SDL_HAT_UP); }, [] { PadHat(SDL_HAT_CENTERED); }, {VXKEY_UP}},
+        {"hat down-left", [] { PadHat(SDL_HAT_LEFTDOWN); }, [] { PadHat(SDL_HAT_CENTERED); },
+         {VXKEY_DOWN, VXKEY_LEFT}},
+        {"hat right", [] { PadHat(SDL_HAT_RIGHT); }, [] { PadHat(SDL_HAT_CENTERED); }, {VXKEY_RIGHT}},
+        {"stick left", [] { PadAxis(0, -20000); }, [] { PadAxis(0, 0); }, {VXKEY_LEFT}},
+        {"stick right", [] { PadAxis(0, 32767); }, [] { PadAxis(0, 100); }, {VXKEY_RIGHT}},
+        {"stick up", [] { PadAxis(1, -32768); }, [] { PadAxis(1, -1000); }, {VXKEY_UP}},
+        {"stick down", [] { PadAxis(1, 20000); }, [] { PadAxis(1, 0); }, {VXKEY_DOWN}},
+        {"stick barely pushed", [] { PadAxis(0, 10000); }, [] { PadAxis(0, 0); }, {}},
+        {"third axis", [] { PadAxis(2, 32767); }, [] { PadAxis(2, 0); }, {}},
+        {"jump", [] { PadButton(0, true); }, [] { PadButton(0, false); }, {VXKEY_ENTER, VXKEY_CTRL}},
+        {"fire", [] { PadButton(1, true); }, [] { PadButton(1, false); }, {VXKEY_ALT}},
+        {"use", [] { PadButton(2, true); }, [] { PadButton(2, false); }, {VXKEY_UP}},
+        {"start 7", [] { PadButton(7, true); }, [] { PadButton(7, false); }, {VXKEY_ESCAPE}},
+        {"start 9", [] { PadButton(9, true); }, [] { PadButton(9, false); }, {VXKEY_ESCAPE}},
+        {"unmapped button", [] { PadButton(3, true); }, [] { PadButton(3, false); }, {}},
+        {"second gamepad", [] { PadButton(0, true, 1); }, [] { PadButton(0, false, 1); }, {}},
+        {"second hat", [] { PadHat(SDL_HAT_UP, 1); }, [] { PadHat(SDL_HAT_CENTERED, 1); }, {}},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.szInput);
+        c.press();
+        vxiPoll();
+        EXPECT_EQ(Down(), c.down);
+        c.release();
+        vxiPoll();
+        EXPECT_EQ(Down(), Codes());
+    }
+}
+
+// A code stays down while anything still holds it: keyboard, hat, stick or button.
+TEST_F(VxInput, GamepadAndKeyboardHoldKeysTogether)
+{
+    Key(SDLK_LEFT, true);
+    PadHat(SDL_HAT_LEFT);
+    PadAxis(0, -30000);
+    vxiPoll();
+    Key(SDLK_LEFT, false);
+    PadHat(SDL_HAT_CENTERED);
+    vxiPoll();
+    EXPECT_TRUE(vxiKeyDown(VXKEY_LEFT));
+    PadAxis(0, 0);
+    vxiPoll();
+    EXPECT_FALSE(vxiKeyDown(VXKEY_LEFT));
+
+    PadButton(2, true);
+    Key(SDLK_UP, true);
+    vxiPoll();
+    PadButton(2, false);
+    vxiPoll();
+    EXPECT_TRUE(vxiKeyDown(VXKEY_UP));
+    Key(SDLK_UP, false);
+    vxiPoll();
+    EXPECT_FALSE(vxiKeyDown(VXKEY_UP));
+}
+
+// Jump held through the end of a game or into the in-game menu must not choose a menu row.
+TEST_F(VxInput, JumpButtonIsReturnOnlyOnTheScreenItWasPressedOn)
+{
+    PadButton(0, true);
+    vxiPoll();
+    vxiWaitForKeyUp(VXKEY_ESCAPE);
+    EXPECT_FALSE(vxiKeyDown(VXKEY_ENTER));
+    EXPECT_TRUE(vxiKeyDown(VXKEY_CTRL));
+
+    PadButton(0, false);
+    PadButton(0, true);
+    vxiPoll();
+    EXPECT_TRUE(vxiKeyDown(VXKEY_ENTER));
+    // A menu closed with it waits for the button itself.
+    PadButton(0, false);
+    vxiWaitForKeyUp(VXKEY_ENTER);
+    EXPECT_EQ(Down(), std::vector<int>());
+
+    // The keyboard's Return is never dropped.
+    Key(SDLK_RETURN, true);
+    PadButton(0, true);
+    vxiPoll();
+    vxiWaitForKeyUp(VXKEY_ESCAPE);
+    EXPECT_TRUE(vxiKeyDown(VXKEY_ENTER));
+    Key(SDLK_RETURN, false);
+    PadButton(0, false);
+    vxiPoll();
+    EXPECT_EQ(Down(), std::vector<int>());
+}
+
+TEST_F(VxInput, MouseOnAnEnlargedScreenReadsFramePixels)
+{
+    // A frame enlarged twice, centred on a 700 x 420 screen.
+    m_pScreen->m_nScale = 2;
+    m_pScreen->m_nFrameX = 30;
+    m_pScreen->m_nFrameY = 10;
+    struct { int x, y, nFrameX, nFrameY; } cases[] = {
+        {30, 10, 0, 0}, {71, 31, 20, 10}, {669, 409, 319, 199}, {29, 9, -1, -1},
+    };
+    for (auto& c : cases)
+    {
+        Mouse(SDL_MOUSEMOTION, 0, c.x, c.y);
+        vxiPoll();
+        EXPECT_EQ(mouse_x, c.nFrameX) << c.x;
+        EXPECT_EQ(mouse_y, c.nFrameY) << c.y;
+    }
 }
 
 }  // namespace
