@@ -359,12 +359,23 @@ static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, in
             memcpy(pDest, pSrc, (size_t)w * pVisual->m_nBytesPerPixel);
             continue;
         }
-        for (int i = 0; i < w; ++i, pSrc += 4, pDest += pVisual->m_nBytesPerPixel)
+        // One loop per depth, so each pixel moves as a whole word.
+        if (nDepth == 32)
+        {
+            for (int i = 0; i < w; ++i, pSrc += 4, pDest += 4)
+            {
+                unsigned int p = LoadPixel32(pSrc);
+                if ((p >> 24) != 0)
+                    StorePixel(pDest, p, 4);
+            }
+            continue;
+        }
+        for (int i = 0; i < w; ++i, pSrc += 4, pDest += 2)
         {
             unsigned int p = LoadPixel32(pSrc);
             if (bAlpha && (p >> 24) == 0)
                 continue;
-            StorePixel(pDest, nDepth == 16 ? Pixel32To16(p) : p, pVisual->m_nBytesPerPixel);
+            StorePixel(pDest, Pixel32To16(p), 2);
         }
     }
     vxgUnlock(pVisual);
@@ -385,9 +396,41 @@ void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, i
     DrawImage(pVisual, pImage, xSrc, ySrc, x, y, w, h, true);
 }
 
+// SDL copies between surfaces of one pixel format eight bytes a step with streaming stores; a
+// row copy of our own is several times cheaper. Taken only where SDL would copy the pixels as
+// they are: one layout, no colour key, no blending, plain memory, and nothing to clip.
+static bool CopyAsIs(SDL_Surface* pDest, SDL_Surface* pSrc, int x, int y, int xSrc, int ySrc, int w, int h)
+{
+    const SDL_PixelFormat* pFrom = pSrc->format;
+    const SDL_PixelFormat* pTo = pDest->format;
+    if (pSrc == pDest || pFrom->BytesPerPixel < 2 || pFrom->BitsPerPixel != pTo->BitsPerPixel
+        || pFrom->Rmask != pTo->Rmask || pFrom->Gmask != pTo->Gmask || pFrom->Bmask != pTo->Bmask
+        || pFrom->Amask != pTo->Amask)
+        return false;
+    if ((pSrc->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL)) || SDL_MUSTLOCK(pSrc) || SDL_MUSTLOCK(pDest)
+        || ((pSrc->flags | pDest->flags) & SDL_HWSURFACE))
+        return false;
+    if ((pSrc->flags & SDL_SRCALPHA) && (pFrom->Amask != 0 || pFrom->alpha != SDL_ALPHA_OPAQUE))
+        return false;
+    const SDL_Rect& clip = pDest->clip_rect;
+    if (xSrc < 0 || ySrc < 0 || xSrc + w > pSrc->w || ySrc + h > pSrc->h || x < clip.x || y < clip.y
+        || x + w > clip.x + clip.w || y + h > clip.y + clip.h)
+        return false;
+    if (!pSrc->pixels || !pDest->pixels)
+        return false;
+
+    int nBytes = pFrom->BytesPerPixel;
+    for (int j = 0; j < h; ++j)
+        memcpy((Uint8*)pDest->pixels + (y + j) * pDest->pitch + x * nBytes,
+               (const Uint8*)pSrc->pixels + (ySrc + j) * pSrc->pitch + xSrc * nBytes, (size_t)w * nBytes);
+    return true;
+}
+
 void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h)
 {
     if (!pDest || !pSrc || w <= 0 || h <= 0)
+        return;
+    if (CopyAsIs(pDest->m_pSurface, pSrc->m_pSurface, x, y, xSrc, ySrc, w, h))
         return;
     SDL_Rect src;
     src.x = (Sint16)xSrc;
