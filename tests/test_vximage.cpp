@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -15,7 +16,8 @@ typedef std::vector<unsigned char> Bytes;
 // A TGA file: the 18-byte header with no ID field and no colour map, then the given pixel bytes.
 Bytes TgaFile(int nType, int nWidth, int nHeight, int nDepth, int nDescriptor, const Bytes& pixels)
 {
-    Bytes file(18, 0);
+    // Sized once and filled in place: growing the header by insert trips a false -Warray-bounds.
+    Bytes file(18 + pixels.size(), 0);
     file[2] = (unsigned char)nType;
     file[12] = (unsigned char)(nWidth & 0xFF);
     file[13] = (unsigned char)(nWidth >> 8);
@@ -23,7 +25,7 @@ Bytes TgaFile(int nType, int nWidth, int nHeight, int nDepth, int nDescriptor, c
     file[15] = (unsigned char)(nHeight >> 8);
     file[16] = (unsigned char)nDepth;
     file[17] = (unsigned char)nDescriptor;
-    file.insert(file.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), file.begin() + 18);
     return file;
 }
 
