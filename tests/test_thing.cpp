@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
 
 #include "graph.h"
@@ -261,6 +262,104 @@ TEST(ThingFactory, RegisterCountsAndInitialisersRunInOrder)
     g_ThingFactory.PerLevelInitialize();
     EXPECT_EQ(0, CLetter::c_nBonusIndex);
     EXPECT_EQ(0, CCamera::c_nNumCameras);
+}
+
+// Pictures drawn away from a thing's own sprite or cell: each sample is the sprite expected with
+// its top row exactly dy pixels below the view position of cell (cx, cy).
+TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
+{
+    HarnessSet(2);
+    struct Sample
+    {
+        int cx, cy, dy, set, index;
+    };
+    struct Case
+    {
+        const char* what;
+        int type;
+        std::function<void(CThing*)> setup;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {"flying can", 20,
+         [](CThing* t) {
+             static_cast<CCoke*>(t)->m_nRise = 24;
+             static_cast<CCoke*>(t)->m_nFrame = 2;
+         },
+         {{4, 6, -24, 2, 50}}},
+        {"balloon", 36, [](CThing*) {}, {{4, 5, 0, 0, 20}, {4, 6, 0, 0, 36}}},
+        {"risen balloon", 36, [](CThing* t) { static_cast<CBalloon*>(t)->m_nRise = 5; },
+         {{4, 5, -5, 0, 20}, {4, 6, -5, 0, 52}}},
+        {"waiting weight", 35, [](CThing*) {}, {{4, 6, 0, 0, 20}, {5, 6, 0, 0, 21}}},
+        {"weight shaking down", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 4; },
+         {{4, 6, 1, 0, 20}, {5, 6, 1, 0, 21}}},
+        {"weight shaking up", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 2; },
+         {{4, 6, -1, 0, 20}, {5, 6, -1, 0, 21}}},
+        {"falling weight", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 24; },
+         {{4, 6, 24, 0, 20}, {5, 6, 24, 0, 21}}},
+        {"exit", 31, [](CThing*) {},
+         {{4, 5, 0, 5, 96}, {5, 5, 0, 5, 97}, {4, 6, 0, 5, 112}, {5, 6, 0, 5, 113}}},
+        {"box", 15, [](CThing*) {}, {{4, 6, 0, 0, 20}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vxgSetColorFore(pVisView, vxColor(0, 0, 0));
+        vxgDrawBox(pVisView, 0, 0, 320, 200);
+        CThing* thing = g_ThingFactory.Allocate(c.type);
+        thing->SetLocation(4, 6, 0, 0, 1, 1);
+        thing->SetSprite(0, 20);
+        c.setup(thing);
+        thing->Draw();
+        for (const Sample& s : c.samples)
+        {
+            int vx = ThingViewX(s.cx) + 8;
+            int vy = ThingViewY(s.cy) + s.dy;
+            unsigned int color = HarnessSpriteColor(s.set, s.index);
+            EXPECT_EQ(color, At(vx, vy)) << "cell " << s.cx << "," << s.cy;
+            EXPECT_NE(color, At(vx, vy - 1)) << "cell " << s.cx << "," << s.cy << " starts lower";
+        }
+        delete thing;
+    }
+
+    // A box still carrying sprite (0, 0) shows nothing.
+    vxgSetColorFore(pVisView, vxColor(0, 0, 0));
+    vxgDrawBox(pVisView, 0, 0, 320, 200);
+    CThing* box = g_ThingFactory.Allocate(15);
+    box->SetLocation(4, 6, 0, 0, 1, 1);
+    box->Draw();
+    EXPECT_EQ(0u, At(ThingViewX(4) + 8, ThingViewY(6) + 8));
+    delete box;
+}
+
+// Opaque kinds copy see-through pixels too; the others let the view show through them.
+TEST_F(ThingDrawing, OpaqueKindsCoverWhatLiesBehindThem)
+{
+    HarnessSet(1);
+    for (int k : {20, 21})
+        HarnessTransparent(0, k);
+    for (int k : {96, 97, 112, 113})
+        HarnessTransparent(5, k);
+    HarnessTransparent(1, 14);
+    struct Case
+    {
+        int type;
+        bool opaque;
+    };
+    const unsigned int behind = 0x123456;
+    const Case cases[] = {{35, true}, {31, true}, {15, true}, {7, true}, {17, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        vxgSetColorFore(pVisView, vxColor(0x12, 0x34, 0x56));
+        vxgDrawBox(pVisView, 0, 0, 320, 200);
+        CThing* thing = g_ThingFactory.Allocate(c.type);
+        thing->SetLocation(4, 6, 0, 0, 1, 1);
+        thing->SetSprite(0, 20);
+        thing->Draw();
+        EXPECT_EQ(c.opaque ? 0u : behind, At(ThingViewX(4) + 8, ThingViewY(6) + 8));
+        delete thing;
+    }
 }
 
 TEST_F(ThingDrawing, ExplosionSnapsToItsColumnAndAnimatesFourFrames)
