@@ -125,6 +125,12 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     MurgCleanup();
     EXPECT_EQ(ReadFile("hiscores.dat"),
               "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n");
+
+    // The program keeps its missions to the end of the process; a test gives them back.
+    for (CMission* p : g_apMissions)
+        delete p;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
 }
 
 }  // namespace
