@@ -133,6 +133,9 @@ bool vxgDesktopSize(int* pWidth, int* pHeight)
 
 bool vxgHasFullScreenMode(int nWidth, int nHeight)
 {
+    // SDL's mode list is not safe to ask for when video did not start.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
     SDL_Rect** apModes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
     if (apModes == (SDL_Rect**)-1)
         return true;

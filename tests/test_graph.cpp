@@ -149,12 +149,16 @@ TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
     const char* szDriver = getenv("SDL_VIDEODRIVER");
     std::string oldDriver = szDriver ? szDriver : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(GraphInit(false, 320, 200));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GraphInit(): COULDNT OPEN GMAIN\n");
-    EXPECT_EQ(pVisMain, nullptr);
-    EXPECT_EQ(pVisBack, nullptr);
-    GraphDone();
+    for (bool bFullScreen : {false, true})
+    {
+        SCOPED_TRACE(bFullScreen ? "full screen" : "window");
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(GraphInit(bFullScreen, 320, 200));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "GraphInit(): COULDNT OPEN GMAIN\n");
+        EXPECT_EQ(pVisMain, nullptr);
+        EXPECT_EQ(pVisBack, nullptr);
+        GraphDone();
+    }
     if (szDriver)
         setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
     else
