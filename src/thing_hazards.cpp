@@ -378,6 +378,7 @@ int CAcme::HeroOverlaps()
 	// A falling weight hurts through any grace time.
 	int nGeneration = g_nLevelGeneration;
 	update_health(-1);
+	// A killing blow has set the level up again, and this weight is already gone with it.
 	if (nGeneration != g_nLevelGeneration)
 		return 0;
 	return -1;

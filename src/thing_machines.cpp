@@ -233,6 +233,7 @@ void CTest::HeroEnter()
 	// Every step onto the block costs a point, grace time or not.
 	int nGeneration = g_nLevelGeneration;
 	update_health(-1);
+	// A killing blow has set the level up again: this block is gone and the new hero unhurt.
 	if (nGeneration != g_nLevelGeneration)
 		return;
 	HeroSetHurting(false);
