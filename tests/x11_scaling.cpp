@@ -1,14 +1,18 @@
 // The enlarged frame on real X servers: the window's size follows the desktop, pixels stay
-// sharp, and full screen keeps the desktop's resolution. ctest runs this under a 640x480
-// server; the 1920x1080 cases run in a second server that the test starts itself.
+// sharp, and full screen keeps the desktop's resolution. The test starts one server for each
+// desktop size and runs its cases there in a child process.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "graph.h"
@@ -22,7 +26,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-const char* const CHILD_ENV = "ZAPNOR_SCALING_1080";
+const char* const CHILD_ENV = "ZAPNOR_SCALING_CHILD";
 
 std::string Capture(const std::string& command)
 {
@@ -141,37 +145,98 @@ protected:
     std::string m_id;
 };
 
-TEST_F(Scaling, OnA640x480DesktopTheWindowIsTheFrameItself)
+// An Xvfb of the given geometry on a free display. It never resets: a server that resets when
+// its last client leaves refuses SDL's second connection now and then.
+class CServer
 {
-    if (getenv(CHILD_ENV))
-        GTEST_SKIP() << "runs on the 640x480 server";
-    ASSERT_NO_FATAL_FAILURE(Open(false, 0));
-    EXPECT_EQ(pVisMain->m_nScale, 1);
-    EXPECT_EQ(Geometry(m_id), "320x200");
-    ExpectSharpPixel(m_id, 0, 0, 1);
-}
+public:
+    explicit CServer(const char* szGeometry)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(fds[0]);
+            int nNull = open("/dev/null", O_WRONLY);
+            dup2(nNull, 1);
+            dup2(nNull, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", szGeometry,
+                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server may write its number in pieces: the pipe stays open while it runs.
+        m_nPipe = fds[0];
+        std::string number;
+        char c;
+        pollfd ready = {m_nPipe, POLLIN, 0};
+        while (m_pid > 0 && poll(&ready, 1, 20000) == 1 && read(m_nPipe, &c, 1) == 1 && c != '\n')
+            number += c;
+        if (!number.empty())
+            m_display = ":" + number;
+    }
+    ~CServer()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_nPipe >= 0)
+            close(m_nPipe);
+    }
+    std::string m_display;  // empty when the server did not start
 
-TEST_F(Scaling, On1920x1080DesktopsInASecondServer)
+private:
+    pid_t m_pid = -1;
+    int m_nPipe = -1;
+};
+
+TEST(Scaling, EachDesktopSizeInItsOwnServer)
 {
     if (getenv(CHILD_ENV))
-        GTEST_SKIP() << "this is the second server";
+        GTEST_SKIP() << "this is a child";
     char szSelf[PATH_MAX] = {0};
     ASSERT_GT(readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1), 0);
-    std::string command = std::string(CHILD_ENV) + "=1 " + SourceDir() + "/tests/with-xvfb 1920x1080x24 "
-        + szSelf + " --gtest_filter='OnA1920x1080Desktop.*'";
-    EXPECT_EQ(system(command.c_str()), 0) << command;
+    struct { const char* szGeometry; const char* szSuite; } desktops[] = {
+        {"640x480x24", "OnA640x480Desktop"},
+        {"1920x1080x24", "OnA1920x1080Desktop"},
+    };
+    for (auto& d : desktops)
+    {
+        CServer server(d.szGeometry);
+        ASSERT_FALSE(server.m_display.empty()) << "Xvfb " << d.szGeometry << " did not start";
+        std::string command = "DISPLAY=" + server.m_display + " SDL_VIDEODRIVER=x11 " + CHILD_ENV
+            + "=1 " + szSelf + " --gtest_filter='" + d.szSuite + ".*'";
+        EXPECT_EQ(system(command.c_str()), 0) << command;
+    }
 }
 
-class OnA1920x1080Desktop : public Scaling
+// The cases below run only in a child, on the server the parent started for them.
+class OnADesktop : public Scaling
 {
 protected:
     void SetUp() override
     {
         if (!getenv(CHILD_ENV))
-            GTEST_SKIP() << "run by On1920x1080DesktopsInASecondServer";
+            GTEST_SKIP() << "run by Scaling.EachDesktopSizeInItsOwnServer";
         Scaling::SetUp();
     }
 };
+
+using OnA640x480Desktop = OnADesktop;
+using OnA1920x1080Desktop = OnADesktop;
+
+TEST_F(OnA640x480Desktop, TheWindowIsTheFrameItself)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(false, 0));
+    EXPECT_EQ(pVisMain->m_nScale, 1);
+    EXPECT_EQ(Geometry(m_id), "320x200");
+    ExpectSharpPixel(m_id, 0, 0, 1);
+}
 
 TEST_F(OnA1920x1080Desktop, TheWindowOpensAtAComfortableSizeWithSharpPixels)
 {
