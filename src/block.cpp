@@ -148,6 +148,9 @@ int CSpriteData::SaveData(const char *fileName)
         fprintf(file, "%d\n", m_anExtras[i][SPRITE_EXTRAS - 1]);
         fprintf(file, "%d\n", m_anSpare[i]);
     }
-    fclose(file);
+    // The content compiler trusts this result: a full disk must not pass for a written set.
+    bool written = !ferror(file);
+    if (fclose(file) != 0 || !written)
+        return -2;
     return 0;
 }

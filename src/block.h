@@ -31,6 +31,7 @@ public:
 
     int LoadSpriteImage();
     int LoadData(const char *fileName);
+    // 0, -1 when the file cannot be opened, -2 when it cannot be written whole.
     int SaveData(const char *fileName);
 
     void SetImageFile(const char *name);

@@ -162,6 +162,8 @@ TEST_F(SpriteSets, DataFileIsFoundBesideTheGameBeforeData)
     EXPECT_EQ(set.LoadData("none.dat"), -1);
     EXPECT_EQ(set.GetType(0), 7) << "a missing file changes nothing";
     EXPECT_EQ(set.SaveData("nodir/x.dat"), -1);
+    ASSERT_EQ(symlink("/dev/full", "full.dat"), 0);
+    EXPECT_EQ(set.SaveData("full.dat"), -2) << "a full disk is no saved set";
 }
 
 TEST_F(SpriteSets, SheetIsLoadedFromData)
