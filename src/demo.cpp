@@ -94,6 +94,30 @@ static int SplitWords(char* szLine, char** apWords, int nMax)
 
 static const char* const KEY_LETTERS = "UDLRCS";
 
+enum { LINE_READ, LINE_END_OF_FILE, LINE_TOO_LONG, LINE_ZERO_BYTE };
+
+// One line without its end (\n or \r\n). A line that does not fit or holds a zero byte is
+// reported as such: the rest of the file is not read then.
+static int ReadLine(FILE* pFile, char* szLine, int nSize)
+{
+    int n = 0;
+    int c = getc(pFile);
+    if (c == EOF)
+        return LINE_END_OF_FILE;
+    for (; c != EOF && c != '\n'; c = getc(pFile))
+    {
+        if (c == 0)
+            return LINE_ZERO_BYTE;
+        if (n == nSize - 1)
+            return LINE_TOO_LONG;
+        szLine[n++] = (char)c;
+    }
+    if (n > 0 && szLine[n - 1] == '\r')
+        n--;
+    szLine[n] = 0;
+    return LINE_READ;
+}
+
 static bool ParseKeys(const char* szKeys, SFrameInput* pInput)
 {
     if (strcmp(szKeys, "-") == 0)
@@ -197,18 +221,16 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
     const char* szFault = nullptr;
     char szLine[LINE_SIZE];
     int nLine = 0;
-    while (!szFault && fgets(szLine, sizeof(szLine), pFile))
+    int nRead = LINE_READ;
+    while (!szFault && (nRead = ReadLine(pFile, szLine, sizeof(szLine))) != LINE_END_OF_FILE)
     {
         nLine++;
-        size_t nLength = strlen(szLine);
-        if (nLength == sizeof(szLine) - 1 && szLine[nLength - 1] != '\n' && !feof(pFile))
+        if (nRead == LINE_TOO_LONG)
         {
             szFault = "line too long";
             break;
         }
-        while (nLength > 0 && (szLine[nLength - 1] == '\n' || szLine[nLength - 1] == '\r'))
-            szLine[--nLength] = 0;
-        if (strlen(szLine) != nLength)
+        if (nRead == LINE_ZERO_BYTE)
         {
             szFault = "a zero byte in the line";
             break;

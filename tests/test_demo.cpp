@@ -1,0 +1,358 @@
+// Demo files, playback on the headless runner, and recording a game played through the live loop.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "demo.h"
+#include "game.h"
+#include "hero.h"
+#include "main.h"
+#include "paths.h"
+#include "vxinput.h"
+
+namespace {
+
+const char* const HEADER = "zapnor-demo 1\n"
+                           "mission missions/outpost.txt\n"
+                           "level 0\n"
+                           "start bulletcount=0 foocount=0 debug=0\n";
+
+std::string WriteFile(const std::string& name, const std::string& text)
+{
+    static std::string s_dir = MakeTempDir();
+    std::string path = s_dir + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return path;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ShippedDemo(const char* szName)
+{
+    return ReadFile(SourceDir() + "/assets/demos/" + szName);
+}
+
+// The text with its check line replaced.
+std::string WithCheck(const std::string& text, const std::string& check)
+{
+    size_t at = text.rfind("check ");
+    return text.substr(0, at) + check + "\n";
+}
+
+struct SBadDemo
+{
+    const char* szWhat;
+    std::string text;
+    int nLine;
+    const char* szMessage;
+};
+
+TEST(DemoFile, MalformedFilesAreRefusedWithFileAndLine)
+{
+    const std::string check = "check level=0 score=0 health=10 x=3 xs=0 y=16 things=16\n";
+    const SBadDemo cases[] = {
+        {"empty", "", 0, "before its header is complete"},
+        {"other file", "P6 320 200\n", 1, "not a demo file"},
+        {"newer version", "zapnor-demo 2\n", 1, "version not supported"},
+        {"no mission", "zapnor-demo 1\nlevel 0\n", 2, "expected \"mission FILE\""},
+        {"negative level", "zapnor-demo 1\nmission m\nlevel -1\n", 3, "level N"},
+        {"start state out of range", "zapnor-demo 1\nmission m\nlevel 0\nstart bulletcount=9 foocount=0 debug=0\n", 4,
+         "bulletcount"},
+        {"unknown key", std::string(HEADER) + "3 RX\n" + check, 5, "keys are"},
+        {"key twice", std::string(HEADER) + "3 RR\n" + check, 5, "keys are"},
+        {"no keys", std::string(HEADER) + "3\n" + check, 5, "keys are"},
+        {"zero frames", std::string(HEADER) + "0 R\n" + check, 5, "frame count"},
+        {"count not a number", std::string(HEADER) + "2x R\n" + check, 5, "frame count"},
+        {"huge count", std::string(HEADER) + "99999999999 R\n" + check, 5, "frame count"},
+        {"too many frames", std::string(HEADER) + "1000000 R\n1 R\n" + check, 6, "more frames"},
+        {"bad H count", std::string(HEADER) + "1 - h=x\n" + check, 5, "h= takes"},
+        {"fields out of order", std::string(HEADER) + "1 - menu=4 h=1\n" + check, 5, "unexpected text"},
+        {"no check", std::string(HEADER) + "5 R\n", 5, "no check line"},
+        {"check incomplete", std::string(HEADER) + "5 R\ncheck level=0 score=0\n", 6, "expected \"check"},
+        {"frames after the check", std::string(HEADER) + "5 R\n" + check + "1 R\n", 7, "nothing may follow"},
+        {"line too long", std::string(HEADER) + "1 R " + std::string(2000, 'x') + "\n" + check, 5, "too long"},
+        {"zero byte", std::string(HEADER) + std::string("1 R\0\n", 5) + check, 5, "zero byte"},
+    };
+    for (const SBadDemo& c : cases)
+    {
+        std::string path = WriteFile("bad.dem", c.text);
+        SDemo demo;
+        char szError[512];
+        EXPECT_FALSE(DemoLoad(path.c_str(), &demo, szError, sizeof(szError))) << c.szWhat;
+        std::string want = path + ":" + std::to_string(c.nLine) + ": ";
+        EXPECT_EQ(std::string(szError).substr(0, want.size()), want) << c.szWhat << ": " << szError;
+        EXPECT_NE(strstr(szError, c.szMessage), nullptr) << c.szWhat << ": " << szError;
+    }
+
+    SDemo demo;
+    char szError[512];
+    EXPECT_FALSE(DemoLoad("/nonexistent/x.dem", &demo, szError, sizeof(szError)));
+    EXPECT_STREQ(szError, "/nonexistent/x.dem:0: cannot open the demo file");
+}
+
+TEST(DemoFile, SavedDemoLoadsFrameForFrame)
+{
+    SDemo demo;
+    demo.SetMission("missions/deepcore.txt");
+    demo.m_nLevel = 2;
+    demo.m_nBulletCount = 3;
+    demo.m_nFooCount = 1;
+    demo.m_bDebug = true;
+    SFrameInput a, b, c, d;
+    a.nLatches = GAME_LATCH_RIGHT | GAME_LATCH_CTRL;
+    b.nLatches = GAME_LATCH_UP | GAME_LATCH_SHOOT | GAME_LATCH_DOWN | GAME_LATCH_LEFT;
+    b.bKeyL = true;
+    c.bKeyK = true;
+    c.nHPresses = 2;
+    c.nDToggles = 1;
+    d.bMenu = true;
+    d.nMenuResult = -1;
+    for (const SFrameInput* p : {&a, &a, &a, &b, &c, &c, &d, &a})
+        demo.m_aFrames.push_back(*p);
+    demo.m_Check = {3, -50, 7, 100, 1, 40, 12};
+
+    std::string path = WriteFile("saved.dem", "");
+    ASSERT_TRUE(DemoSave(path.c_str(), demo));
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("\n3 RC\n"), std::string::npos) << "runs of equal frames share a line:\n" << text;
+
+    SDemo loaded;
+    char szError[512];
+    ASSERT_TRUE(DemoLoad(path.c_str(), &loaded, szError, sizeof(szError))) << szError;
+    EXPECT_STREQ(loaded.m_szMission, "missions/deepcore.txt");
+    EXPECT_EQ(loaded.m_nLevel, 2);
+    EXPECT_EQ(loaded.m_nBulletCount, 3);
+    EXPECT_EQ(loaded.m_nFooCount, 1);
+    EXPECT_TRUE(loaded.m_bDebug);
+    ASSERT_EQ(loaded.m_aFrames.size(), demo.m_aFrames.size());
+    for (size_t i = 0; i < demo.m_aFrames.size(); i++)
+    {
+        const SFrameInput& want = demo.m_aFrames[i];
+        const SFrameInput& got = loaded.m_aFrames[i];
+        EXPECT_EQ(got.nLatches, want.nLatches) << i;
+        EXPECT_EQ(got.bKeyL, want.bKeyL) << i;
+        EXPECT_EQ(got.bKeyK, want.bKeyK) << i;
+        EXPECT_EQ(got.nHPresses, want.nHPresses) << i;
+        EXPECT_EQ(got.nDToggles, want.nDToggles) << i;
+        EXPECT_EQ(got.bMenu, want.bMenu) << i;
+        EXPECT_EQ(got.nMenuResult, want.nMenuResult) << i;
+    }
+    EXPECT_EQ(loaded.m_Check.nScore, -50);
+    EXPECT_EQ(loaded.m_Check.nXSmall, 1);
+    EXPECT_EQ(loaded.m_Check.nThings, 12);
+}
+
+TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
+{
+    std::string path = WriteFile("landing.dem", ShippedDemo("landing.dem"));
+    for (int nRun = 0; nRun < 2; nRun++)
+    {
+        SDemoResult result;
+        EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.szMessage;
+        EXPECT_TRUE(result.bExitReached);
+        EXPECT_FALSE(result.bDebugKeys);
+        EXPECT_EQ(result.actual.nLevel, 1);
+    }
+}
+
+TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
+{
+    std::string text = ShippedDemo("landing.dem");
+    SDemoResult result;
+    ASSERT_TRUE(DemoRunHeadless(WriteFile("ok.dem", text).c_str(), &result)) << result.szMessage;
+    const SDemoCheck& c = result.actual;
+    auto Check = [&](int nScore, int nY, int nThings) {
+        char szLine[256];
+        snprintf(szLine, sizeof(szLine), "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d", c.nLevel,
+                 nScore, c.nHealth, c.nX, c.nXSmall, nY, nThings);
+        return WithCheck(text, szLine);
+    };
+
+    struct
+    {
+        std::string text;
+        const char* szMessage;
+    } cases[] = {
+        {Check(c.nScore + 10, c.nY + 1, c.nThings), "desync: score is"},
+        {Check(c.nScore, c.nY + 1, c.nThings + 1), "desync: y is"},
+        {Check(c.nScore, c.nY, c.nThings + 1), "desync: things is"},
+    };
+    for (const auto& test : cases)
+    {
+        SDemoResult bad;
+        EXPECT_FALSE(DemoRunHeadless(WriteFile("desync.dem", test.text).c_str(), &bad));
+        EXPECT_TRUE(bad.bDesync);
+        EXPECT_NE(strstr(bad.szMessage, test.szMessage), nullptr) << bad.szMessage;
+    }
+
+    SDemoResult bad;
+    EXPECT_FALSE(DemoRunHeadless(WriteFile("desync.dem", Check(c.nScore + 10, c.nY, c.nThings)).c_str(), &bad));
+    char szWant[128];
+    snprintf(szWant, sizeof(szWant), "desync: score is %d at the end, the demo recorded %d", c.nScore, c.nScore + 10);
+    EXPECT_STREQ(bad.szMessage, szWant);
+}
+
+// Short inputs on the first level, played without a check line.
+TEST(DemoPlayback, RecordedInputActsAsItDidLive)
+{
+    struct
+    {
+        const char* szFrames;
+        int nLevel;
+        int nHealth;
+        bool bRunning;
+    } cases[] = {
+        {"1 - h=3\n", 0, 7, true},
+        {"1 - h=10\n", 0, 10, true},        // dying restarts the level at full health
+        {"1 - menu=1\n2 R\n", 0, 10, true}, // Continue
+        {"1 - menu=4\n", 0, 10, false},     // Abort Game ends the game after that frame
+        {"1 Ul\n", 1, 10, true},            // the level skip must not wait for a key-up
+    };
+    for (const auto& c : cases)
+    {
+        SDemoResult result;
+        std::string path = WriteFile("input.dem", std::string(HEADER) + c.szFrames);
+        ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false)) << c.szFrames << result.szMessage;
+        EXPECT_EQ(result.actual.nLevel, c.nLevel) << c.szFrames;
+        EXPECT_EQ(result.actual.nHealth, c.nHealth) << c.szFrames;
+    }
+
+    SDemoResult result;
+    std::string path = WriteFile("input.dem", std::string(HEADER) + "1 - menu=4\n1 R\n");
+    EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
+    EXPECT_TRUE(result.bDesync);
+    EXPECT_STREQ(result.szMessage, "desync: the game ended after frame 1 of 2");
+
+    path = WriteFile("input.dem", std::string(HEADER) + "1 Ul\n");
+    ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false));
+    EXPECT_TRUE(result.bDebugKeys);
+    EXPECT_EQ(g_iKeys[VXKEY_L], 0) << "a playback leaves no key held";
+
+    path = WriteFile("input.dem", std::string(HEADER) + "1 - d=1\n");
+    bool bBefore = bShowDebugInfo;
+    ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false));
+    EXPECT_NE(bShowDebugInfo, bBefore);
+    bShowDebugInfo = false;
+}
+
+TEST(DemoPlayback, UnknownMissionOrLevelIsRefused)
+{
+    SDemoResult result;
+    std::string path = WriteFile("m.dem", "zapnor-demo 1\nmission missions/nowhere.txt\nlevel 0\n"
+                                          "start bulletcount=0 foocount=0 debug=0\n1 R\n");
+    EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
+    EXPECT_STREQ(result.szMessage, "mission missions/nowhere.txt is not in data/missions.txt");
+
+    path = WriteFile("m.dem", "zapnor-demo 1\nmission missions/outpost.txt\nlevel 6\n"
+                              "start bulletcount=0 foocount=0 debug=0\n1 R\n");
+    EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
+    EXPECT_STREQ(result.szMessage, "mission missions/outpost.txt has no level 6");
+}
+
+void PushKey(SDLKey key, bool bDown)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof(event));
+    event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void Tap(SDLKey key, int nHoldMs)
+{
+    PushKey(key, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(nHoldMs));
+    PushKey(key, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+// A game played through the live loop in real time, keys arriving as SDL events, then replayed.
+TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
+{
+    char szError[256];
+    ASSERT_TRUE(DemoHeadlessOpen(szError, sizeof(szError))) << szError;
+    std::string path = WriteFile("recorded.dem", "");
+    remove(path.c_str());
+    DemoRecordStart(path.c_str());
+
+    std::thread player([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        PushKey(SDLK_RIGHT, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Tap(SDLK_LCTRL, 60);
+        Tap(SDLK_LALT, 60);
+        Tap(SDLK_h, 60);
+        PushKey(SDLK_RIGHT, false);
+        Tap(SDLK_ESCAPE, 150);
+        for (int i = 0; i < 3; i++)
+            Tap(SDLK_DOWN, 60);
+        Tap(SDLK_RETURN, 60);
+    });
+    int nScore = game_startup();
+    player.join();
+    DemoRecordStop();
+    SDemoCheck live = DemoCurrentCheck();
+
+    std::string text = ReadFile(path);
+    ASSERT_FALSE(text.empty()) << "the recorder writes when the game ends";
+    EXPECT_NE(text.find(" menu=4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" h=1"), std::string::npos) << text;
+    EXPECT_EQ(live.nHealth, 9);
+
+    SDemoResult result;
+    EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.szMessage << "\n" << text;
+    EXPECT_EQ(result.actual.nScore, nScore);
+    EXPECT_EQ(result.actual.nX, live.nX);
+    EXPECT_GT(live.nX, 3) << "the hero walked";
+}
+
+TEST(DemoCommandLine, OptionsTakeTheirFileAndNeverSelectFullScreen)
+{
+    std::vector<std::string> args = {"zapnor", "-record", "-fun.dem", "-playdemo", "p.dem", "-timedemo",
+                                     "t.dem", "-x"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    int argc = (int)args.size();
+
+    SDemoOptions options;
+    DemoParseOptions(argc, argv.data(), &options);
+    EXPECT_STREQ(options.szRecord, "-fun.dem");
+    EXPECT_STREQ(options.szPlay, "p.dem");
+    EXPECT_STREQ(options.szTime, "t.dem");
+    EXPECT_FALSE(MurgParseCommandLine(argc, argv.data())) << "a demo file named -f... is no option";
+
+    args = {"zapnor", "-timedemo", "-f", "-f"};
+    argv.clear();
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    EXPECT_TRUE(MurgParseCommandLine((int)args.size(), argv.data()));
+    DemoParseOptions((int)args.size(), argv.data(), &options);
+    EXPECT_STREQ(options.szTime, "-f");
+
+    args = {"zapnor", "-record"};
+    argv.clear();
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    DemoParseOptions((int)args.size(), argv.data(), &options);
+    EXPECT_EQ(options.szRecord, nullptr) << "an option without its file is ignored";
+}
+
+} // namespace
