@@ -225,9 +225,11 @@ int vxImage::SaveRAW(const char* szFile)
     size_t nBuffer = (size_t)m_nHeight * m_nPitch;
     if (nSize > nBuffer)
         nSize = nBuffer;
-    WriteFully(fd, m_pData, nSize);
-    close(fd);
-    return 0;
+    // A short write (a full disk) must not pass for a saved image.
+    bool bOk = WriteFully(fd, m_pData, nSize);
+    if (close(fd) != 0)
+        bOk = false;
+    return bOk ? 0 : -3;
 }
 
 int vxImage::SaveTGA(const char* szFile)

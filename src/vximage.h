@@ -26,6 +26,8 @@ public:
     int LoadTGA(const char* szFile);
     int LoadSPR(const char* szFile);
     int Save(const char* szFile, int, int, int);
+    // Pixel rows back to back: 0, -2 without pixels, -1 when the file cannot be opened, -3 when
+    // it cannot be written whole.
     int SaveRAW(const char* szFile);
     // Uncompressed 32-bit TGA that LoadTGA reads back pixel for pixel; 0, or negative on failure.
     int SaveTGA(const char* szFile);

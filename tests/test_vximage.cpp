@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "paths.h"
@@ -289,6 +290,9 @@ TEST_F(VxImageFiles, SaveRawWritesRowsBackToBack)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_EQ(image.SaveRAW((m_dir + "/no/such.raw").c_str()), -1);
+    std::string full = m_dir + "/full.raw";
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+    EXPECT_EQ(image.SaveRAW(full.c_str()), -3) << "a full disk is no saved image";
 }
 
 TEST(VxImage, PixelAccessRespectsBoundsAndDepth)
