@@ -368,8 +368,8 @@ void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
     }
     float fAfter = pClock->fNext + fPeriod;
 
-    // Poll until the frame is due, at least once. The short sleep between polls keeps the
-    // wait from holding a core while still latching taps that last a few milliseconds.
+    // Poll until the frame is due, at least once. Between polls the wait sleeps until input
+    // arrives or the frame is due, so it holds no core and still latches every tap it is told of.
     if (pClock->fNow < pClock->fNext || bLate)
     {
         for (;;)
@@ -381,7 +381,7 @@ void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
             pClock->fNow = vxTimeGetTime();
             if (pClock->fNow >= pClock->fNext)
                 break;
-            vxTimeDelay(1);
+            vxiWaitForInput(pClock->fNext - pClock->fNow);
         }
     }
     pClock->fNext = fAfter;

@@ -1,7 +1,9 @@
 #include "vxinput.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstring>
+#include <sys/select.h>
 
 #include "vxgraph.h"
 
@@ -275,4 +277,29 @@ void vxiWaitForKeyUp(char nCode)
     do
         vxiPoll();
     while (g_iKeys[nIndex] != 0);
+}
+
+void vxiWaitForInput(float fSeconds)
+{
+    if (fSeconds <= 0)
+        return;
+    // Keyboard and window events come over the display connection, so the wait can sleep until
+    // one arrives or the time is up. A gamepad is only read by polling, and other drivers have
+    // no connection to watch: there the wait is a short sleep between polls.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (s_pPad || SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    {
+        SDL_Delay(1);
+        return;
+    }
+    int nFd = ConnectionNumber(info.info.x11.display);
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(nFd, &fds);
+    long nMicroseconds = (long)(fSeconds * 1000000.0f) + 1;
+    timeval timeout;
+    timeout.tv_sec = nMicroseconds / 1000000;
+    timeout.tv_usec = nMicroseconds % 1000000;
+    select(nFd + 1, &fds, nullptr, nullptr, &timeout);
 }

@@ -52,6 +52,9 @@ void vxiPoll();
 bool vxiKeyDown(int nCode);
 bool vxiKeyPressed(int nCode);
 bool vxiAnyKeyDown();
+// Sleeps until input may have arrived or fSeconds have passed, whichever is first; the caller
+// polls afterwards. Where arrivals cannot be watched it sleeps about a millisecond.
+void vxiWaitForInput(float fSeconds);
 // Waiting for any key but Return also hands over to a new screen: a gamepad Return held from
 // before (the jump button) no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
