@@ -1,0 +1,86 @@
+// The cost of one frame (GameHeartBeat, which draws the whole view and flips) and of a level
+// set-up with its population, on the busiest shipped level and on a 500-thing stress level.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ext/stdio_filebuf.h>
+#include <iostream>
+
+#include "bench_scene.h"
+#include "game.h"
+#include "hero.h"
+
+static SBenchScene s_busiest;
+static SBenchScene s_stress;
+
+// Frames in stretches of BENCH_SCENE_FRAMES, each from the scene's fresh start, so that every
+// run measures the same frames whatever its iteration count.
+static void RunFrames(benchmark::State& state, const SBenchScene& scene)
+{
+    int nFrame = BENCH_SCENE_FRAMES;
+    for (auto _ : state)
+    {
+        if (nFrame == BENCH_SCENE_FRAMES)
+        {
+            state.PauseTiming();
+            BenchStartScene(scene);
+            nFrame = 0;
+            state.ResumeTiming();
+        }
+        GameHeartBeat();
+        nFrame++;
+    }
+    state.counters["things"] = scene.nThings;
+    state.counters["in_view"] = scene.nVisible;
+    state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.SetLabel(scene.name);
+}
+
+static void RunLevelSetup(benchmark::State& state, const SBenchScene& scene)
+{
+    BenchStartScene(scene);
+    for (auto _ : state)
+        GameLevelSetup();
+    state.counters["things"] = (double)g_apThings.size();
+    state.SetLabel(scene.name);
+}
+
+static void BM_FrameBusiestLevel(benchmark::State& state) { RunFrames(state, s_busiest); }
+static void BM_FrameStressLevel(benchmark::State& state) { RunFrames(state, s_stress); }
+static void BM_LevelSetupBusiest(benchmark::State& state) { RunLevelSetup(state, s_busiest); }
+static void BM_LevelSetupStress(benchmark::State& state) { RunLevelSetup(state, s_stress); }
+
+BENCHMARK(BM_FrameBusiestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStressLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSetupBusiest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSetupStress)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The game's messages go to /dev/null from here on; the reports go to the real output.
+    int nReport = BenchOpen();
+    __gnu_cxx::stdio_filebuf<char> reportBuffer(nReport, std::ios::out);
+    std::ostream report(&reportBuffer);
+
+    s_busiest = BenchBusiestScene();
+    s_stress = BenchStressScene();
+    report << "busiest: " << s_busiest.name << ", hero at (" << s_busiest.nHeroX << ", "
+           << s_busiest.nHeroY << "), " << s_busiest.nVisible << " of " << s_busiest.nThings
+           << " things in view\n";
+    report << "stress:  " << s_stress.name << ", " << s_stress.nVisible << " in view\n";
+
+    benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
+                                                        : benchmark::ConsoleReporter::OO_Tabular);
+    reporter.SetOutputStream(&report);
+    reporter.SetErrorStream(&report);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    report.flush();
+    return 0;
+}

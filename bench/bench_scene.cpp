@@ -1,0 +1,311 @@
+#include "bench_scene.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game.h"
+#include "graph.h"
+#include "hero.h"
+#include "inventory.h"
+#include "level.h"
+#include "mission.h"
+#include "thing.h"
+#include "vxinput.h"
+
+static const int STRESS_THINGS = 500;
+static const int TYPE_HERO_START = 32;
+
+int BenchOpen()
+{
+    if (chdir(ZAPNOR_BUILD_DIR) != 0 || access("data/missions.txt", R_OK) != 0)
+    {
+        fprintf(stderr, "bench: no %s/data/missions.txt; build the game first\n", ZAPNOR_BUILD_DIR);
+        exit(1);
+    }
+    // The loaders and level set-ups print progress lines; thousands of them would bury the
+    // figures, and their cost is not what is measured.
+    fflush(stdout);
+    int nReport = dup(1);
+    int nNull = open("/dev/null", O_WRONLY);
+    dup2(nNull, 1);
+    close(nNull);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    vxgInit();
+    pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
+    pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
+    pVisView = vxgOpenVisual("memory", 320, 200, 32, false);
+    if (!pVisMain || !pVisBack || !pVisView)
+    {
+        fprintf(stderr, "bench: cannot open the 32-bit dummy screen\n");
+        exit(1);
+    }
+    g_pFont8x8 = new vxImage;
+    g_pFont8x8->Load("data/font.tga");
+    if (LoadMissions("data/missions.txt") != 0 || g_apMissions.empty())
+    {
+        fprintf(stderr, "bench: cannot read data/missions.txt\n");
+        exit(1);
+    }
+    level_init();
+    vxiInit(pVisMain, 14);
+    GameInitialSetup();
+    return nReport;
+}
+
+int BenchVisibleThings()
+{
+    int x1 = xo * 16, y1 = yo * 16;
+    int x2 = x1 + xo_small * 8 + 192, y2 = y1 + 160;
+    int n = 0;
+    for (const CThing* pThing : g_apThings)
+    {
+        const SBounds& b = pThing->m_VisibleBounds;
+        int tx = pThing->m_x * 16, ty = pThing->m_y * 16;
+        if (tx + b.x1 <= x2 && x1 <= tx + b.x2 && ty + b.y1 <= y2 && y1 <= ty + b.y2)
+            n++;
+    }
+    return n;
+}
+
+static void ResetState()
+{
+    for (CBullet* pBullet : g_apBullets)
+        delete pBullet;
+    g_apBullets.clear();
+    InvEmpty();
+    bulletcount = 0;
+    foocount = 0;
+    afTimeTaken.clear();
+    bShowDebugInfo = false;
+    memset(g_iKeys, 0, sizeof(g_iKeys));
+    memset(g_iKeysLast, 0, sizeof(g_iKeysLast));
+}
+
+// A new game of the mission at the level, as game_startup begins one, without the hero moved.
+static void StartLevel(int nMission, int nLevel)
+{
+    ResetState();
+    g_pCurMission = g_apMissions[nMission];
+    GameSetup();
+    ilevel = nLevel;
+    GameDrawSkin();
+    GameLevelSetup();
+    g_bGameRunning = true;
+}
+
+void BenchStartScene(const SBenchScene& scene)
+{
+    StartLevel(scene.nMission, scene.nLevel);
+    relocate_hero(scene.nHeroX, scene.nHeroY);
+    GameDrawView();
+    InvDraw();
+    update_score(0, -1, -1);
+    update_health(0);
+    GameDrawFirepower();
+    GraphFlip();
+}
+
+// Stands still for a scene's frames; false if the hero died or the level changed meanwhile.
+static bool Survives(const SBenchScene& scene)
+{
+    BenchStartScene(scene);
+    int nGeneration = g_nLevelGeneration;
+    for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
+        GameHeartBeat();
+    return nGeneration == g_nLevelGeneration && ilevel == scene.nLevel && g_bGameRunning;
+}
+
+// The standing place with the most things in view that the hero survives on.
+static bool PlaceHero(SBenchScene* pScene)
+{
+    struct SPlace
+    {
+        int cx, cy, nVisible;
+    };
+    std::vector<SPlace> aPlaces;
+    for (int cy = 2; cy <= 98; cy++)
+    {
+        for (int cx = 1; cx <= 126; cx++)
+        {
+            if (check_solid(cx, cy, true) || check_solid(cx, cy - 1, true) || !check_solid(cx, cy + 1, true))
+                continue;
+            relocate_hero(cx, cy);
+            aPlaces.push_back(SPlace{cx, cy, BenchVisibleThings()});
+        }
+    }
+    // Most visible first; ties keep the grid order, so the choice is the same on every run.
+    std::vector<SPlace> aSorted;
+    for (const SPlace& place : aPlaces)
+    {
+        size_t i = aSorted.size();
+        while (i > 0 && aSorted[i - 1].nVisible < place.nVisible)
+            i--;
+        aSorted.insert(aSorted.begin() + i, place);
+    }
+    for (const SPlace& place : aSorted)
+    {
+        pScene->nHeroX = place.cx;
+        pScene->nHeroY = place.cy;
+        if (Survives(*pScene))
+            return true;
+        StartLevel(pScene->nMission, pScene->nLevel);
+    }
+    return false;
+}
+
+static void CountScene(SBenchScene* pScene)
+{
+    BenchStartScene(*pScene);
+    pScene->nThings = (int)g_apThings.size();
+    pScene->nVisible = BenchVisibleThings();
+}
+
+SBenchScene BenchBusiestScene()
+{
+    SBenchScene scene;
+    int nMost = -1;
+    for (int m = 0; m < (int)g_apMissions.size(); m++)
+    {
+        for (int l = 0; l < g_apMissions[m]->NumLevels(); l++)
+        {
+            StartLevel(m, l);
+            if ((int)g_apThings.size() > nMost)
+            {
+                nMost = (int)g_apThings.size();
+                scene.nMission = m;
+                scene.nLevel = l;
+            }
+        }
+    }
+    StartLevel(scene.nMission, scene.nLevel);
+    if (!PlaceHero(&scene))
+    {
+        fprintf(stderr, "bench: the hero survives nowhere on the busiest level\n");
+        exit(1);
+    }
+    CountScene(&scene);
+    const char* szFile = g_apMissions[scene.nMission]->GetLevel(scene.nLevel)->GetFilename();
+    scene.name = std::string("busiest shipped level ") + szFile;
+    return scene;
+}
+
+// Every kind the mission's sprite sets can make, one sprite each, and an inert solid block.
+static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int* pnSolid)
+{
+    bool abSeen[256] = {false};
+    *pnSolid = -1;
+    for (int s = 0; s < MAX_SPRITE_SETS; s++)
+    {
+        const CSpriteData* pSet = pMission->GetSpriteData(s);
+        if (!pSet)
+            continue;
+        for (int k = 0; k < SPRITES_PER_SET; k++)
+        {
+            int nType = pSet->GetType(k);
+            int nFlags = pSet->GetFlags(k);
+            if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) && *pnSolid < 0)
+                *pnSolid = s * 256 + k;
+            if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
+                continue;
+            CThing* pThing = g_ThingFactory.Allocate(nType);
+            if (!pThing)
+                continue;
+            delete pThing;
+            abSeen[nType] = true;
+            paKinds->push_back(s * 256 + k);
+        }
+    }
+}
+
+static void PutPair(std::vector<unsigned char>& cells, int cx, int cy, int nPair, int nSprite)
+{
+    unsigned char* pBlock = &cells[(cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES + nPair * 2];
+    pBlock[0] = (unsigned char)(nSprite / 256);
+    pBlock[1] = (unsigned char)(nSprite % 256);
+}
+
+SBenchScene BenchStressScene()
+{
+    SBenchScene scene;
+    scene.nMission = 0;
+    CMission* pMission = g_apMissions[0];
+    g_pCurMission = pMission;
+    GameSetup();
+    std::vector<int> aKinds;
+    int nSolid = -1;
+    FindSprites(pMission, &aKinds, &nSolid);
+    if (aKinds.empty() || nSolid < 0)
+    {
+        fprintf(stderr, "bench: the first mission has no thing kinds or no solid block\n");
+        exit(1);
+    }
+
+    // A 32 x 24 cell field around the view: floors every fourth row, things on the rows between.
+    // The hero stands in a walled pocket in the middle, on a floor.
+    const int nLeft = 48, nTop = 38, nWidth = 32, nHeight = 24;
+    scene.nHeroX = 64;
+    scene.nHeroY = 48;
+    std::vector<unsigned char> cells(LEVEL_SIZE, 0);
+    for (int cy = nTop; cy < nTop + nHeight; cy++)
+        if ((cy - nTop) % 4 == 3)
+            for (int cx = nLeft; cx < nLeft + nWidth; cx++)
+                PutPair(cells, cx, cy, 0, nSolid);
+    for (int cy = scene.nHeroY - 2; cy <= scene.nHeroY; cy++)
+    {
+        PutPair(cells, scene.nHeroX - 2, cy, 0, nSolid);
+        PutPair(cells, scene.nHeroX + 3, cy, 0, nSolid);
+    }
+
+    int nPlaced = 0;
+    for (int nPair = 0; nPair < 2 && nPlaced < STRESS_THINGS; nPair++)
+    {
+        for (int cy = nTop; cy < nTop + nHeight && nPlaced < STRESS_THINGS; cy++)
+        {
+            for (int cx = nLeft; cx < nLeft + nWidth && nPlaced < STRESS_THINGS; cx++)
+            {
+                bool bPocket = cx >= scene.nHeroX - 2 && cx <= scene.nHeroX + 3 &&
+                               cy >= scene.nHeroY - 2 && cy <= scene.nHeroY;
+                if (bPocket || (cy - nTop) % 4 == 3)
+                    continue;
+                // Neighbours differ in kind, and the two pairs of a cell too.
+                PutPair(cells, cx, cy, nPair, aKinds[(nPlaced * 7 + nPair) % aKinds.size()]);
+                nPlaced++;
+            }
+        }
+    }
+
+    char szName[64];
+    snprintf(szName, sizeof(szName), "bench-%d.lvl", (int)getpid());
+    std::string path = std::string("data/") + szName;
+    FILE* pFile = fopen(path.c_str(), "wb");
+    if (!pFile || fwrite(cells.data(), 1, cells.size(), pFile) != cells.size())
+    {
+        fprintf(stderr, "bench: cannot write %s\n", path.c_str());
+        exit(1);
+    }
+    fclose(pFile);
+    CLevel* pLevel = new CLevel;
+    pLevel->SetFilename(szName);
+    pLevel->SetBackground(pMission->GetLevel(0)->GetBackground());
+    pMission->AddLevel(pLevel);
+    scene.nLevel = pMission->NumLevels() - 1;
+
+    StartLevel(scene.nMission, scene.nLevel);
+    // The level is read once per set-up; it goes when the process ends.
+    static std::string s_path;
+    s_path = path;
+    atexit([] { remove(s_path.c_str()); });
+    if (!Survives(scene))
+        fprintf(stderr, "bench: the hero does not survive the stress level; figures include a restart\n");
+    CountScene(&scene);
+    char szText[128];
+    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.nThings, (int)aKinds.size());
+    scene.name = szText;
+    return scene;
+}

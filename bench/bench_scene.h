@@ -1,0 +1,40 @@
+#pragma once
+// Scenes for measuring the frame update: the shipped content on a headless 32-bit screen (SDL's
+// dummy driver, as the demo runner uses), set up in a state that can be restored exactly, so
+// every measured stretch of frames is the same work.
+
+#include <string>
+
+struct SBenchScene
+{
+    std::string name;    // what the scene shows, for the reports
+    int nMission = -1;   // index into g_apMissions
+    int nLevel = -1;     // level of that mission
+    int nHeroX = 0;      // the hero's cell; the view is centred on it
+    int nHeroY = 0;
+    int nThings = 0;     // things after the level set-up
+    int nVisible = 0;    // of those, the ones whose visible box touches the view
+};
+
+// Frames of a scene between two restores: short enough that nothing wanders far from the view,
+// long enough for every animation cycle to come round.
+const int BENCH_SCENE_FRAMES = 64;
+
+// Changes to the build folder (where data/ is), silences the game's messages on standard output
+// (they keep going to a copy of the original, returned as a file descriptor, for the reports),
+// opens the dummy screen and loads the shipped missions, font and skin. Exits on failure.
+int BenchOpen();
+
+// The shipped level with the most things, the hero placed where the view holds the most of them
+// (and where it survives BENCH_SCENE_FRAMES frames of standing still).
+SBenchScene BenchBusiestScene();
+
+// A level written by the bench itself: 500 things of every kind the shipped sprite sets offer,
+// in and around the view, between floors and walls of a solid block.
+SBenchScene BenchStressScene();
+
+// Starts the scene afresh: new game, level set-up with population, the hero on its cell.
+void BenchStartScene(const SBenchScene& scene);
+
+// Things in g_apThings whose visible box touches the view.
+int BenchVisibleThings();
