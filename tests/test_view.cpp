@@ -7,6 +7,7 @@
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
+#include "mission.h"
 #include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -342,6 +343,10 @@ TEST(ShippedView, FirstLevelRendersToPNG)
     std::string path = BuildDir() + "/game-view.png";
     EXPECT_TRUE(HarnessSavePNG(path)) << path;
     HarnessEndGame();
+    for (CMission* pMission : g_apMissions)
+        delete pMission;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
 }
 
 } // namespace

@@ -315,6 +315,10 @@ void HarnessFrame(int n)
 void HarnessEndGame()
 {
     GameCleanup();
+    // The game keeps the last level's things until a level set-up that may never come in a test.
+    for (CThing* pThing : g_apThings)
+        delete pThing;
+    g_apThings.clear();
 }
 
 CProbe::~CProbe()

@@ -48,7 +48,8 @@
 //   HarnessFrame(n)          n passes of the game loop without timing or menu: latch the held
 //                            keys, GameHeartBeat, reset the latches to the held keys, clamp.
 //                            Tests that set the key_* latches themselves call GameHeartBeat.
-//   HarnessEndGame()         GameCleanup.
+//   HarnessEndGame()         GameCleanup, then destroys the things the game keeps until its
+//                            next level set-up, so a test leaves nothing behind.
 //
 // Probes
 //   CProbe                   a thing whose operations count their calls and answer with the
