@@ -19,6 +19,15 @@
 
 namespace {
 
+// The runner's screen and missions live until the last test; then they go, so a leak check sees
+// only what a test itself lost.
+class DemoEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { DemoHeadlessDone(); }
+};
+::testing::Environment* const s_pEnvironment = ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
+
 const char* const HEADER = "zapnor-demo 1\n"
                            "mission missions/outpost.txt\n"
                            "level 0\n"
