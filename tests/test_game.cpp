@@ -556,6 +556,32 @@ TEST_F(Game, KeyDTogglesTheOverlayOncePerPress)
     HarnessHold(VXKEY_D, false);
 }
 
+TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)
+{
+    const int results[] = {1, 2, 3, -1, 4};
+    for (int nResult : results)
+    {
+        SCOPED_TRACE(nResult);
+        HarnessStartGame(Room());
+        vxgSetColorFore(pVisBack, vxColor(255, 255, 255));
+        vxgDrawBox(pVisBack, 0, 0, 320, 200);
+        SFrameClock clock;
+        GameClockStart(&clock);
+        SFrameInput input;
+        input.bMenu = true;
+        input.nMenuResult = nResult;
+        int nAnim = anim4_count;
+        GameRunFrame(&clock, input);
+        EXPECT_EQ(nResult != 4, g_bGameRunning);
+        EXPECT_NE(nAnim, anim4_count) << "the pass still runs its frame update";
+        EXPECT_EQ(HARNESS_SKIN_COLOR, HarnessPixel(pVisBack, 2, 100)) << "skin redrawn";
+        EXPECT_EQ(HarnessGlyphColor(170), HarnessPixel(pVisBack, 224 + 72, 56)) << "health redrawn";
+        EXPECT_EQ(HarnessSpriteColor(5, 0), HarnessPixel(pVisBack, 224, 96)) << "firepower redrawn";
+        EXPECT_EQ(HarnessSpriteColor(0, 1), HarnessPixel(pVisBack, 224, 152)) << "inventory redrawn";
+        HarnessEndGame();
+    }
+}
+
 TEST(GameLoop, FrameTimesKeepTheLatest128)
 {
     afTimeTaken.clear();
