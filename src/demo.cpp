@@ -577,7 +577,7 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (
         return false;
     pResult->bDesync = false;
     pResult->bOk = true;
-    Report(pResult, "%d frames played, the check matches", pResult->nFrames);
+    Report(pResult, demo.m_bHasCheck ? "%d frames played, the check matches" : "%d frames played", pResult->nFrames);
     return true;
 }
 
