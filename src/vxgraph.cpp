@@ -75,6 +75,7 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     pVisual->m_nScale = 1;
     pVisual->m_nFrameX = 0;
     pVisual->m_nFrameY = 0;
+    pVisual->m_pShown = nullptr;
 
     Uint32 nBufferFlag = bDoubleBuffer ? SDL_DOUBLEBUF : 0;
     if (!szKind)
@@ -118,6 +119,7 @@ void vxgCloseVisual(vxVisual* pVisual)
     if (!pVisual)
         return;
     SDL_FreeSurface(pVisual->m_pSurface);
+    delete[] pVisual->m_pShown;
     delete pVisual;
 }
 
@@ -157,6 +159,8 @@ void vxgSetFrameScale(vxVisual* pScreen, int nScale)
     int nSpareY = pSurface->h - FRAME_HEIGHT * pScreen->m_nScale;
     pScreen->m_nFrameX = nSpareX > 0 ? nSpareX / 2 : 0;
     pScreen->m_nFrameY = nSpareY > 0 ? nSpareY / 2 : 0;
+    delete[] pScreen->m_pShown;
+    pScreen->m_pShown = nullptr;
     // Flips only ever repaint the frame, so what lies around it is made black once, here.
     SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, 0, 0, 0));
     SDL_UpdateRect(pSurface, 0, 0, 0, 0);
@@ -448,11 +452,76 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
     SDL_UpperBlit(pSrc->m_pSurface, &src, pDest->m_pSurface, &dest);
 }
 
-// Nearest-neighbour enlargement: each source row is widened once into the screen, then copied
-// down for the remaining rows of its block, which keeps a factor-4 flip cheap.
-static void ScaleFrame(SDL_Surface* pDest, SDL_Surface* pSrc, int nScale, int x0, int y0)
+// Widens one row of w pixels nScale times; a fixed factor lets the compiler unroll the copies.
+template <typename T, int S>
+static void WidenRow(T* pTo, const T* pFrom, int w)
 {
+    for (int i = 0; i < w; ++i)
+        for (int k = 0; k < S; ++k)
+            *pTo++ = pFrom[i];
+}
+
+template <typename T>
+static void WidenRow(T* pTo, const T* pFrom, int w, int nScale)
+{
+    switch (nScale)
+    {
+    case 2: WidenRow<T, 2>(pTo, pFrom, w); break;
+    case 3: WidenRow<T, 3>(pTo, pFrom, w); break;
+    case 4: WidenRow<T, 4>(pTo, pFrom, w); break;
+    case 5: WidenRow<T, 5>(pTo, pFrom, w); break;
+    case 6: WidenRow<T, 6>(pTo, pFrom, w); break;
+    default:
+        for (int i = 0; i < w; ++i)
+            for (int k = 0; k < nScale; ++k)
+                *pTo++ = pFrom[i];
+        break;
+    }
+}
+
+// Where two rows of n bytes that are known to differ first and last differ, eight bytes at a
+// time while they can.
+static int FirstDifference(const Uint8* p, const Uint8* q, int n)
+{
+    int i = 0;
+    for (Uint64 a, b; i + 8 <= n; i += 8)
+    {
+        memcpy(&a, p + i, 8);
+        memcpy(&b, q + i, 8);
+        if (a != b)
+            break;
+    }
+    while (p[i] == q[i])
+        i++;
+    return i;
+}
+
+static int LastDifference(const Uint8* p, const Uint8* q, int n)
+{
+    int i = n;
+    for (Uint64 a, b; i >= 8; i -= 8)
+    {
+        memcpy(&a, p + i - 8, 8);
+        memcpy(&b, q + i - 8, 8);
+        if (a != b)
+            break;
+    }
+    do
+        i--;
+    while (p[i] == q[i]);
+    return i;
+}
+
+// Nearest-neighbour enlargement: each changed span of a source row is widened once into the
+// screen, then copied down for the remaining rows of its block. Comparing with the frame shown
+// last keeps a factor-4 flip cheap, since most of the screen stays the same from frame to
+// frame. Returns the screen rectangle that was repainted (w 0 when nothing changed).
+static SDL_Rect ScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAll)
+{
+    SDL_Surface* pDest = pScreen->m_pSurface;
+    int nScale = pScreen->m_nScale, x0 = pScreen->m_nFrameX, y0 = pScreen->m_nFrameY;
     int nBytes = pSrc->format->BytesPerPixel;
+    SDL_Rect changed = {0, 0, 0, 0};
     int w = pSrc->w < FRAME_WIDTH ? pSrc->w : FRAME_WIDTH;
     int h = pSrc->h < FRAME_HEIGHT ? pSrc->h : FRAME_HEIGHT;
     if ((pDest->w - x0) / nScale < w)
@@ -460,43 +529,72 @@ static void ScaleFrame(SDL_Surface* pDest, SDL_Surface* pSrc, int nScale, int x0
     if ((pDest->h - y0) / nScale < h)
         h = (pDest->h - y0) / nScale;
     if (w <= 0 || h <= 0)
-        return;
-    size_t nRowBytes = (size_t)w * nScale * nBytes;
+        return changed;
+    size_t nShownRow = (size_t)FRAME_WIDTH * nBytes;
+    if (!pScreen->m_pShown)
+    {
+        pScreen->m_pShown = new unsigned char[nShownRow * FRAME_HEIGHT];
+        bRepaintAll = true;
+    }
 
+    int nLeft = w, nRight = -1, nTop = -1, nBottom = -1;
     SDL_LockSurface(pSrc);
     SDL_LockSurface(pDest);
     for (int j = 0; j < h; ++j)
     {
         const Uint8* pIn = (const Uint8*)pSrc->pixels + j * pSrc->pitch;
-        Uint8* pRow = (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch + x0 * nBytes;
+        Uint8* pShown = pScreen->m_pShown + j * nShownRow;
+        int a = 0, b = w - 1;
+        if (!bRepaintAll)
+        {
+            int nRowBytes = w * nBytes;
+            if (memcmp(pIn, pShown, nRowBytes) == 0)
+                continue;
+            a = FirstDifference(pIn, pShown, nRowBytes) / nBytes;
+            b = LastDifference(pIn, pShown, nRowBytes) / nBytes;
+        }
+        int nSpan = b - a + 1;
+        memcpy(pShown + a * nBytes, pIn + a * nBytes, (size_t)nSpan * nBytes);
+
+        const Uint8* pFrom = pIn + a * nBytes;
+        Uint8* pRow = (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch
+            + (x0 + a * nScale) * nBytes;
         if (nBytes == 4)
         {
-            const Uint32* pFrom = (const Uint32*)pIn;
-            Uint32* pTo = (Uint32*)pRow;
-            for (int i = 0; i < w; ++i)
-                for (int k = 0; k < nScale; ++k)
-                    *pTo++ = pFrom[i];
+            WidenRow((Uint32*)pRow, (const Uint32*)pFrom, nSpan, nScale);
         }
         else if (nBytes == 2)
         {
-            const Uint16* pFrom = (const Uint16*)pIn;
-            Uint16* pTo = (Uint16*)pRow;
-            for (int i = 0; i < w; ++i)
-                for (int k = 0; k < nScale; ++k)
-                    *pTo++ = pFrom[i];
+            WidenRow((Uint16*)pRow, (const Uint16*)pFrom, nSpan, nScale);
         }
         else
         {
             Uint8* pTo = pRow;
-            for (int i = 0; i < w; ++i)
+            for (int i = 0; i < nSpan; ++i)
                 for (int k = 0; k < nScale; ++k, pTo += nBytes)
-                    memcpy(pTo, pIn + i * nBytes, nBytes);
+                    memcpy(pTo, pFrom + i * nBytes, nBytes);
         }
         for (int k = 1; k < nScale; ++k)
-            memcpy(pRow + k * pDest->pitch, pRow, nRowBytes);
+            memcpy(pRow + k * pDest->pitch, pRow, (size_t)nSpan * nScale * nBytes);
+
+        if (a < nLeft)
+            nLeft = a;
+        if (b > nRight)
+            nRight = b;
+        if (nTop < 0)
+            nTop = j;
+        nBottom = j;
     }
     SDL_UnlockSurface(pDest);
     SDL_UnlockSurface(pSrc);
+    if (nTop >= 0)
+    {
+        changed.x = (Sint16)(x0 + nLeft * nScale);
+        changed.y = (Sint16)(y0 + nTop * nScale);
+        changed.w = (Uint16)((nRight - nLeft + 1) * nScale);
+        changed.h = (Uint16)((nBottom - nTop + 1) * nScale);
+    }
+    return changed;
 }
 
 void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
@@ -504,23 +602,28 @@ void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
     if (!pScreen)
         return;
     SDL_Surface* pSurface = pScreen->m_pSurface;
-    bool bFramed = pScreen->m_nScale > 1 || pScreen->m_nFrameX > 0 || pScreen->m_nFrameY > 0;
-    if (pBack)
+    // Page-flipped screens alternate between buffers, so neither may be patched from the last.
+    bool bPageFlip = (pSurface->flags & SDL_DOUBLEBUF) != 0;
+    // Enlarging copies raw pixels, so it needs the screen's pixel size; the buffers made for the
+    // screen always have it, anything else is shown unscaled.
+    if (pBack && pScreen->m_nScale > 1
+        && pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
     {
-        // Enlarging copies raw pixels, so it needs the screen's pixel size; the buffers made
-        // for the screen always have it, anything else is shown unscaled.
-        if (pScreen->m_nScale > 1
-            && pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
-            ScaleFrame(pSurface, pBack->m_pSurface, pScreen->m_nScale, pScreen->m_nFrameX,
-                       pScreen->m_nFrameY);
-        else
-            vxgDrawVisual(pScreen, pBack, pScreen->m_nFrameX, pScreen->m_nFrameY, 0, 0,
-                          FRAME_WIDTH, FRAME_HEIGHT);
+        SDL_Rect changed = ScaleFrame(pScreen, pBack->m_pSurface, bPageFlip);
+        if (bPageFlip)
+            SDL_Flip(pSurface);
+        else if (changed.w > 0)
+            SDL_UpdateRect(pSurface, changed.x, changed.y, changed.w, changed.h);
+        return;
     }
+    if (pBack)
+        vxgDrawVisual(pScreen, pBack, pScreen->m_nFrameX, pScreen->m_nFrameY, 0, 0, FRAME_WIDTH,
+                      FRAME_HEIGHT);
     // A frame smaller than a full screen needs only its own rectangle sent to the display.
-    if (bFramed && !(pSurface->flags & SDL_DOUBLEBUF))
+    bool bFramed = pScreen->m_nScale > 1 || pScreen->m_nFrameX > 0 || pScreen->m_nFrameY > 0;
+    if (bFramed && !bPageFlip)
     {
-        int w = FRAME_WIDTH * pScreen->m_nScale, h = FRAME_HEIGHT * pScreen->m_nScale;
+        int w = FRAME_WIDTH, h = FRAME_HEIGHT;
         if (pScreen->m_nFrameX + w > pSurface->w)
             w = pSurface->w - pScreen->m_nFrameX;
         if (pScreen->m_nFrameY + h > pSurface->h)

@@ -34,6 +34,8 @@ struct vxVisual
     int m_nScale;
     int m_nFrameX;
     int m_nFrameY;
+    unsigned char* m_pShown;  // owned: the frame an enlarging flip last showed, so the next
+                              // repaints only what changed; null until then
 };
 
 int vxgInit();

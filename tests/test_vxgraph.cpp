@@ -475,6 +475,28 @@ protected:
         return r == 0 && g == 0 && b == 0;
     }
 
+    // Inside the (clipped) frame every screen pixel is its back-buffer pixel, outside it black.
+    void ExpectEnlarged()
+    {
+        int nScale = m_pScreen->m_nScale, x0 = m_pScreen->m_nFrameX, y0 = m_pScreen->m_nFrameY;
+        int nWidth = m_pScreen->m_pSurface->w, nHeight = m_pScreen->m_pSurface->h;
+        int nRight = std::min(x0 + 320 * nScale, x0 + (nWidth - x0) / nScale * nScale);
+        int nBottom = std::min(y0 + 200 * nScale, y0 + (nHeight - y0) / nScale * nScale);
+        int nWrong = 0;
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+            {
+                bool bFrame = x >= x0 && x < nRight && y >= y0 && y < nBottom;
+                bool bRight = bFrame ? ReadPixel(m_pScreen, x, y)
+                                           == ReadPixel(m_pBack, (x - x0) / nScale, (y - y0) / nScale)
+                                     : Black(x, y);
+                if (!bRight && nWrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << (bFrame ? " in" : " around")
+                                  << " the frame";
+            }
+        EXPECT_EQ(nWrong, 0);
+    }
+
     vxVisual* m_pScreen = nullptr;
     vxVisual* m_pBack = nullptr;
 };
@@ -497,25 +519,25 @@ TEST_P(VxgScaledFlip, EveryScreenPixelIsItsFramePixelOrBlack)
         EXPECT_EQ(m_pScreen->m_nFrameX, c.nFrameX);
         EXPECT_EQ(m_pScreen->m_nFrameY, c.nFrameY);
         vxgFlip(m_pScreen, m_pBack);
-
-        int nRight = std::min(c.nFrameX + 320 * c.nScale, c.nWidth / c.nScale * c.nScale);
-        int nBottom = std::min(c.nFrameY + 200 * c.nScale, c.nHeight / c.nScale * c.nScale);
-        int nWrong = 0;
-        for (int y = 0; y < c.nHeight; ++y)
-            for (int x = 0; x < c.nWidth; ++x)
-            {
-                bool bFrame = x >= c.nFrameX && x < nRight && y >= c.nFrameY && y < nBottom;
-                bool bRight = bFrame ? ReadPixel(m_pScreen, x, y)
-                                           == ReadPixel(m_pBack, (x - c.nFrameX) / c.nScale,
-                                                        (y - c.nFrameY) / c.nScale)
-                                     : Black(x, y);
-                if (!bRight && nWrong++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << (bFrame ? " in" : " around")
-                                  << " the frame";
-            }
-        EXPECT_EQ(nWrong, 0);
+        ExpectEnlarged();
         TearDown();
     }
+}
+
+// Later flips repaint only what changed; changes at both ends of a row and in its middle.
+TEST_P(VxgScaledFlip, LaterFlipsShowEveryChange)
+{
+    Open(1000, 700);
+    vxgSetFrameScale(m_pScreen, 3);
+    vxgFlip(m_pScreen, m_pBack);
+    vxgFlip(m_pScreen, m_pBack);
+    vxgSetColorFore(m_pBack, vxColor(250, 250, 250));
+    vxgDrawBox(m_pBack, 0, 0, 1, 1);
+    vxgDrawBox(m_pBack, 319, 199, 1, 1);
+    vxgDrawBox(m_pBack, 10, 50, 11, 3);
+    vxgDrawBox(m_pBack, 0, 120, 320, 1);
+    vxgFlip(m_pScreen, m_pBack);
+    ExpectEnlarged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VxgScaledFlip, testing::Values(16, 32));
