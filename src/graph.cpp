@@ -19,6 +19,19 @@ int GraphParseScale(const char* szText)
     return szText[0] - '0';
 }
 
+int GraphScaleOption(const char* szValue)
+{
+    int nScale = GraphParseScale(szValue);
+    if (nScale == 0)
+    {
+        printf("-s wants a factor from 1 to %d; the picture is fitted to the screen.\n",
+               GRAPH_MAX_SCALE);
+        return 0;
+    }
+    g_nGraphScale = nScale;
+    return 1;
+}
+
 // The largest factor whose frame fits in the given area, at least 1.
 static int FitScale(int nAreaWidth, int nAreaHeight, int nWidth, int nHeight)
 {

@@ -15,6 +15,10 @@ const int GRAPH_MAX_SCALE = 8;
 // The factor a -s argument names (1 to GRAPH_MAX_SCALE), or 0 when it names none.
 int GraphParseScale(const char* szText);
 
+// Reads the value after -s (null when there is none) into g_nGraphScale and returns 1, the
+// arguments it used up; a value that is no factor is reported, left unread, and 0 returned.
+int GraphScaleOption(const char* szValue);
+
 // A screen of m_nWidth x m_nHeight that shows the frame enlarged m_nScale times.
 struct SScreenMode
 {

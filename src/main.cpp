@@ -61,6 +61,7 @@ bool MurgParseCommandLine(int argc, char** argv)
         printf("---------------------------------------------------------\n");
         printf(" Command-line options:\n");
         printf("   -f    Fullscreen mode\n");
+        printf("   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n");
         printf("---------------------------------------------------------\n");
         return false;
     }
@@ -73,6 +74,8 @@ bool MurgParseCommandLine(int argc, char** argv)
             i++;
         else if (strncmp(argv[i], "-f", 2) == 0)
             bFullScreen = true;
+        else if (strcmp(argv[i], "-s") == 0)
+            i += GraphScaleOption(i + 1 < argc ? argv[i + 1] : nullptr);
     }
     return bFullScreen;
 }

@@ -20,6 +20,7 @@ const char* const USAGE =
     "---------------------------------------------------------\n"
     " Command-line options:\n"
     "   -f    Fullscreen mode\n"
+    "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
     "---------------------------------------------------------\n";
 
 TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
@@ -57,6 +58,46 @@ TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
         // The usage text only when there is no argument at all.
         EXPECT_EQ(out, c.args.empty() ? USAGE : "");
     }
+}
+
+TEST(CommandLine, DashSNamesTheScaleFactor)
+{
+    const std::string complaint = "-s wants a factor from 1 to 8; the picture is fitted to the screen.\n";
+    struct
+    {
+        std::vector<const char*> args;
+        int nScale;
+        bool bFullScreen, bComplains;
+    } cases[] = {
+        {{"-s", "3"}, 3, false, false},
+        {{"-f", "-s", "8"}, 8, true, false},
+        {{"-s", "1", "-f"}, 1, true, false},
+        {{"-s", "9"}, 0, false, true},
+        {{"-s", "0"}, 0, false, true},
+        {{"-s"}, 0, false, true},
+        {{"-s", "-f"}, 0, true, true},  // the -f is still read as full screen
+        {{"-s3"}, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char*> argv{(char*)"zapnor"};
+        std::string joined;
+        for (const char* a : c.args)
+        {
+            argv.push_back((char*)a);
+            joined += std::string(" ") + a;
+        }
+        SCOPED_TRACE(joined);
+        argv.push_back(nullptr);
+        g_nGraphScale = 0;
+        testing::internal::CaptureStdout();
+        bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_nGraphScale, c.nScale);
+        EXPECT_EQ(bFull, c.bFullScreen);
+        EXPECT_EQ(out, c.bComplains ? complaint : "");
+    }
+    g_nGraphScale = 0;
 }
 
 // Runs each test in a fresh folder; "data" may be linked to the build's generated data.
