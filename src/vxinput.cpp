@@ -270,13 +270,15 @@ bool vxiAnyKeyDown()
 void vxiWaitForKeyUp(char nCode)
 {
     int nIndex = (unsigned char)nCode;
-    // The jump button is Return only for presses made on the screen that reads them.
+    // The jump button is Return only for presses made on the screen that reads them: one held
+    // or pressed while the screens change over is dropped.
     unsigned int nJumpReturn = (unsigned int)PAD_BUTTON_0 << PAD_JUMP_BUTTON;
-    if (nIndex != VXKEY_ENTER && (s_aPadHolds[VXKEY_ENTER] & nJumpReturn))
-        PadHold(VXKEY_ENTER, nJumpReturn, false);
     do
+    {
         vxiPoll();
-    while (g_iKeys[nIndex] != 0);
+        if (nIndex != VXKEY_ENTER && (s_aPadHolds[VXKEY_ENTER] & nJumpReturn))
+            PadHold(VXKEY_ENTER, nJumpReturn, false);
+    } while (g_iKeys[nIndex] != 0);
 }
 
 void vxiWaitForInput(float fSeconds)

@@ -55,6 +55,6 @@ bool vxiAnyKeyDown();
 // Sleeps until input may have arrived or fSeconds have passed, whichever is first; the caller
 // polls afterwards. Where arrivals cannot be watched it sleeps about a millisecond.
 void vxiWaitForInput(float fSeconds);
-// Waiting for any key but Return also hands over to a new screen: a gamepad Return held from
-// before (the jump button) no longer counts until the button is pressed again.
+// Waiting for any key but Return also hands over to a new screen: a gamepad Return (the jump
+// button) held from before no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
