@@ -584,6 +584,8 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (
 // ---- Headless runner --------------------------------------------------------------------------
 
 static bool s_bHeadlessOpened = false;
+static bool s_bOwnScreen = false;   // the runner opened the screen, so it closes it
+static bool s_bOwnMissions = false; // and the same for the missions
 
 bool DemoHeadlessOpen(char* szError, int nErrorSize)
 {
@@ -601,17 +603,23 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
         if (!pVisMain || !pVisBack || !pVisView)
         {
             snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
+            GraphDone();
             return false;
         }
+        s_bOwnScreen = true;
         g_pFont8x8 = new vxImage;
         g_pFont8x8->Load("data/font.tga");
         vxSoundInit();
         vxiInit(pVisMain, 14);
     }
-    if (g_apMissions.empty() && LoadMissions(MISSION_LIST) != 0)
+    if (g_apMissions.empty())
     {
-        snprintf(szError, nErrorSize, "cannot read the missions from %s", MISSION_LIST);
-        return false;
+        s_bOwnMissions = true;
+        if (LoadMissions(MISSION_LIST) != 0)
+        {
+            snprintf(szError, nErrorSize, "cannot read the missions from %s", MISSION_LIST);
+            return false;
+        }
     }
     level_init();
     GameInitialSetup();
@@ -643,15 +651,23 @@ void DemoHeadlessDone()
     for (CThing* pThing : g_apThings)
         delete pThing;
     g_apThings.clear();
-    for (CMission* pMission : g_apMissions)
-        delete pMission;
-    g_apMissions.clear();
-    g_pCurMission = nullptr;
+    if (s_bOwnMissions)
+    {
+        for (CMission* pMission : g_apMissions)
+            delete pMission;
+        g_apMissions.clear();
+        g_pCurMission = nullptr;
+        s_bOwnMissions = false;
+    }
     delete pSkinGame;
     pSkinGame = nullptr;
-    vxSoundDone();
-    GraphDone();
-    vxTimeDone();
+    if (s_bOwnScreen)
+    {
+        vxSoundDone();
+        GraphDone();
+        vxTimeDone();
+        s_bOwnScreen = false;
+    }
     s_bHeadlessOpened = false;
 }
 
