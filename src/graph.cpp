@@ -65,15 +65,11 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
         || nDesktopWidth < nWidth || nDesktopHeight < nHeight;
     if (bOwnMode)
     {
-        if (!bKnown)
-        {
-            mode.m_nWidth = nWidth * mode.m_nScale;
-            mode.m_nHeight = nHeight * mode.m_nScale;
-        }
-        else
-        {
+        // Without a known desktop, -s is all there is to go by.
+        if (bKnown)
             mode.m_nScale = 1;
-        }
+        mode.m_nWidth = nWidth * mode.m_nScale;
+        mode.m_nHeight = nHeight * mode.m_nScale;
         return mode;
     }
     int nFit = FitScale(nDesktopWidth, nDesktopHeight, nWidth, nHeight);
