@@ -6,8 +6,8 @@
 //   demotool trace FILE             replays a demo, check line optional, printing every frame
 //   demotool check FILE             replays a demo and writes its check line at its end, keeping
 //                                   the rest of the file (comments included) as it is
-//   demotool route FILE GOAL...     appends the shortest input from the script's end to a goal
-//                                   (see route.cpp)
+//   demotool route FILE GOAL...     appends a short input from the script's end to a goal
+//                                   (see route.h)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,7 +23,8 @@ static int Usage()
     printf("usage: demotool run [--exit] FILE...\n"
            "       demotool trace FILE\n"
            "       demotool check FILE\n"
-           "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--inputs -,L,R,C] [--depth N]\n");
+           "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs -,L,R,C]\n"
+           "                      [--depth N] [--weight W]\n");
     return 2;
 }
 
