@@ -159,16 +159,6 @@ static void PadButton(int nButton, bool bDown)
     }
 }
 
-// Positions are kept in frame pixels, as they were before the screen was enlarged.
-static void SetMouse(int x, int y)
-{
-    int nScale = g_pVisInput && g_pVisInput->m_nScale > 1 ? g_pVisInput->m_nScale : 1;
-    int dx = g_pVisInput ? x - g_pVisInput->m_nFrameX : x;
-    int dy = g_pVisInput ? y - g_pVisInput->m_nFrameY : y;
-    mouse_x = dx >= 0 ? dx / nScale : -((-dx + nScale - 1) / nScale);
-    mouse_y = dy >= 0 ? dy / nScale : -((-dy + nScale - 1) / nScale);
-}
-
 static int ButtonBit(int nButton)
 {
     if (nButton == SDL_BUTTON_LEFT)
@@ -212,15 +202,18 @@ void vxiPoll()
             SetKey(event.key.keysym.sym, 0);
             break;
         case SDL_MOUSEMOTION:
-            SetMouse(event.motion.x, event.motion.y);
+            mouse_x = event.motion.x;
+            mouse_y = event.motion.y;
             break;
         case SDL_MOUSEBUTTONDOWN:
             mouse_b |= ButtonBit(event.button.button);
-            SetMouse(event.button.x, event.button.y);
+            mouse_x = event.button.x;
+            mouse_y = event.button.y;
             break;
         case SDL_MOUSEBUTTONUP:
             mouse_b &= ~ButtonBit(event.button.button);
-            SetMouse(event.button.x, event.button.y);
+            mouse_x = event.button.x;
+            mouse_y = event.button.y;
             break;
         case SDL_JOYAXISMOTION:
             if (event.jaxis.which == 0)

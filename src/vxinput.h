@@ -39,7 +39,7 @@ extern const int key_pairs[VX_NUM_KEY_PAIRS][2];
 
 extern int g_iKeys[256];      // 1 while the key is down
 extern int g_iKeysLast[256];  // g_iKeys as it was when the latest poll began
-extern int mouse_x;           // in frame pixels, whatever the screen's enlargement
+extern int mouse_x;           // in screen pixels, also when the frame is shown enlarged
 extern int mouse_y;
 extern int mouse_b;           // bit 0 left button, bit 1 right button
 extern vxVisual* g_pVisInput;

@@ -349,22 +349,4 @@ TEST_F(VxInput, JumpButtonIsReturnOnlyOnTheScreenItWasPressedOn)
     EXPECT_EQ(Down(), std::vector<int>());
 }
 
-TEST_F(VxInput, MouseOnAnEnlargedScreenReadsFramePixels)
-{
-    // A frame enlarged twice, centred on a 700 x 420 screen.
-    m_pScreen->m_nScale = 2;
-    m_pScreen->m_nFrameX = 30;
-    m_pScreen->m_nFrameY = 10;
-    struct { int x, y, nFrameX, nFrameY; } cases[] = {
-        {30, 10, 0, 0}, {71, 31, 20, 10}, {669, 409, 319, 199}, {29, 9, -1, -1},
-    };
-    for (auto& c : cases)
-    {
-        Mouse(SDL_MOUSEMOTION, 0, c.x, c.y);
-        vxiPoll();
-        EXPECT_EQ(mouse_x, c.nFrameX) << c.x;
-        EXPECT_EQ(mouse_y, c.nFrameY) << c.y;
-    }
-}
-
 }  // namespace
