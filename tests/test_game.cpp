@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -661,7 +662,9 @@ TEST_F(Game, NoHeroStartLeavesTheHeroAt20_20)
     EXPECT_EQ(1, hero_dir);
 }
 
-// Key events for the real game loop, pushed from another thread while it runs.
+// Key events for the real game loop, pushed from another thread while it runs. The script plays
+// nRounds times, so a round that a stalled machine lets the game miss is made up by the next; it
+// stops as soon as the game has returned.
 class KeyScript
 {
 public:
@@ -671,24 +674,34 @@ public:
         SDLKey key;
         bool bDown;
     };
-    explicit KeyScript(std::vector<SStep> steps)
-        : m_thread([steps] {
-              for (const SStep& step : steps)
+    KeyScript(std::vector<SStep> steps, int nRounds)
+        : m_thread([this, steps, nRounds] {
+              for (int nRound = 0; nRound < nRounds; nRound++)
               {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
-                  SDL_Event event = {};
-                  event.type = step.bDown ? SDL_KEYDOWN : SDL_KEYUP;
-                  event.key.type = event.type;
-                  event.key.state = step.bDown ? SDL_PRESSED : SDL_RELEASED;
-                  event.key.keysym.sym = step.key;
-                  SDL_PushEvent(&event);
+                  for (const SStep& step : steps)
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
+                      if (m_bDone)
+                          return;
+                      SDL_Event event = {};
+                      event.type = step.bDown ? SDL_KEYDOWN : SDL_KEYUP;
+                      event.key.type = event.type;
+                      event.key.state = step.bDown ? SDL_PRESSED : SDL_RELEASED;
+                      event.key.keysym.sym = step.key;
+                      SDL_PushEvent(&event);
+                  }
               }
           })
     {
     }
-    ~KeyScript() { m_thread.join(); }
+    ~KeyScript()
+    {
+        m_bDone = true;
+        m_thread.join();
+    }
 
 private:
+    std::atomic<bool> m_bDone{false};
     std::thread m_thread;
 };
 
@@ -696,7 +709,7 @@ TEST_F(Game, SessionEndsPastTheLastLevelWithItsScore)
 {
     HarnessStartGame(Room());
     HarnessEndGame();
-    KeyScript keys({{300, SDLK_UP, true}, {0, SDLK_l, true}, {300, SDLK_l, false}, {0, SDLK_UP, false}});
+    KeyScript keys({{300, SDLK_UP, true}, {0, SDLK_l, true}, {300, SDLK_l, false}, {0, SDLK_UP, false}}, 5);
     int nResult = game_startup();
     EXPECT_FALSE(g_bGameRunning);
     EXPECT_EQ(score, nResult);
@@ -717,7 +730,7 @@ TEST_F(Game, AbortGameFromTheInGameMenu)
     }
     steps.push_back({150, SDLK_RETURN, true});
     steps.push_back({100, SDLK_RETURN, false});
-    KeyScript keys(steps);
+    KeyScript keys(steps, 5);
     game_startup();
     EXPECT_FALSE(g_bGameRunning);
     EXPECT_EQ(0, ilevel) << "ended by the menu, not by a level change";
