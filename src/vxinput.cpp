@@ -266,12 +266,16 @@ void vxiWaitForKeyUp(char nCode)
     // The jump button is Return only for presses made on the screen that reads them: one held
     // or pressed while the screens change over is dropped.
     unsigned int nJumpReturn = (unsigned int)PAD_BUTTON_0 << PAD_JUMP_BUTTON;
-    do
+    for (;;)
     {
         vxiPoll();
         if (nIndex != VXKEY_ENTER && (s_aPadHolds[VXKEY_ENTER] & nJumpReturn))
             PadHold(VXKEY_ENTER, nJumpReturn, false);
-    } while (g_iKeys[nIndex] != 0);
+        if (g_iKeys[nIndex] == 0)
+            break;
+        // A person lets go of the key: sleep between polls rather than hold a core meanwhile.
+        SDL_Delay(1);
+    }
 }
 
 void vxiWaitForInput(float fSeconds)
