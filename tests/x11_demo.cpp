@@ -1,7 +1,6 @@
 // The built game in a real window: a game played with xdotool under -record, then the demo shown
 // again with -playdemo and timed with -timedemo, and a corrupted demo refused.
 #include <gtest/gtest.h>
-#include <SDL.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,27 +35,12 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-// An X server resets when its last client leaves, and refuses connections while it does: the test
-// stays connected, so that each start of the game finds the server ready.
-bool HoldDisplay()
-{
-    static bool s_bHeld = false;
-    for (int nTry = 0; nTry < 40 && !s_bHeld; nTry++)
-    {
-        s_bHeld = SDL_Init(SDL_INIT_VIDEO) == 0;
-        if (!s_bHeld)
-            Sleep(50);
-    }
-    return s_bHeld;
-}
-
 class DemoWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
-        ASSERT_TRUE(HoldDisplay()) << SDL_GetError();
         m_dir = MakeTempDir();
         ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
     }
