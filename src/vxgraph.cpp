@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "vximage.h"
 
@@ -369,7 +372,25 @@ static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, in
         // One loop per depth, so each pixel moves as a whole word.
         if (nDepth == 32)
         {
-            for (int i = 0; i < w; ++i, pSrc += 4, pDest += 4)
+            int i = 0;
+#ifdef __SSE2__
+            // Four pixels at a time: a group with no alpha at all is left alone, an opaque one
+            // stored as it is, a mixed one merged with what is already there.
+            const __m128i alphaBits = _mm_set1_epi32((int)0xFF000000u);
+            for (; i + 4 <= w; i += 4, pSrc += 16, pDest += 16)
+            {
+                __m128i source = _mm_loadu_si128((const __m128i*)pSrc);
+                __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), _mm_setzero_si128());
+                int nClear = _mm_movemask_epi8(clear);
+                if (nClear == 0xFFFF)
+                    continue;
+                if (nClear != 0)
+                    source = _mm_or_si128(_mm_and_si128(clear, _mm_loadu_si128((const __m128i*)pDest)),
+                                          _mm_andnot_si128(clear, source));
+                _mm_storeu_si128((__m128i*)pDest, source);
+            }
+#endif
+            for (; i < w; ++i, pSrc += 4, pDest += 4)
             {
                 unsigned int p = LoadPixel32(pSrc);
                 if ((p >> 24) != 0)

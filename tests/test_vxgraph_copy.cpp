@@ -1,11 +1,14 @@
-// vxgDrawVisual copies rows itself when SDL would copy the pixels unchanged; every other case,
-// and every rectangle that needs clipping, goes to SDL. Either way the result is SDL's own.
+// The drawing layer's fast paths give the pixels of the plain rules. vxgDrawVisual copies rows
+// itself when SDL would copy the pixels unchanged; every other case, and every rectangle that
+// needs clipping, goes to SDL, so the result is SDL's own. Alpha-keyed images on 32-bit visuals
+// are drawn several pixels at a time, yet each pixel is written only when its alpha is not 0.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "vxgraph.h"
+#include "vximage.h"
 
 namespace {
 
@@ -116,6 +119,46 @@ TEST_P(VxgCopy, ColourKeysAndOtherFormatsStillGoThroughSDL)
     Pattern(pOther->m_pSurface, 7);
     ExpectLikeSDL(m_pDest, pOther, 8, 8, 0, 0, 20, 20);
     vxgCloseVisual(pOther);
+}
+
+TEST_P(VxgCopy, AlphaImagesWritePixelsWithAlphaOnly)
+{
+    // Groups of four that are wholly clear, wholly drawn and mixed, then a few left over.
+    vxImage image(23, 3, 32);
+    const unsigned int anAlpha[] = {0x00, 0x00, 0x00, 0x00, 0xFF, 0x01, 0x80, 0xFF,
+                                    0x00, 0xFF, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 23; ++x)
+            image.PutPixel(x, y, (anAlpha[(x + 5 * y) % 16] << 24) | (unsigned)(x * 0x0A0B0C + y * 0x11));
+    SDL_Surface* s = m_pDest->m_pSurface;
+    for (int xSrc : {0, 3})
+    {
+        for (int x : {5, 50})
+        {
+            SCOPED_TRACE(testing::Message() << "from column " << xSrc << " at " << x);
+            Pattern(s, 9);
+            SDL_Surface* pBefore = Twin(s);
+            vxgDrawImageAlpha(m_pDest, &image, xSrc, 0, x, 7, 23 - xSrc, 3);
+            for (int j = 0; j < 3; ++j)
+            {
+                for (int i = 0; x + i < s->w && xSrc + i < 23; ++i)
+                {
+                    unsigned int p = image.GetPixel(xSrc + i, j);
+                    unsigned int nWant = 0, nGot = 0;
+                    int nBytes = s->format->BytesPerPixel;
+                    const Uint8* pOld = (const Uint8*)pBefore->pixels + (7 + j) * pBefore->pitch + (x + i) * nBytes;
+                    const Uint8* pNew = (const Uint8*)s->pixels + (7 + j) * s->pitch + (x + i) * nBytes;
+                    memcpy(&nWant, pOld, nBytes);
+                    memcpy(&nGot, pNew, nBytes);
+                    if (p >> 24)
+                        nWant = nBytes == 4 ? p : (((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p & 0xFF) >> 3));
+                    ASSERT_EQ(nGot, nWant) << "pixel " << i << "," << j;
+                }
+            }
+            EXPECT_EQ(memcmp((Uint8*)s->pixels + 6 * s->pitch, (Uint8*)pBefore->pixels + 6 * s->pitch, s->pitch), 0);
+            SDL_FreeSurface(pBefore);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VxgCopy, testing::Values(16, 32));
