@@ -251,6 +251,8 @@ void GameCleanup()
 
 void GameFinalCleanup()
 {
+    // The last level's things outlive its game until the next level set-up; at exit there is none.
+    DestroyThings();
 }
 
 // ---- Frame loop -------------------------------------------------------------------------------

@@ -161,6 +161,7 @@ void MurgCleanup()
     vxSoundDone();
     GraphDone();
     vxTimeDone();
+    FreeMissions();
 }
 
 void DoMainMenu()

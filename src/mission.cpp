@@ -252,3 +252,11 @@ int LoadMissions(const char *fileName)
     g_pCurMission = g_apMissions[0];
     return 0;
 }
+
+void FreeMissions()
+{
+    for (CMission *pMission : g_apMissions)
+        delete pMission;
+    g_apMissions.clear();
+    g_pCurMission = nullptr;
+}

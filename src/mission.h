@@ -55,3 +55,5 @@ extern std::vector<CMission *> g_apMissions;
 extern CMission *g_pCurMission;
 
 int LoadMissions(const char *fileName);
+// Releases every mission at shut-down; g_pCurMission becomes null.
+void FreeMissions();

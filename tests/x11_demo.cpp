@@ -68,9 +68,6 @@ protected:
                 _exit(100);
             dup2(fileno(stdout), 2);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            // The game keeps its missions and last things until the process ends, by design.
-            std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
             std::string command = "exec '" + BuildDir() + "/zapnor' " + options;
             execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
             _exit(102);

@@ -214,10 +214,6 @@ protected:
                 _exit(101);
             dup2(fileno(stdout), 2);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            // In a sanitizer build: the game leaves its missions and the last level's things
-            // to the end of the process by design, which the leak check would count.
-            std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
             std::string exe = BuildDir() + "/zapnor";
             execl(exe.c_str(), exe.c_str(), (char*)nullptr);
             _exit(102);
