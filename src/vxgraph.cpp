@@ -1,6 +1,8 @@
 #include "vxgraph.h"
 
 #include <SDL.h>
+
+#include <csignal>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -54,6 +56,10 @@ static unsigned char* PixelAddress(vxVisual* pVisual, int x, int y)
 int vxgInit()
 {
     SDL_Init(SDL_INIT_VIDEO);
+    // SDL turns Ctrl+C and kill into a quit event, which the game ignores like a window close;
+    // let them end the process as a player at a terminal expects.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     return 0;
 }
 
