@@ -648,15 +648,10 @@ void DemoHeadlessDone()
 {
     if (!s_bHeadlessOpened)
         return;
-    for (CThing* pThing : g_apThings)
-        delete pThing;
-    g_apThings.clear();
+    GameFinalCleanup();
     if (s_bOwnMissions)
     {
-        for (CMission* pMission : g_apMissions)
-            delete pMission;
-        g_apMissions.clear();
-        g_pCurMission = nullptr;
+        FreeMissions();
         s_bOwnMissions = false;
     }
     delete pSkinGame;
