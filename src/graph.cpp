@@ -81,7 +81,11 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
 
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
-    vxgInit();
+    if (vxgInit() != 0)
+    {
+        printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
     SDL_WM_SetCaption("Murg Zapnor", nullptr);
     SDL_RWops* pIconFile = SDL_RWFromFile("data/icon.bmp", "rb");
     if (pIconFile)

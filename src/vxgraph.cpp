@@ -55,7 +55,9 @@ static unsigned char* PixelAddress(vxVisual* pVisual, int x, int y)
 
 int vxgInit()
 {
-    SDL_Init(SDL_INIT_VIDEO);
+    // Without a video driver every later SDL window call would dereference a null device.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return -1;
     // SDL turns Ctrl+C and kill into a quit event, which the game ignores like a window close;
     // let them end the process as a player at a terminal expects.
     signal(SIGINT, SIG_DFL);

@@ -149,6 +149,11 @@ TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
     const char* szDriver = getenv("SDL_VIDEODRIVER");
     std::string oldDriver = szDriver ? szDriver : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    // With an icon to set, a start-up that went on without video would crash in SDL.
+    SDL_Surface* pIcon = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, 0, 0, 0, 0);
+    ASSERT_NE(pIcon, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(pIcon, "data/icon.bmp"), 0);
+    SDL_FreeSurface(pIcon);
     for (bool bFullScreen : {false, true})
     {
         SCOPED_TRACE(bFullScreen ? "full screen" : "window");
