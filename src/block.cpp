@@ -23,29 +23,9 @@ const char *block_type_names[NUM_BLOCK_TYPES] = {
 static const int LINE_SIZE = 1024;
 static const int PATH_SIZE = 1024;
 
-// Reads one line and drops its last character (the newline). False once the end of the file has
-// been reached, which also rejects a last line that lacks its newline.
-static bool ReadDataLine(FILE *file, char *line)
-{
-    // A read error (a directory opened as a file) counts as the end of the file.
-    if (!fgets(line, LINE_SIZE, file) || feof(file))
-        return false;
-    size_t len = strlen(line);
-    if (len > 0)
-        line[len - 1] = 0;
-    return true;
-}
-
 static int ParseDecimal(const char *text)
 {
     return (int)strtol(text, nullptr, 10);
-}
-
-static void ReplaceText(char *&field, const char *text)
-{
-    char *copy = vxStrDeepCopy(text);
-    delete[] field;
-    field = copy;
 }
 
 CSpriteData::CSpriteData()
@@ -65,12 +45,12 @@ CSpriteData::~CSpriteData()
 
 void CSpriteData::SetImageFile(const char *name)
 {
-    ReplaceText(m_szImageFile, name);
+    vxStrReplace(m_szImageFile, name);
 }
 
 void CSpriteData::SetDataFile(const char *name)
 {
-    ReplaceText(m_szDataFile, name);
+    vxStrReplace(m_szDataFile, name);
 }
 
 int CSpriteData::LoadSpriteImage()
@@ -103,15 +83,15 @@ int CSpriteData::LoadData(const char *fileName)
 
     char line[LINE_SIZE];
     int result = -2;
-    if (!ReadDataLine(file, line))
+    if (!vxStrReadLine(file, line, LINE_SIZE))
         goto done;
     for (int i = 0; i < SPRITES_PER_SET; i++)
     {
-        if (!ReadDataLine(file, line))
+        if (!vxStrReadLine(file, line, LINE_SIZE))
             goto done;
         m_anTypes[i] = ParseDecimal(line);
 
-        if (!ReadDataLine(file, line))
+        if (!vxStrReadLine(file, line, LINE_SIZE))
             goto done;
         for (int k = 0; k < SPRITE_EXTRAS; k++)
         {
@@ -122,7 +102,7 @@ int CSpriteData::LoadData(const char *fileName)
             delete[] field;
         }
 
-        if (!ReadDataLine(file, line))
+        if (!vxStrReadLine(file, line, LINE_SIZE))
             goto done;
         m_anSpare[i] = ParseDecimal(line);
     }

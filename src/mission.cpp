@@ -12,26 +12,6 @@ CMission *g_pCurMission = nullptr;
 static const int LINE_SIZE = 1024;
 static const int PATH_SIZE = 1024;
 
-// Reads one line and drops its last character (the newline). False once the end of the file has
-// been reached, so a last line without its newline does not count.
-static bool ReadLine(FILE *file, char *line)
-{
-    // A read error (a directory opened as a file) ends the file too, or the loop would spin.
-    if (!fgets(line, LINE_SIZE, file) || feof(file))
-        return false;
-    size_t len = strlen(line);
-    if (len > 0)
-        line[len - 1] = 0;
-    return true;
-}
-
-static void ReplaceText(char *&field, const char *text)
-{
-    char *copy = vxStrDeepCopy(text);
-    delete[] field;
-    field = copy;
-}
-
 CLevel::CLevel()
     : m_szFilename(nullptr), m_szThirdText(nullptr), m_szFourthText(nullptr), m_szBackground(nullptr)
 {
@@ -47,22 +27,22 @@ CLevel::~CLevel()
 
 void CLevel::SetFilename(const char *name)
 {
-    ReplaceText(m_szFilename, name);
+    vxStrReplace(m_szFilename, name);
 }
 
 void CLevel::SetBackground(const char *name)
 {
-    ReplaceText(m_szBackground, name);
+    vxStrReplace(m_szBackground, name);
 }
 
 void CLevel::SetThirdText(const char *text)
 {
-    ReplaceText(m_szThirdText, text);
+    vxStrReplace(m_szThirdText, text);
 }
 
 void CLevel::SetFourthText(const char *text)
 {
-    ReplaceText(m_szFourthText, text);
+    vxStrReplace(m_szFourthText, text);
 }
 
 CMission::CMission()
@@ -190,7 +170,7 @@ int CMission::Load(const char *fileName)
     enum { TITLE, DESCRIPTION, LEVELS, SPRITE_SETS, DONE } state = TITLE;
     char line[LINE_SIZE];
     int lineNo = 0;
-    while (ReadLine(file, line))
+    while (vxStrReadLine(file, line, LINE_SIZE))
     {
         lineNo++;
         bool separator = strcmp(line, "~") == 0;

@@ -13,8 +13,5 @@ CNamed::~CNamed()
 
 void CNamed::SetName(const char *name)
 {
-    // Copy before releasing, so setting the current name again is safe.
-    char *copy = vxStrDeepCopy(name);
-    delete[] m_szName;
-    m_szName = copy;
+    vxStrReplace(m_szName, name);
 }

@@ -48,3 +48,20 @@ char* vxStrPart(const char* szText, int n, const char* szSeparators)
     size_t nField = strcspn(p, szSeparators);
     return vxStrDeepCopy(p, (int)nField);
 }
+
+void vxStrReplace(char*& szOwned, const char* sz)
+{
+    char* szCopy = vxStrDeepCopy(sz);
+    delete[] szOwned;
+    szOwned = szCopy;
+}
+
+bool vxStrReadLine(FILE* pFile, char* szLine, int nSize)
+{
+    if (!fgets(szLine, nSize, pFile) || feof(pFile))
+        return false;
+    size_t nLength = strlen(szLine);
+    if (nLength > 0)
+        szLine[nLength - 1] = 0;
+    return true;
+}
