@@ -8,46 +8,14 @@
 
 #include "block.h"
 #include "paths.h"
+#include "tempdir.h"
 #include "vximage.h"
 
 namespace {
 
-class SpriteSets : public ::testing::Test
+class SpriteSets : public TempDataDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(m_szOldDir, sizeof m_szOldDir), nullptr);
-        m_dir = MakeTempDir();
-        ASSERT_EQ(chdir(m_dir.c_str()), 0);
-        ASSERT_EQ(system("mkdir data"), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(m_szOldDir), 0);
-        std::string cmd = "rm -rf " + m_dir;
-        ASSERT_EQ(system(cmd.c_str()), 0);
-    }
-
-    static std::string Read(const char *path)
-    {
-        std::string text;
-        FILE *file = fopen(path, "rb");
-        if (!file)
-            return text;
-        int c;
-        while ((c = fgetc(file)) != EOF)
-            text += (char)c;
-        fclose(file);
-        return text;
-    }
-    static void Write(const char *path, const std::string &text)
-    {
-        FILE *file = fopen(path, "wb");
-        ASSERT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-    }
 
     // A set whose every value is distinct, negative ones included.
     static void Fill(CSpriteData &set)
@@ -66,9 +34,6 @@ protected:
                memcmp(a.m_anExtras, b.m_anExtras, sizeof a.m_anExtras) == 0 &&
                memcmp(a.m_anSpare, b.m_anSpare, sizeof a.m_anSpare) == 0;
     }
-
-    char m_szOldDir[4096];
-    std::string m_dir;
 };
 
 TEST_F(SpriteSets, SaveThenLoadReproducesEveryValue)
@@ -77,7 +42,7 @@ TEST_F(SpriteSets, SaveThenLoadReproducesEveryValue)
     Fill(saved);
     ASSERT_EQ(saved.SaveData("set.dat"), 0);
 
-    std::string text = Read("set.dat");
+    std::string text = ReadText("set.dat");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 385);
     EXPECT_EQ(text.substr(0, 4), "128\n");
     EXPECT_NE(text.find("\n0,-1,2,-3,4,-5,6,-7,8,-9,10,-11\n"), std::string::npos) << "sprite 0 extras";
@@ -91,7 +56,7 @@ TEST_F(SpriteSets, SaveThenLoadReproducesEveryValue)
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    Write("crlf.dat", crlf);
+    WriteText("crlf.dat", crlf);
     CSpriteData fromCrlf;
     EXPECT_EQ(fromCrlf.LoadData("crlf.dat"), 0);
     EXPECT_TRUE(SameValues(saved, fromCrlf));
@@ -102,10 +67,10 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
     CSpriteData source;
     Fill(source);
     ASSERT_EQ(source.SaveData("full.dat"), 0);
-    std::string text = Read("full.dat");
+    std::string text = ReadText("full.dat");
 
     // The same file without its final newline: sprite 127's spare value is never stored.
-    Write("nonl.dat", text.substr(0, text.size() - 1));
+    WriteText("nonl.dat", text.substr(0, text.size() - 1));
     CSpriteData cut;
     cut.m_anSpare[127] = 4242;
     EXPECT_EQ(cut.LoadData("nonl.dat"), -2);
@@ -119,7 +84,7 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
     ASSERT_NE(at, std::string::npos);
     std::string eleven = text;
     eleven.replace(at, extras5.size(), "65,-66,67,-68,69,-70,71,-72,73,-74,75\n");
-    Write("eleven.dat", eleven);
+    WriteText("eleven.dat", eleven);
     CSpriteData shortLine;
     shortLine.m_anExtras[5][11] = 99;
     shortLine.m_anTypes[6] = 99;
@@ -131,12 +96,12 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
 
     std::string more = text;
     more.replace(at, extras5.size(), "65,-66,67,-68,69,-70,71,-72,73,-74,75,-76,77,78\n");
-    Write("more.dat", more);
+    WriteText("more.dat", more);
     CSpriteData longLine;
     EXPECT_EQ(longLine.LoadData("more.dat"), 0) << "surplus fields are ignored";
     EXPECT_TRUE(SameValues(source, longLine));
 
-    Write("empty.dat", "");
+    WriteText("empty.dat", "");
     CSpriteData empty;
     EXPECT_EQ(empty.LoadData("empty.dat"), -2);
     ASSERT_EQ(system("mkdir folder.dat"), 0);
@@ -176,7 +141,7 @@ TEST_F(SpriteSets, SheetIsLoadedFromData)
     tga[16] = 24;
     tga[17] = 0x20;
     tga += std::string("\x01\x02\x03\x04\x05\x06", 6);
-    Write("data/sheet.tga", tga);
+    WriteText("data/sheet.tga", tga);
 
     CSpriteData set;
     set.SetImageFile("sheet.tga");

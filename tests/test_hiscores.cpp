@@ -16,46 +16,24 @@
 #include "vxgraph.h"
 #include "vximage.h"
 #include "paths.h"
+#include "tempdir.h"
 
 namespace {
 
-class HighScores : public ::testing::Test
+class HighScores : public TempDataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(getcwd(m_szOldDir, sizeof m_szOldDir), nullptr);
-        m_dir = MakeTempDir();
-        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        TempDataDirTest::SetUp();
         g_aScores.clear();
     }
     void TearDown() override
     {
         g_aScores.clear();
-        ASSERT_EQ(chdir(m_szOldDir), 0);
-        std::string cmd = "rm -rf " + m_dir;
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        TempDataDirTest::TearDown();
     }
 
-    static std::string Read(const char *path)
-    {
-        std::string text;
-        FILE *file = fopen(path, "rb");
-        if (!file)
-            return text;
-        int c;
-        while ((c = fgetc(file)) != EOF)
-            text += (char)c;
-        fclose(file);
-        return text;
-    }
-    static void Write(const char *path, const std::string &text)
-    {
-        FILE *file = fopen(path, "wb");
-        ASSERT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-    }
     static std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -70,9 +48,6 @@ protected:
             scores.push_back(entry.m_nScore);
         return scores;
     }
-
-    char m_szOldDir[4096];
-    std::string m_dir;
 };
 
 TEST_F(HighScores, MissingFileGivesTheBuiltInTable)
@@ -124,11 +99,11 @@ TEST_F(HighScores, FilesLoadSortedAndAtMostTen)
     std::string twelve = "12\n";
     for (int k = 1; k <= 12; k++)
         twelve += "N" + std::to_string(k) + "\n" + std::to_string(k * 100) + "\n";
-    Write("twelve.dat", twelve);
+    WriteText("twelve.dat", twelve);
     EXPECT_TRUE(LoadHighScores("twelve.dat"));
     EXPECT_EQ(Scores(), (std::vector<int>{1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300}));
     ASSERT_TRUE(SaveHighScores("saved.dat"));
-    std::string saved = Read("saved.dat");
+    std::string saved = ReadText("saved.dat");
     EXPECT_EQ(saved.substr(0, 11), "10\nN12\n1200");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 21);
 
@@ -156,7 +131,7 @@ TEST_F(HighScores, DamagedFilesStayWithinTheirEntries)
     };
     for (const auto &c : cases)
     {
-        Write("h.dat", c.text);
+        WriteText("h.dat", c.text);
         EXPECT_TRUE(LoadHighScores("h.dat")) << c.what;
         EXPECT_EQ(Names(), c.names) << c.what;
         EXPECT_EQ(Scores(), c.scores) << c.what;
@@ -170,7 +145,7 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
 {
     LoadHighScores("none.dat");
     ASSERT_TRUE(SaveHighScores("hiscores.dat"));
-    const std::string before = Read("hiscores.dat");
+    const std::string before = ReadText("hiscores.dat");
     ASSERT_EQ(before, "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n");
 
     for (int k = 0; k < 10; k++)
@@ -188,7 +163,7 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_EQ(Read("hiscores.dat"), before);
+    EXPECT_EQ(ReadText("hiscores.dat"), before);
     EXPECT_NE(access("hiscores.dat.tmp", F_OK), 0) << "no partial file is left behind";
 
     ASSERT_TRUE(SaveHighScores("hiscores.dat"));
@@ -223,12 +198,11 @@ static vxImage *PatternFont()
 TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
 {
     // A 3 x 2 backdrop of one colour in data/hiscores.tga.
-    ASSERT_EQ(system("mkdir data"), 0);
     std::string tga(18, '\0');
     tga[2] = 2, tga[12] = 3, tga[14] = 2, tga[16] = 24, tga[17] = 0x20;
     for (int i = 0; i < 6; i++)
         tga += std::string("\x10\x20\x30", 3);
-    Write("data/hiscores.tga", tga);
+    WriteText("data/hiscores.tga", tga);
 
     vxgInit();
     pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);

@@ -8,26 +8,18 @@
 
 #include "level.h"
 #include "paths.h"
+#include "tempdir.h"
 
 namespace {
 
 // Each test runs in a fresh folder with its own data/.
-class LevelStore : public ::testing::Test
+class LevelStore : public TempDataDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(m_szOldDir, sizeof m_szOldDir), nullptr);
-        m_dir = MakeTempDir();
-        ASSERT_EQ(chdir(m_dir.c_str()), 0);
-        ASSERT_EQ(system("mkdir data"), 0);
-    }
     void TearDown() override
     {
         level_done();
-        ASSERT_EQ(chdir(m_szOldDir), 0);
-        std::string cmd = "rm -rf " + m_dir;
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        TempDataDirTest::TearDown();
     }
 
     // A level file of the given size whose every byte is fill, or its offset pattern when fill < 0.
@@ -47,9 +39,6 @@ protected:
         fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
-
-    char m_szOldDir[4096];
-    std::string m_dir;
 };
 
 TEST_F(LevelStore, ReloadingASlotReplacesOnlyThatSlot)

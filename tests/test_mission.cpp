@@ -8,42 +8,23 @@
 #include "block.h"
 #include "mission.h"
 #include "paths.h"
+#include "tempdir.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-class Missions : public ::testing::Test
+class Missions : public TempDataDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(m_szOldDir, sizeof m_szOldDir), nullptr);
-        m_dir = MakeTempDir();
-        ASSERT_EQ(chdir(m_dir.c_str()), 0);
-        ASSERT_EQ(system("mkdir data"), 0);
-    }
     void TearDown() override
     {
         for (CMission *mission : g_apMissions)
             delete mission;
         g_apMissions.clear();
         g_pCurMission = nullptr;
-        ASSERT_EQ(chdir(m_szOldDir), 0);
-        std::string cmd = "rm -rf " + m_dir;
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        TempDataDirTest::TearDown();
     }
-
-    static void Write(const std::string &path, const std::string &text)
-    {
-        FILE *file = fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-    }
-
-    char m_szOldDir[4096];
-    std::string m_dir;
 };
 
 const char *const kExample =
@@ -62,7 +43,7 @@ const char *const kExample =
 
 TEST_F(Missions, ExampleFileGivesThreeLevelsAndTwoSets)
 {
-    Write("data/fen.txt", kExample);
+    WriteText("data/fen.txt", kExample);
     CMission mission;
     ASSERT_EQ(mission.Load("fen.txt"), 0);
     EXPECT_STREQ(mission.GetName(), "Caverns of Fen");
@@ -122,7 +103,7 @@ TEST_F(Missions, SeparatorsAndLineEndings)
     };
     for (const auto &c : cases)
     {
-        Write("data/m.txt", c.text);
+        WriteText("data/m.txt", c.text);
         CMission mission;
         ASSERT_EQ(mission.Load("m.txt"), 0) << c.what;
         EXPECT_STREQ(mission.GetName(), "T") << c.what;
@@ -133,7 +114,7 @@ TEST_F(Missions, SeparatorsAndLineEndings)
 
 TEST_F(Missions, SpriteSetLinesOutsideTheFormatAreSkipped)
 {
-    Write("data/m.txt", "T\n~\n~\n"
+    WriteText("data/m.txt", "T\n~\n~\n"
                         "7,a.tga\n"
                         "256,a.tga,a.dat\n"
                         "-1,a.tga,a.dat\n"
@@ -170,9 +151,9 @@ TEST_F(Missions, LoadResults)
 
 TEST_F(Missions, MissionListSkipsEmptyLinesAndAnUnterminatedLastLine)
 {
-    Write("data/a.txt", "Alpha\n");
-    Write("data/b.txt", "Beta\n");
-    Write("data/missions.txt", "\n\na.txt\n\nmissing.txt\nb.txt\nlost.txt");
+    WriteText("data/a.txt", "Alpha\n");
+    WriteText("data/b.txt", "Beta\n");
+    WriteText("data/missions.txt", "\n\na.txt\n\nmissing.txt\nb.txt\nlost.txt");
     ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     ASSERT_EQ(g_apMissions.size(), 3u);
     EXPECT_EQ(g_pCurMission, g_apMissions[0]);
@@ -185,7 +166,7 @@ TEST_F(Missions, MissionListSkipsEmptyLinesAndAnUnterminatedLastLine)
 TEST_F(Missions, MissionNamingAFolderEndsEmptyInsteadOfHanging)
 {
     ASSERT_EQ(system("mkdir data/folder"), 0);
-    Write("data/missions.txt", "folder\n");
+    WriteText("data/missions.txt", "folder\n");
     ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     ASSERT_EQ(g_apMissions.size(), 1u);
     EXPECT_EQ(g_apMissions[0]->GetName(), nullptr);
@@ -193,9 +174,9 @@ TEST_F(Missions, MissionNamingAFolderEndsEmptyInsteadOfHanging)
 
 TEST_F(Missions, MissionListResults)
 {
-    Write("data/a.txt", "Alpha\n");
-    Write("only.txt", "a.txt");
-    Write("empty.txt", "\n\n");
+    WriteText("data/a.txt", "Alpha\n");
+    WriteText("only.txt", "a.txt");
+    WriteText("empty.txt", "\n\n");
     EXPECT_EQ(LoadMissions(nullptr), -1);
     EXPECT_EQ(LoadMissions(""), -2);
     EXPECT_EQ(LoadMissions("nothere.txt"), -3);
@@ -207,7 +188,7 @@ TEST_F(Missions, MissionListResults)
 
 TEST_F(Missions, SpriteSetsLoadAndSaveThroughTheirDataFiles)
 {
-    Write("data/m.txt", "T\n~\n~\n2,none.tga,two.dat\n~\n");
+    WriteText("data/m.txt", "T\n~\n~\n2,none.tga,two.dat\n~\n");
     CMission mission;
     ASSERT_EQ(mission.Load("m.txt"), 0);
     CSpriteData *set = mission.GetSpriteData(2);
