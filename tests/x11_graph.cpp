@@ -18,19 +18,6 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), p))
-        output += buffer;
-    pclose(p);
-    return output;
-}
-
 // The window on a real X server: caption, size, and a pixel that a flip put on screen.
 TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
 {
@@ -74,7 +61,7 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     EXPECT_EQ(b, 0);
 
     // What the X server itself shows in the window named by our caption.
-    std::string id = Capture("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -n 1");
+    std::string id = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -n 1");
     ASSERT_FALSE(id.empty()) << "no window captioned Murg Zapnor";
     id.erase(id.find_last_not_of("\n") + 1);
     struct { int x, y; const char* szColour; } probes[] = {
@@ -87,7 +74,7 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     {
         std::string command = "import -window " + id + " -crop 1x1+" + std::to_string(p.x) + "+"
             + std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null";
-        std::string pixel = Capture(command);
+        std::string pixel = Shell(command);
         EXPECT_NE(pixel.find(p.szColour), std::string::npos) << p.x << "," << p.y << ": " << pixel;
     }
 

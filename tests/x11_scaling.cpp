@@ -28,25 +28,12 @@ namespace {
 
 const char* const CHILD_ENV = "ZAPNOR_SCALING_CHILD";
 
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), p))
-        output += buffer;
-    pclose(p);
-    return output;
-}
-
 // The X window our caption names, once the server has mapped it.
 std::string GameWindow()
 {
     for (int i = 0; i < 50; ++i)
     {
-        std::string id = Capture("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -n 1");
+        std::string id = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -n 1");
         if (!id.empty())
             return id.substr(0, id.find('\n'));
         usleep(100000);
@@ -57,7 +44,7 @@ std::string GameWindow()
 // "WxH" of a window as the X server has it.
 std::string Geometry(const std::string& id)
 {
-    std::string out = Capture("xdotool getwindowgeometry " + id + " 2>/dev/null");
+    std::string out = Shell("xdotool getwindowgeometry " + id + " 2>/dev/null");
     size_t at = out.find("Geometry: ");
     if (at == std::string::npos)
         return out;
@@ -68,7 +55,7 @@ std::string Geometry(const std::string& id)
 std::map<std::string, std::string> Grab(const std::string& id, int x, int y, int w, int h)
 {
     std::map<std::string, std::string> pixels;
-    std::string out = Capture("import -window " + id + " -crop " + std::to_string(w) + "x"
+    std::string out = Shell("import -window " + id + " -crop " + std::to_string(w) + "x"
                               + std::to_string(h) + "+" + std::to_string(x) + "+"
                               + std::to_string(y) + " +repage -depth 8 txt:- 2>/dev/null");
     size_t line = 0;

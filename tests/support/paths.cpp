@@ -1,5 +1,6 @@
 #include "paths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -12,4 +13,17 @@ std::string MakeTempDir()
     if (!mkdtemp(szTemplate))
         throw std::runtime_error("mkdtemp failed");
     return szTemplate;
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    pclose(p);
+    return out;
 }

@@ -7,3 +7,6 @@ std::string BuildDir();
 
 // A fresh, empty temporary folder for one test; removed by the caller if it cares.
 std::string MakeTempDir();
+
+// Runs a shell command and returns what it printed on standard output.
+std::string Shell(const std::string& command);
