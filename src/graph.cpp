@@ -110,7 +110,7 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     }
     vxgSetFrameScale(pVisMain, mode.m_nScale);
     int nDepth = pVisMain->m_nDepth;
-    pVisBack = vxgOpenVisual("memory", nWidth, nHeight, nDepth, false);
+    pVisBack = vxgOpenFrameBuffer(pVisMain, nWidth, nHeight);
     if (!pVisBack)
     {
         printf("GraphInit(): COULDNT OPEN GBACK\n");

@@ -75,6 +75,7 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
 {
     vxVisual* pVisual = new vxVisual;
     pVisual->m_pSurface = nullptr;
+    pVisual->m_bSharesScreen = false;
     pVisual->m_colFore = vxColor(255, 255, 255);
     pVisual->m_colBack = vxColor(0, 0, 0);
     pVisual->m_nWidth = 0;
@@ -129,9 +130,27 @@ void vxgCloseVisual(vxVisual* pVisual)
 {
     if (!pVisual)
         return;
-    SDL_FreeSurface(pVisual->m_pSurface);
+    if (!pVisual->m_bSharesScreen)
+        SDL_FreeSurface(pVisual->m_pSurface);
     delete[] pVisual->m_pShown;
     delete pVisual;
+}
+
+vxVisual* vxgOpenFrameBuffer(vxVisual* pScreen, int nWidth, int nHeight)
+{
+    if (!pScreen)
+        return nullptr;
+    SDL_Surface* pSurface = pScreen->m_pSurface;
+    bool bShare = pScreen->m_nScale == 1 && pScreen->m_nFrameX == 0 && pScreen->m_nFrameY == 0
+        && pSurface->w == nWidth && pSurface->h == nHeight
+        && !(pSurface->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF)) && !SDL_MUSTLOCK(pSurface);
+    if (!bShare)
+        return vxgOpenVisual("memory", nWidth, nHeight, pScreen->m_nDepth, false);
+    vxVisual* pVisual = new vxVisual(*pScreen);
+    pVisual->m_bSharesScreen = true;
+    pVisual->m_bFullScreen = false;
+    pVisual->m_pShown = nullptr;
+    return pVisual;
 }
 
 bool vxgDesktopSize(int* pWidth, int* pHeight)
@@ -645,7 +664,7 @@ void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
             SDL_UpdateRect(pSurface, changed.x, changed.y, changed.w, changed.h);
         return;
     }
-    if (pBack)
+    if (pBack && pBack->m_pSurface != pSurface)
         vxgDrawVisual(pScreen, pBack, pScreen->m_nFrameX, pScreen->m_nFrameY, 0, 0, FRAME_WIDTH,
                       FRAME_HEIGHT);
     // A frame smaller than a full screen needs only its own rectangle sent to the display.

@@ -20,7 +20,8 @@ struct vxColor
 
 struct vxVisual
 {
-    SDL_Surface* m_pSurface;  // owned
+    SDL_Surface* m_pSurface;  // owned, unless m_bSharesScreen
+    bool m_bSharesScreen;     // a frame buffer drawn straight into the screen's own pixels
     vxColor m_colFore;
     vxColor m_colBack;
     int m_nWidth;
@@ -44,6 +45,11 @@ int vxgDone();
 // kind: null for a window, "fullscreen" or "memory"; null result when no surface could be made.
 vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer);
 void vxgCloseVisual(vxVisual* pVisual);
+// The buffer frames are drawn in before a flip shows them on pScreen. Where the frame is shown
+// unscaled at the origin of a screen held in plain memory, the buffer is the screen's own pixels,
+// so a flip only hands them to the display instead of copying them over first; otherwise it is a
+// memory visual of the screen's depth. Null when neither can be made.
+vxVisual* vxgOpenFrameBuffer(vxVisual* pScreen, int nWidth, int nHeight);
 
 // The desktop's size as SDL reports it before a video mode is set; false when it is not known.
 bool vxgDesktopSize(int* pWidth, int* pHeight);

@@ -87,9 +87,10 @@ TEST_F(GraphInitTest, OpensScreenBuffersAndFont)
         EXPECT_EQ(v->m_nDepth, pVisMain->m_nDepth);
         EXPECT_EQ(v->m_nWidth, 320);
         EXPECT_EQ(v->m_nHeight, 200);
-        EXPECT_NE(v->m_pSurface, pVisMain->m_pSurface);
     }
-    EXPECT_NE(pVisBack->m_pSurface, pVisView->m_pSurface);
+    // An unscaled window: frames are drawn straight into the screen, the view apart from both.
+    EXPECT_EQ(pVisBack->m_pSurface, pVisMain->m_pSurface);
+    EXPECT_NE(pVisView->m_pSurface, pVisMain->m_pSurface);
     ASSERT_NE(g_pFont8x8, nullptr);
     EXPECT_EQ(g_pFont8x8->m_nWidth, 256);
     EXPECT_EQ(g_pFont8x8->GetPixel(8, 16), Glyph('A', 0, 0));

@@ -440,6 +440,40 @@ TEST(VxgFlip, CopiesOnlyTheScreenRectangleAtTheOrigin)
     vxgFlip(screen.m_pScreen, nullptr);
 }
 
+// The frame buffer is the screen itself only where a flip would copy it over as it is.
+TEST(VxgFrameBuffer, SharesTheScreenOnlyWhenShownUnscaledAtTheOrigin)
+{
+    struct { int nWidth, nHeight, nScale; bool bShared; } cases[] = {
+        {320, 200, 1, true},
+        {640, 400, 2, false},
+        {400, 300, 1, false},  // full screen, frame centred
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << " x" << c.nScale);
+        Screen screen(32, c.nWidth, c.nHeight);
+        ASSERT_NE(screen.m_pScreen, nullptr);
+        vxgSetFrameScale(screen.m_pScreen, c.nScale);
+        vxVisual* pFrame = vxgOpenFrameBuffer(screen.m_pScreen, 320, 200);
+        ASSERT_NE(pFrame, nullptr);
+        EXPECT_EQ(pFrame->m_pSurface == screen.m_pScreen->m_pSurface, c.bShared);
+        EXPECT_EQ(pFrame->m_nWidth, 320);
+        EXPECT_EQ(pFrame->m_nDepth, 32);
+
+        vxgSetColorFore(pFrame, vxColor(0, 0, 255));
+        vxgDrawBox(pFrame, 0, 0, 320, 200);
+        vxgFlip(screen.m_pScreen, pFrame);
+        int x0 = screen.m_pScreen->m_nFrameX, y0 = screen.m_pScreen->m_nFrameY;
+        int nLast = 320 * c.nScale - 1;
+        EXPECT_EQ(ReadPixel(screen.m_pScreen, x0, y0), 0xFF0000FFu);
+        EXPECT_EQ(ReadPixel(screen.m_pScreen, x0 + nLast, y0 + 200 * c.nScale - 1), 0xFF0000FFu);
+
+        // Closing a shared buffer leaves the screen as it is.
+        vxgCloseVisual(pFrame);
+        EXPECT_EQ(ReadPixel(screen.m_pScreen, x0, y0), 0xFF0000FFu);
+    }
+}
+
 // A screen of any size with a frame-sized back buffer in its format, whose every pixel differs
 // from its neighbours so that a misplaced copy shows.
 class VxgScaledFlip : public testing::TestWithParam<int>
