@@ -54,6 +54,9 @@ int g_iFlags = 0;
 static int s_aKeyboard[256];
 static unsigned int s_aPadHolds[256];
 static SDL_Joystick* s_pPad = nullptr;
+// Set by a wait that saw nothing arrive: the next poll then has no events to fetch and leaves
+// SDL's queue alone, which spares it a round of calls to the display connection.
+static bool s_bQuietWait = false;
 
 enum
 {
@@ -190,6 +193,11 @@ void vxiPoll()
 {
     memcpy(g_iKeysLast, g_iKeys, sizeof(g_iKeys));
     AdoptTable();
+    if (s_bQuietWait)
+    {
+        s_bQuietWait = false;
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -280,6 +288,7 @@ void vxiWaitForKeyUp(char nCode)
 
 void vxiWaitForInput(float fSeconds)
 {
+    s_bQuietWait = false;
     if (fSeconds <= 0)
         return;
     // Keyboard and window events come over the display connection, so the wait can sleep until
@@ -300,5 +309,10 @@ void vxiWaitForInput(float fSeconds)
     timeval timeout;
     timeout.tv_sec = nMicroseconds / 1000000;
     timeout.tv_usec = nMicroseconds % 1000000;
-    select(nFd + 1, &fds, nullptr, nullptr, &timeout);
+    // Quiet means nothing came in over the connection, nothing was already read into Xlib's
+    // queue, and SDL holds no event of its own making.
+    Display* pDisplay = info.info.x11.display;
+    SDL_Event queued;
+    s_bQuietWait = select(nFd + 1, &fds, nullptr, nullptr, &timeout) == 0 && QLength(pDisplay) == 0
+        && SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
 }

@@ -1,5 +1,6 @@
 // The frame wait sleeps on the display connection: it stays asleep while nothing happens and
-// wakes as soon as a key arrives, so the poll after it latches the key.
+// wakes as soon as a key arrives, so the poll after it latches the key; the poll after a wait
+// in which nothing arrived still counts as a poll.
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros would clash with its names.
 #include <SDL.h>
@@ -78,6 +79,25 @@ TEST_F(InputWait, WakesForAKeyAndThePollLatchesIt)
     EXPECT_TRUE(vxiKeyDown(VXKEY_LEFT));
     EXPECT_LT(nTaken, 5000u) << "the wait did not wake for the key";
     std::system("xdotool keyup Left");
+}
+
+// A poll after a wait in which nothing arrived fetches no events, yet a press it follows is no
+// longer fresh: the key tables still move on by one poll.
+TEST_F(InputWait, APollAfterAQuietWaitStillAgesThePress)
+{
+    ASSERT_EQ(std::system("xdotool keydown Right"), 0);
+    Uint32 nStart = SDL_GetTicks();
+    while (!vxiKeyDown(VXKEY_RIGHT) && SDL_GetTicks() - nStart < 20000)
+    {
+        vxiWaitForInput(10.0f);
+        vxiPoll();
+    }
+    ASSERT_TRUE(vxiKeyPressed(VXKEY_RIGHT));
+    vxiWaitForInput(0.05f);
+    vxiPoll();
+    EXPECT_TRUE(vxiKeyDown(VXKEY_RIGHT));
+    EXPECT_FALSE(vxiKeyPressed(VXKEY_RIGHT));
+    std::system("xdotool keyup Right");
 }
 
 }
