@@ -20,6 +20,7 @@
 
 static const char* const MISSION_LIST = "data/missions.txt";
 static const int LINE_SIZE = 1024;
+static const int DEMO_SHOWN_PER_SECOND = 60; // a timed demo's frames sent to the display
 static const int MAX_COUNT_PER_FRAME = 100; // H presses or D toggles within one frame's wait
 
 // ---- The demo record --------------------------------------------------------------------------
@@ -770,7 +771,13 @@ int DemoRunFromCommandLine(const SDemoOptions& options)
         return 1;
     }
     SDemoResult result;
+    // Timed flat out, frames come some hundred times faster than a display shows them: each one
+    // is drawn in full, and the newest sent to the display as often as a screen refreshes.
+    if (bTime)
+        GraphSetFlipInterval(1.0f / DEMO_SHOWN_PER_SECOND);
     bool bOk = DemoPlay(demo, bTime ? DEMO_FAST : DEMO_REALTIME, &result);
+    GraphShowPendingFlip();
+    GraphSetFlipInterval(0);
     if (result.nFrames > 0 && bTime)
     {
         float fSeconds = result.fSeconds > 0 ? result.fSeconds : 0.001f;

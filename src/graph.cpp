@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstdio>
 
+#include "vxtime.h"
+
 vxVisual* pVisMain = nullptr;
 vxVisual* pVisBack = nullptr;
 vxVisual* pVisView = nullptr;
@@ -11,6 +13,9 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
+static float s_fFlipInterval = 0;
+static float s_fLastShown = 0;
+static bool s_bFlipPending = false;
 
 int GraphParseScale(const char* szText)
 {
@@ -146,6 +151,32 @@ void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char
 
 void GraphFlip()
 {
+    if (s_fFlipInterval > 0)
+    {
+        float fNow = vxTimeGetTime();
+        if (fNow - s_fLastShown < s_fFlipInterval && fNow >= s_fLastShown)
+        {
+            s_bFlipPending = true;
+            return;
+        }
+        s_fLastShown = fNow;
+    }
+    s_bFlipPending = false;
+    vxgFlip(pVisMain, pVisBack);
+}
+
+void GraphSetFlipInterval(float fSeconds)
+{
+    s_fFlipInterval = fSeconds > 0 ? fSeconds : 0;
+    s_fLastShown = vxTimeGetTime() - s_fFlipInterval;
+}
+
+void GraphShowPendingFlip()
+{
+    if (!s_bFlipPending)
+        return;
+    s_bFlipPending = false;
+    s_fLastShown = vxTimeGetTime();
     vxgFlip(pVisMain, pVisBack);
 }
 

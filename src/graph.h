@@ -38,5 +38,10 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const unsigned char* szText);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char* szText);
 void GraphFlip();
+// Frames drawn faster than a display can show them need not each be sent to it. With an
+// interval set, a flip less than fSeconds after the last one shown leaves its frame in the back
+// buffer, where the next flip or GraphShowPendingFlip shows it; 0 (the start) shows every flip.
+void GraphSetFlipInterval(float fSeconds);
+void GraphShowPendingFlip();
 void GraphFlipView(int nViewWidth);
 void GraphDone();

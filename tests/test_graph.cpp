@@ -202,6 +202,35 @@ TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
     EXPECT_NE(ReadPixel(pVisMain, 959, 596), nLit);
 }
 
+// Enlarged, the screen has pixels of its own, so what a flip sent and what it held back show.
+TEST_F(GraphInitTest, PacedFlipsHoldFramesBackUntilTheIntervalIsOver)
+{
+    g_nGraphScale = 2;
+    bool bOpened = GraphInit(false, 320, 200);
+    g_nGraphScale = 0;
+    ASSERT_TRUE(bOpened);
+    ASSERT_NE(pVisBack->m_pSurface, pVisMain->m_pSurface);
+    auto FlipShowing = [](Uint32 nValue) {
+        SDL_FillRect(pVisBack->m_pSurface, nullptr, nValue);
+        GraphFlip();
+    };
+
+    GraphSetFlipInterval(60.0f);
+    FlipShowing(1);
+    EXPECT_EQ(ReadPixel(pVisMain, 0, 0), 1u) << "the first flip is shown at once";
+    FlipShowing(2);
+    FlipShowing(3);
+    EXPECT_EQ(ReadPixel(pVisMain, 0, 0), 1u) << "flips within the interval are held back";
+    GraphShowPendingFlip();
+    EXPECT_EQ(ReadPixel(pVisMain, 0, 0), 3u) << "the newest frame shows";
+
+    GraphSetFlipInterval(0);
+    FlipShowing(4);
+    EXPECT_EQ(ReadPixel(pVisMain, 0, 0), 4u);
+    FlipShowing(5);
+    EXPECT_EQ(ReadPixel(pVisMain, 0, 0), 5u);
+}
+
 TEST(GraphScale, OnlyTheFactorsOneToEightAreFactors)
 {
     struct { const char* szText; int nScale; } cases[] = {
