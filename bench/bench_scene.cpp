@@ -38,9 +38,7 @@ int BenchOpen()
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     vxgInit();
     pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
-    pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
-    pVisView = vxgOpenVisual("memory", 320, 200, 32, false);
-    if (!pVisMain || !pVisBack || !pVisView)
+    if (!pVisMain || !GraphOpenBuffers(320, 200))
     {
         fprintf(stderr, "bench: cannot open the 32-bit dummy screen\n");
         exit(1);

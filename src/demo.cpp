@@ -599,9 +599,7 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
         vxgInit();
         // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
         pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
-        pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
-        pVisView = vxgOpenVisual("memory", 320, 200, 32, false);
-        if (!pVisMain || !pVisBack || !pVisView)
+        if (!pVisMain || !GraphOpenBuffers(320, 200))
         {
             snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
             GraphDone();

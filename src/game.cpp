@@ -341,8 +341,9 @@ void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, in
 
 void GameRedrawScreen()
 {
+    GraphKeepView();
     GameDrawSkin();
-    GraphFlipView(12);
+    GraphRestoreView(12);
     update_health(0);
     update_score(0, -1, -1);
     GameDrawFirepower();
@@ -393,7 +394,11 @@ void GameReadInput(SFrameInput* pInput)
 {
     pInput->bMenu = GameEscapeWanted();
     if (pInput->bMenu)
+    {
+        // The menu is drawn over the view; the redraw after it puts the view back.
+        GraphKeepView();
         pInput->nMenuResult = do_menu(&gameMenu);
+    }
     pInput->nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
                        (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
                        (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);

@@ -13,6 +13,14 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
+// The view's rectangle of the frame.
+static const int VIEW_X = 16;
+static const int VIEW_Y = 16;
+static const int VIEW_WIDTH = 192;
+static const int VIEW_HEIGHT = 160;
+// With the view drawn in place, what lies over it while a menu is up is put aside here.
+static vxVisual* s_pKeptView = nullptr;
+static bool s_bViewKept = false;
 static float s_fFlipInterval = 0;
 static float s_fLastShown = 0;
 static bool s_bFlipPending = false;
@@ -114,22 +122,32 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
         return false;
     }
     vxgSetFrameScale(pVisMain, mode.m_nScale);
-    int nDepth = pVisMain->m_nDepth;
+    if (!GraphOpenBuffers(nWidth, nHeight))
+        return false;
+    // Without the font file text stays invisible; the game still runs.
+    g_pFont8x8 = new vxImage;
+    g_pFont8x8->Load("data/font.tga");
+    return true;
+}
+
+bool GraphOpenBuffers(int nWidth, int nHeight)
+{
     pVisBack = vxgOpenFrameBuffer(pVisMain, nWidth, nHeight);
     if (!pVisBack)
     {
         printf("GraphInit(): COULDNT OPEN GBACK\n");
         return false;
     }
-    pVisView = vxgOpenVisual("memory", nWidth, nHeight, nDepth, false);
-    if (!pVisView)
+    // The view is drawn straight into the back buffer, limited to its rectangle, so no view
+    // copy is needed at every frame.
+    pVisView = vxgOpenClippedView(pVisBack, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    s_pKeptView = vxgOpenVisual("memory", nWidth, nHeight, pVisBack->m_nDepth, false);
+    s_bViewKept = false;
+    if (!pVisView || !s_pKeptView)
     {
         printf("GraphInit(): COULDNT OPEN GVIEW\n");
         return false;
     }
-    // Without the font file text stays invisible; the game still runs.
-    g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load("data/font.tga");
     return true;
 }
 
@@ -182,7 +200,27 @@ void GraphShowPendingFlip()
 
 void GraphFlipView(int nViewWidth)
 {
-    vxgDrawVisual(pVisBack, pVisView, 16, 16, 16, 16, nViewWidth * 16, 160);
+    s_bViewKept = false;
+    vxgDrawVisual(pVisBack, pVisView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16, VIEW_HEIGHT);
+}
+
+void GraphKeepView()
+{
+    if (!s_pKeptView || s_bViewKept || !pVisView || pVisView->m_pSurface != pVisBack->m_pSurface)
+        return;
+    vxgDrawVisual(s_pKeptView, pVisBack, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    s_bViewKept = true;
+}
+
+void GraphRestoreView(int nViewWidth)
+{
+    if (!s_bViewKept)
+    {
+        GraphFlipView(nViewWidth);
+        return;
+    }
+    s_bViewKept = false;
+    vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16, VIEW_HEIGHT);
 }
 
 void GraphDone()
@@ -192,6 +230,9 @@ void GraphDone()
         delete g_pFont8x8;
         g_pFont8x8 = nullptr;
     }
+    vxgCloseVisual(s_pKeptView);
+    s_pKeptView = nullptr;
+    s_bViewKept = false;
     vxgCloseVisual(pVisView);
     vxgCloseVisual(pVisBack);
     vxgCloseVisual(pVisMain);

@@ -35,6 +35,9 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
 
 // Opens the screen (enlarged as g_nGraphScale and the desktop allow) and the frame-sized buffers.
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight);
+// Opens the back buffer and the view for the screen pVisMain (GraphInit's second half, also
+// for screens opened another way); false, with the message printed, when one cannot be made.
+bool GraphOpenBuffers(int nWidth, int nHeight);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const unsigned char* szText);
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char* szText);
 void GraphFlip();
@@ -43,5 +46,11 @@ void GraphFlip();
 // buffer, where the next flip or GraphShowPendingFlip shows it; 0 (the start) shows every flip.
 void GraphSetFlipInterval(float fSeconds);
 void GraphShowPendingFlip();
+// Shows the view just drawn in the back buffer: a view drawn in place is there already; one
+// drawn apart is copied over. Whatever GraphKeepView put aside is dropped, being out of date.
 void GraphFlipView(int nViewWidth);
+// Before something draws over the view in the back buffer (a menu, the skin): puts the view
+// aside, unless it is already; GraphRestoreView puts it back (or shows a view drawn apart).
+void GraphKeepView();
+void GraphRestoreView(int nViewWidth);
 void GraphDone();

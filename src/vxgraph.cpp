@@ -71,11 +71,20 @@ int vxgDone()
     return 0;
 }
 
+// Never past the surface, even where it came out smaller than asked for.
+static void ClipToWhole(vxVisual* pVisual)
+{
+    pVisual->m_nClipX = 0;
+    pVisual->m_nClipY = 0;
+    pVisual->m_nClipRight = SDL_min(pVisual->m_nWidth, pVisual->m_pSurface->w);
+    pVisual->m_nClipBottom = SDL_min(pVisual->m_nHeight, pVisual->m_pSurface->h);
+}
+
 vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer)
 {
     vxVisual* pVisual = new vxVisual;
     pVisual->m_pSurface = nullptr;
-    pVisual->m_bSharesScreen = false;
+    pVisual->m_bBorrowed = false;
     pVisual->m_colFore = vxColor(255, 255, 255);
     pVisual->m_colBack = vxColor(0, 0, 0);
     pVisual->m_nWidth = 0;
@@ -123,6 +132,7 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     // Rows are addressed by the surface's own pitch: it is width x bytes per pixel whenever
     // that is aligned, and stays right for padded rows or a depth other than the one asked for.
     pVisual->m_nStride = pVisual->m_pSurface->pitch;
+    ClipToWhole(pVisual);
     return pVisual;
 }
 
@@ -130,7 +140,7 @@ void vxgCloseVisual(vxVisual* pVisual)
 {
     if (!pVisual)
         return;
-    if (!pVisual->m_bSharesScreen)
+    if (!pVisual->m_bBorrowed)
         SDL_FreeSurface(pVisual->m_pSurface);
     delete[] pVisual->m_pShown;
     delete pVisual;
@@ -147,9 +157,28 @@ vxVisual* vxgOpenFrameBuffer(vxVisual* pScreen, int nWidth, int nHeight)
     if (!bShare)
         return vxgOpenVisual("memory", nWidth, nHeight, pScreen->m_nDepth, false);
     vxVisual* pVisual = new vxVisual(*pScreen);
-    pVisual->m_bSharesScreen = true;
+    pVisual->m_bBorrowed = true;
     pVisual->m_bFullScreen = false;
     pVisual->m_pShown = nullptr;
+    ClipToWhole(pVisual);
+    return pVisual;
+}
+
+vxVisual* vxgOpenClippedView(vxVisual* pParent, int x, int y, int w, int h)
+{
+    if (!pParent)
+        return nullptr;
+    vxVisual* pVisual = new vxVisual(*pParent);
+    pVisual->m_bBorrowed = true;
+    pVisual->m_bFullScreen = false;
+    pVisual->m_nScale = 1;
+    pVisual->m_nFrameX = 0;
+    pVisual->m_nFrameY = 0;
+    pVisual->m_pShown = nullptr;
+    pVisual->m_nClipX = SDL_max(x, pParent->m_nClipX);
+    pVisual->m_nClipY = SDL_max(y, pParent->m_nClipY);
+    pVisual->m_nClipRight = SDL_max(pVisual->m_nClipX, SDL_min(x + w, pParent->m_nClipRight));
+    pVisual->m_nClipBottom = SDL_max(pVisual->m_nClipY, SDL_min(y + h, pParent->m_nClipBottom));
     return pVisual;
 }
 
@@ -231,10 +260,10 @@ static void FillRect(vxVisual* pVisual, int x, int y, int w, int h, unsigned int
     if (!pVisual || w <= 0 || h <= 0)
         return;
     int x2 = x + w, y2 = y + h;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x2 > pVisual->m_pSurface->w) x2 = pVisual->m_pSurface->w;
-    if (y2 > pVisual->m_pSurface->h) y2 = pVisual->m_pSurface->h;
+    if (x < pVisual->m_nClipX) x = pVisual->m_nClipX;
+    if (y < pVisual->m_nClipY) y = pVisual->m_nClipY;
+    if (x2 > pVisual->m_nClipRight) x2 = pVisual->m_nClipRight;
+    if (y2 > pVisual->m_nClipBottom) y2 = pVisual->m_nClipBottom;
     if (x2 <= x || y2 <= y)
         return;
     SDL_Rect rect;
@@ -249,7 +278,8 @@ void vxgClear(vxVisual* pVisual)
 {
     if (!pVisual)
         return;
-    FillRect(pVisual, 0, 0, pVisual->m_nWidth, pVisual->m_nHeight, vxgMapColor(pVisual, vxColor()));
+    FillRect(pVisual, pVisual->m_nClipX, pVisual->m_nClipY, pVisual->m_nClipRight - pVisual->m_nClipX,
+             pVisual->m_nClipBottom - pVisual->m_nClipY, vxgMapColor(pVisual, vxColor()));
 }
 
 void vxgDrawBox(vxVisual* pVisual, int x, int y, int w, int h)
@@ -274,14 +304,16 @@ static void DrawLine(vxVisual* pVisual, int x, int y, int nLength, bool bHorizon
         return;
     int nAcross = bHorizontal ? y : x;
     int nAlong = bHorizontal ? x : y;
-    int nAcrossLimit = bHorizontal ? pVisual->m_nHeight : pVisual->m_nWidth;
-    int nAlongLimit = bHorizontal ? pVisual->m_nWidth : pVisual->m_nHeight;
-    if (nAcross < 0 || nAcross >= nAcrossLimit)
+    int nAcrossFirst = bHorizontal ? pVisual->m_nClipY : pVisual->m_nClipX;
+    int nAcrossLimit = bHorizontal ? pVisual->m_nClipBottom : pVisual->m_nClipRight;
+    int nAlongFirst = bHorizontal ? pVisual->m_nClipX : pVisual->m_nClipY;
+    int nAlongLimit = bHorizontal ? pVisual->m_nClipRight : pVisual->m_nClipBottom;
+    if (nAcross < nAcrossFirst || nAcross >= nAcrossLimit)
         return;
-    if (nAlong < 0)
+    if (nAlong < nAlongFirst)
     {
-        nLength += nAlong;
-        nAlong = 0;
+        nLength -= nAlongFirst - nAlong;
+        nAlong = nAlongFirst;
         if (nLength <= 0)
             return;
     }
@@ -329,25 +361,27 @@ static bool ClipImage(vxVisual* pVisual, vxImage* pImage, int& xSrc, int& ySrc, 
         return false;
     if (xSrc < 0 || ySrc < 0 || w <= 0 || h <= 0)
         return false;
-    if (x >= pVisual->m_nWidth || y >= pVisual->m_nHeight)
+    if (x >= pVisual->m_nClipRight || y >= pVisual->m_nClipBottom)
         return false;
-    if (x + w > pVisual->m_nWidth)
-        w = pVisual->m_nWidth - x;
-    if (y + h > pVisual->m_nHeight)
-        h = pVisual->m_nHeight - y;
-    if (x < 0)
+    if (x + w > pVisual->m_nClipRight)
+        w = pVisual->m_nClipRight - x;
+    if (y + h > pVisual->m_nClipBottom)
+        h = pVisual->m_nClipBottom - y;
+    if (x < pVisual->m_nClipX)
     {
-        w += x;
-        xSrc -= x;
-        x = 0;
+        int nCut = pVisual->m_nClipX - x;
+        w -= nCut;
+        xSrc += nCut;
+        x = pVisual->m_nClipX;
         if (w <= 0)
             return false;
     }
-    if (y < 0)
+    if (y < pVisual->m_nClipY)
     {
-        h += y;
-        ySrc -= y;
-        y = 0;
+        int nCut = pVisual->m_nClipY - y;
+        h -= nCut;
+        ySrc += nCut;
+        y = pVisual->m_nClipY;
         if (h <= 0)
             return false;
     }
@@ -484,6 +518,25 @@ static bool CopyAsIs(SDL_Surface* pDest, SDL_Surface* pSrc, int x, int y, int xS
 void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h)
 {
     if (!pDest || !pSrc || w <= 0 || h <= 0)
+        return;
+    if (pSrc->m_pSurface == pDest->m_pSurface && x == xSrc && y == ySrc)
+        return;
+    // A clipped view is clipped here; SDL clips to the whole surface by itself.
+    if (x < pDest->m_nClipX)
+    {
+        xSrc += pDest->m_nClipX - x;
+        w -= pDest->m_nClipX - x;
+        x = pDest->m_nClipX;
+    }
+    if (y < pDest->m_nClipY)
+    {
+        ySrc += pDest->m_nClipY - y;
+        h -= pDest->m_nClipY - y;
+        y = pDest->m_nClipY;
+    }
+    w = SDL_min(w, pDest->m_nClipRight - x);
+    h = SDL_min(h, pDest->m_nClipBottom - y);
+    if (w <= 0 || h <= 0)
         return;
     if (CopyAsIs(pDest->m_pSurface, pSrc->m_pSurface, x, y, xSrc, ySrc, w, h))
         return;

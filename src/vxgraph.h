@@ -20,8 +20,8 @@ struct vxColor
 
 struct vxVisual
 {
-    SDL_Surface* m_pSurface;  // owned, unless m_bSharesScreen
-    bool m_bSharesScreen;     // a frame buffer drawn straight into the screen's own pixels
+    SDL_Surface* m_pSurface;  // owned, unless m_bBorrowed
+    bool m_bBorrowed;         // draws into another visual's pixels, which closing it leaves
     vxColor m_colFore;
     vxColor m_colBack;
     int m_nWidth;
@@ -37,6 +37,11 @@ struct vxVisual
     int m_nFrameY;
     unsigned char* m_pShown;  // owned: the frame an enlarging flip last showed, so the next
                               // repaints only what changed; null until then
+    // Drawing lands only inside this rectangle: the whole visual, unless it is a clipped view.
+    int m_nClipX;
+    int m_nClipY;
+    int m_nClipRight;
+    int m_nClipBottom;
 };
 
 int vxgInit();
@@ -50,6 +55,9 @@ void vxgCloseVisual(vxVisual* pVisual);
 // so a flip only hands them to the display instead of copying them over first; otherwise it is a
 // memory visual of the screen's depth. Null when neither can be made.
 vxVisual* vxgOpenFrameBuffer(vxVisual* pScreen, int nWidth, int nHeight);
+// A visual that draws into pParent's pixels, in pParent's coordinates, but only inside the
+// rectangle (x, y, w, h) of it. Null without a parent.
+vxVisual* vxgOpenClippedView(vxVisual* pParent, int x, int y, int w, int h);
 
 // The desktop's size as SDL reports it before a video mode is set; false when it is not known.
 bool vxgDesktopSize(int* pWidth, int* pHeight);

@@ -1,7 +1,9 @@
 // Demo files, playback on the headless runner, and recording a game played through the live loop.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +11,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "demo.h"
 #include "game.h"
+#include "graph.h"
 #include "hero.h"
 #include "main.h"
 #include "paths.h"
@@ -213,6 +217,81 @@ TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
     char szWant[128];
     snprintf(szWant, sizeof(szWant), "desync: score is %d at the end, the demo recorded %d", c.nScore, c.nScore + 10);
     EXPECT_STREQ(bad.szMessage, szWant);
+}
+
+std::vector<unsigned long long> s_aFrameHashes;
+bool s_bHashFlips = false;
+
+// The debug overlay graphs how long each update took, which varies from run to run: every time
+// is taken as 0.
+void ForgetFrameTimes(int)
+{
+    std::fill(afTimeTaken.begin(), afTimeTaken.end(), 0.0f);
+}
+
+}  // namespace
+
+// Every frame shown goes through here: while a test asks, each is hashed on its way.
+extern "C" int SDL_Flip(SDL_Surface* pScreen)
+{
+    if (s_bHashFlips)
+    {
+        SDL_Surface* pSurface = pVisBack->m_pSurface;
+        unsigned long long nHash = 1469598103934665603ULL;
+        // Below the top strip, where the frame rate is printed: that varies from run to run.
+        for (int y = 8; y < 200; y++)
+        {
+            const unsigned char* pRow = (const unsigned char*)pSurface->pixels + y * pSurface->pitch;
+            for (int i = 0; i < 320 * 4; i++)
+                nHash = (nHash ^ pRow[i]) * 1099511628211ULL;
+        }
+        s_aFrameHashes.push_back(nHash);
+    }
+    typedef int (*FlipFunction)(SDL_Surface*);
+    static FlipFunction s_pfnFlip = (FlipFunction)dlsym(RTLD_NEXT, "SDL_Flip");
+    return s_pfnFlip ? s_pfnFlip(pScreen) : -1;
+}
+
+namespace {
+
+std::vector<unsigned long long> ShownFrames(const std::string& path)
+{
+    SDemoResult result;
+    afTimeTaken.clear();
+    s_aFrameHashes.clear();
+    s_bHashFlips = true;
+    bool bPlayed = DemoRunHeadless(path.c_str(), &result, false, ForgetFrameTimes);
+    s_bHashFlips = false;
+    EXPECT_TRUE(bPlayed) << result.szMessage;
+    std::vector<unsigned long long> frames;
+    frames.swap(s_aFrameHashes);
+    return frames;
+}
+
+// The view is drawn straight into the back buffer, clipped to its rectangle. Every frame shown
+// must be what it was with a view buffer of its own copied over: through play, a game menu (its
+// redraw puts the view back) and the debug overlay, which draws past the view's edges.
+TEST(DemoPlayback, ViewDrawnInPlaceShowsTheSameFrames)
+{
+    std::string text = ShippedDemo("landing.dem");
+    text = text.substr(0, text.rfind("check "));
+    size_t at = text.find("\n15 R\n") + 6;
+    text.insert(at, "1 - menu=1\n5 R\n1 - d=1\n30 R\n1 - menu=1\n");
+    std::string path = WriteFile("frames.dem", text);
+    std::vector<unsigned long long> inPlace = ShownFrames(path);
+    ASSERT_EQ(pVisView->m_pSurface, pVisBack->m_pSurface) << "the runner draws the view in place";
+
+    vxVisual* pInPlace = pVisView;
+    pVisView = vxgOpenVisual("memory", 320, 200, 32, false);
+    std::vector<unsigned long long> apart = ShownFrames(path);
+    vxgCloseVisual(pVisView);
+    pVisView = pInPlace;
+    bShowDebugInfo = false;
+
+    ASSERT_EQ(inPlace.size(), apart.size());
+    ASSERT_GT(inPlace.size(), 100u);
+    for (size_t i = 0; i < inPlace.size(); i++)
+        ASSERT_EQ(inPlace[i], apart[i]) << "frame " << i << " differs";
 }
 
 // Short inputs on the first level, played without a check line.

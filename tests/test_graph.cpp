@@ -88,9 +88,13 @@ TEST_F(GraphInitTest, OpensScreenBuffersAndFont)
         EXPECT_EQ(v->m_nWidth, 320);
         EXPECT_EQ(v->m_nHeight, 200);
     }
-    // An unscaled window: frames are drawn straight into the screen, the view apart from both.
+    // An unscaled window: frames are drawn straight into the screen, the view in its rectangle.
     EXPECT_EQ(pVisBack->m_pSurface, pVisMain->m_pSurface);
-    EXPECT_NE(pVisView->m_pSurface, pVisMain->m_pSurface);
+    EXPECT_EQ(pVisView->m_pSurface, pVisMain->m_pSurface);
+    EXPECT_EQ(pVisView->m_nClipX, 16);
+    EXPECT_EQ(pVisView->m_nClipY, 16);
+    EXPECT_EQ(pVisView->m_nClipRight, 208);
+    EXPECT_EQ(pVisView->m_nClipBottom, 176);
     ASSERT_NE(g_pFont8x8, nullptr);
     EXPECT_EQ(g_pFont8x8->m_nWidth, 256);
     EXPECT_EQ(g_pFont8x8->GetPixel(8, 16), Glyph('A', 0, 0));

@@ -474,6 +474,63 @@ TEST(VxgFrameBuffer, SharesTheScreenOnlyWhenShownUnscaledAtTheOrigin)
     }
 }
 
+// A clipped view draws in its parent's coordinates, and nothing of what it draws lands outside
+// its rectangle, however far past it a drawing reaches.
+TEST(VxgClippedView, EveryDrawingStaysInsideTheRectangle)
+{
+    Screen screen(32, 64, 48);
+    ASSERT_NE(screen.m_pMem, nullptr);
+    vxImage image(64, 48, 32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.PutPixel(x, y, 0xFF00FF00u);
+    vxVisual* pSource = vxgOpenVisual("memory", 64, 48, 32, false);
+    ASSERT_NE(pSource, nullptr);
+    vxgSetColorFore(pSource, vxColor(0, 255, 0));
+    vxgDrawBox(pSource, 0, 0, 64, 48);
+
+    struct { const char* szWhat; void (*pfnDraw)(vxVisual*, vxImage*, vxVisual*); } cases[] = {
+        {"box", [](vxVisual* v, vxImage*, vxVisual*) { vxgDrawBox(v, -5, -5, 100, 100); }},
+        {"clear", [](vxVisual* v, vxImage*, vxVisual*) { vxgClear(v); }},
+        {"rectangle", [](vxVisual* v, vxImage*, vxVisual*) { vxgDrawRectangle(v, 10, 8, 30, 30); }},
+        {"lines", [](vxVisual* v, vxImage*, vxVisual*) {
+             vxgDrawHLine(v, 0, 8, 64); vxgDrawVLine(v, 10, 0, 48); vxgDrawHLine(v, 0, 7, 64); }},
+        {"pixels", [](vxVisual* v, vxImage*, vxVisual*) {
+             vxgPutPixel(v, 9, 8, vxColor(0, 255, 0)); vxgPutPixel(v, 10, 8, vxColor(0, 255, 0)); }},
+        {"image", [](vxVisual* v, vxImage* i, vxVisual*) { vxgDrawImage(v, i, 0, 0, 64, 48); }},
+        {"alpha image", [](vxVisual* v, vxImage* i, vxVisual*) { vxgDrawImageAlpha(v, i, 0, 0, 2, 3, 60, 40); }},
+        {"visual", [](vxVisual* v, vxImage*, vxVisual* s) { vxgDrawVisual(v, s, 0, 0, 0, 0, 64, 48); }},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        vxgSetColorFore(screen.m_pMem, vxColor(255, 0, 0));
+        vxgDrawBox(screen.m_pMem, 0, 0, 64, 48);
+        vxVisual* pView = vxgOpenClippedView(screen.m_pMem, 10, 8, 20, 16);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->m_pSurface, screen.m_pMem->m_pSurface);
+        vxgSetColorFore(pView, vxColor(0, 255, 0));
+        c.pfnDraw(pView, &image, pSource);
+        vxgCloseVisual(pView);
+
+        int nOutside = 0, nInside = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                bool bIn = x >= 10 && x < 30 && y >= 8 && y < 24;
+                unsigned int p = ReadPixel(screen.m_pMem, x, y);
+                if (!bIn && p != 0xFFFF0000u)
+                    nOutside++;
+                if (bIn && p != 0xFFFF0000u)
+                    nInside++;
+            }
+        EXPECT_EQ(nOutside, 0);
+        EXPECT_GT(nInside, 0) << "the view's own corner is drawn";
+        EXPECT_NE(ReadPixel(screen.m_pMem, 10, 8), 0xFFFF0000u);
+    }
+    vxgCloseVisual(pSource);
+}
+
 // A screen of any size with a frame-sized back buffer in its format, whose every pixel differs
 // from its neighbours so that a misplaced copy shows.
 class VxgScaledFlip : public testing::TestWithParam<int>
