@@ -12,6 +12,7 @@
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
+#include "vxstring.h"
 #include "vxtime.h"
 
 int score = 0;
@@ -331,7 +332,7 @@ void GameRecordFrameTime(float fMs)
 void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize)
 {
     nFrames++;
-    snprintf(szText, nTextSize, "%.2f", nFrames / (fNow - fStart));
+    vxStrPrintHundredths(nFrames / (fNow - fStart), szText, nTextSize);
     if (nFrames == 60)
     {
         fStart = fStart + (fNow - fStart) * 0.5f;

@@ -1,5 +1,6 @@
 #include "vxstring.h"
 
+#include <cmath>
 #include <cstring>
 
 char* vxStrDeepCopy(const char* sz)
@@ -64,4 +65,34 @@ bool vxStrReadLine(FILE* pFile, char* szLine, int nSize)
     if (nLength > 0)
         szLine[nLength - 1] = 0;
     return true;
+}
+
+void vxStrPrintHundredths(float fValue, char* szText, int nSize)
+{
+    // A float times 100 is exact in a double (24 + 7 bits), so rounding that to the nearest
+    // whole number, ties to even, rounds exactly as printf does. Others go to printf.
+    double fHundredths = (double)fValue * 100.0;
+    if (std::signbit(fValue) || !(fHundredths < 1e15) || nSize <= 0)
+    {
+        snprintf(szText, nSize > 0 ? (size_t)nSize : 0, "%.2f", fValue);
+        return;
+    }
+    long long n = (long long)nearbyint(fHundredths);
+    char szDigits[24];
+    int i = (int)sizeof(szDigits);
+    szDigits[--i] = '\0';
+    szDigits[--i] = (char)('0' + n % 10);
+    szDigits[--i] = (char)('0' + n / 10 % 10);
+    szDigits[--i] = '.';
+    n /= 100;
+    do
+    {
+        szDigits[--i] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    int nLength = (int)sizeof(szDigits) - 1 - i;
+    if (nLength > nSize - 1)
+        nLength = nSize - 1;
+    memcpy(szText, szDigits + i, (size_t)nLength);
+    szText[nLength] = '\0';
 }

@@ -15,3 +15,6 @@ void vxStrReplace(char*& szOwned, const char* sz);
 // the end of the file, so a last line without its newline does not count, and on a read error
 // (a directory opened as a file), which would otherwise never reach the end.
 bool vxStrReadLine(FILE* pFile, char* szLine, int nSize);
+// Writes fValue as printf's "%.2f" does (at most nSize - 1 bytes and the terminating zero), at a
+// fraction of the cost: the frame rate is printed at every frame.
+void vxStrPrintHundredths(float fValue, char* szText, int nSize);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -80,6 +81,34 @@ TEST(VxStrToLower, LowersOnlyAsciiCapitals)
     char szHigh[] = "\xC4Z@[";
     vxStrToLower(szHigh);
     EXPECT_STREQ(szHigh, "\xC4z@[");
+}
+
+// The same text as printf's "%.2f", ties and all: exact halves round to even.
+TEST(VxStrPrintHundredths, PrintsWhatPrintfPrints)
+{
+    auto Expect = [](float f, int nSize) {
+        char szWant[64], szGot[64];
+        memset(szGot, 'x', sizeof(szGot));
+        snprintf(szWant, (size_t)nSize, "%.2f", f);
+        vxStrPrintHundredths(f, szGot, nSize);
+        EXPECT_STREQ(szGot, szWant) << f << " in " << nSize;
+        return std::string(szWant) == szGot;
+    };
+    const float afCases[] = {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, 2.675f, 17.995f, 18.0f,
+                             99.995f, 1234.5f, 3e9f, 1e13f, 1e14f, 1e30f, -1.5f, INFINITY, NAN};
+    for (float f : afCases)
+        for (int nSize : {64, 5, 1})
+            Expect(f, nSize);
+
+    unsigned int nSeed = 12345;
+    int nWrong = 0;
+    for (int i = 0; i < 200000 && nWrong < 5; i++)
+    {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        float f = (float)(nSeed >> 8) / (float)(1u << (nSeed % 24));
+        if (!Expect(f, 64))
+            nWrong++;
+    }
 }
 
 std::string LogOutput(void (*fnWrite)())
