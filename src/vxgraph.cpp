@@ -638,25 +638,9 @@ static SDL_Rect ScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAl
         bRepaintAll = true;
     }
 
-    int nLeft = w, nRight = -1, nTop = -1, nBottom = -1;
-    SDL_LockSurface(pSrc);
-    SDL_LockSurface(pDest);
-    for (int j = 0; j < h; ++j)
-    {
-        const Uint8* pIn = (const Uint8*)pSrc->pixels + j * pSrc->pitch;
-        Uint8* pShown = pScreen->m_pShown + j * nShownRow;
-        int a = 0, b = w - 1;
-        if (!bRepaintAll)
-        {
-            int nRowBytes = w * nBytes;
-            if (memcmp(pIn, pShown, nRowBytes) == 0)
-                continue;
-            a = FirstDifference(pIn, pShown, nRowBytes) / nBytes;
-            b = LastDifference(pIn, pShown, nRowBytes) / nBytes;
-        }
-        int nSpan = b - a + 1;
+    // Widens the pixels a to a + nSpan - 1 of source row j into the screen, and notes them as shown.
+    auto PaintSpan = [&](int j, const Uint8* pIn, Uint8* pShown, int a, int nSpan) {
         memcpy(pShown + a * nBytes, pIn + a * nBytes, (size_t)nSpan * nBytes);
-
         const Uint8* pFrom = pIn + a * nBytes;
         Uint8* pRow = (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch
             + (x0 + a * nScale) * nBytes;
@@ -677,6 +661,56 @@ static SDL_Rect ScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAl
         }
         for (int k = 1; k < nScale; ++k)
             memcpy(pRow + k * pDest->pitch, pRow, (size_t)nSpan * nScale * nBytes);
+    };
+
+    int nLeft = w, nRight = -1, nTop = -1, nBottom = -1;
+    SDL_LockSurface(pSrc);
+    SDL_LockSurface(pDest);
+    for (int j = 0; j < h; ++j)
+    {
+        const Uint8* pIn = (const Uint8*)pSrc->pixels + j * pSrc->pitch;
+        Uint8* pShown = pScreen->m_pShown + j * nShownRow;
+        int a = 0, b = w - 1;
+        if (!bRepaintAll)
+        {
+            int nRowBytes = w * nBytes;
+            if (memcmp(pIn, pShown, nRowBytes) == 0)
+                continue;
+            a = FirstDifference(pIn, pShown, nRowBytes) / nBytes;
+            b = LastDifference(pIn, pShown, nRowBytes) / nBytes;
+        }
+        if (bRepaintAll || nBytes != 4)
+        {
+            PaintSpan(j, pIn, pShown, a, b - a + 1);
+        }
+        else
+        {
+            // A scrolling view leaves the background behind it as it was: only the runs of
+            // changed pixels are widened, a run ending where GAP pixels in a row are the same.
+            const int GAP = 4;
+            const Uint32* pNew = (const Uint32*)pIn;
+            const Uint32* pOld = (const Uint32*)pShown;
+            int i = a;
+            while (i <= b)
+            {
+                int nStart = i, nSame = 0, nEnd = i;
+                for (++i; i <= b && nSame < GAP; ++i)
+                {
+                    if (pNew[i] != pOld[i])
+                    {
+                        nSame = 0;
+                        nEnd = i;
+                    }
+                    else
+                    {
+                        nSame++;
+                    }
+                }
+                PaintSpan(j, pIn, pShown, nStart, nEnd - nStart + 1);
+                while (i <= b && pNew[i] == pOld[i])
+                    ++i;
+            }
+        }
 
         if (a < nLeft)
             nLeft = a;

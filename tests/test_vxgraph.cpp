@@ -615,7 +615,8 @@ TEST_P(VxgScaledFlip, EveryScreenPixelIsItsFramePixelOrBlack)
     }
 }
 
-// Later flips repaint only what changed; changes at both ends of a row and in its middle.
+// Later flips repaint only what changed; changes at both ends of a row, in its middle, and in
+// several places along one row.
 TEST_P(VxgScaledFlip, LaterFlipsShowEveryChange)
 {
     Open(1000, 700);
@@ -627,6 +628,11 @@ TEST_P(VxgScaledFlip, LaterFlipsShowEveryChange)
     vxgDrawBox(m_pBack, 319, 199, 1, 1);
     vxgDrawBox(m_pBack, 10, 50, 11, 3);
     vxgDrawBox(m_pBack, 0, 120, 320, 1);
+    // Runs of changes in one row, apart and close together.
+    vxgDrawBox(m_pBack, 30, 60, 1, 1);
+    vxgDrawBox(m_pBack, 40, 60, 1, 1);
+    vxgDrawBox(m_pBack, 43, 60, 2, 1);
+    vxgDrawBox(m_pBack, 200, 60, 5, 1);
     vxgFlip(m_pScreen, m_pBack);
     ExpectEnlarged();
 }
