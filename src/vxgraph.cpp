@@ -353,6 +353,31 @@ void vxgPutPixel(vxVisual* pVisual, int x, int y, int r, int g, int b)
     vxgPutPixel(pVisual, x, y, vxColor(r, g, b));
 }
 
+// Clips a rectangle drawn at (x, y) from (xSrc, ySrc) of its source to the visual's clip
+// rectangle; false when nothing is left.
+static bool ClipToVisual(const vxVisual* pVisual, int& xSrc, int& ySrc, int& x, int& y, int& w, int& h)
+{
+    if (x < pVisual->m_nClipX)
+    {
+        int nCut = pVisual->m_nClipX - x;
+        w -= nCut;
+        xSrc += nCut;
+        x = pVisual->m_nClipX;
+    }
+    if (y < pVisual->m_nClipY)
+    {
+        int nCut = pVisual->m_nClipY - y;
+        h -= nCut;
+        ySrc += nCut;
+        y = pVisual->m_nClipY;
+    }
+    if (x + w > pVisual->m_nClipRight)
+        w = pVisual->m_nClipRight - x;
+    if (y + h > pVisual->m_nClipBottom)
+        h = pVisual->m_nClipBottom - y;
+    return w > 0 && h > 0;
+}
+
 // Clips an image rectangle to the visual and to the image; false when nothing is left.
 static bool ClipImage(vxVisual* pVisual, vxImage* pImage, int& xSrc, int& ySrc, int& x, int& y,
                       int& w, int& h)
@@ -361,30 +386,8 @@ static bool ClipImage(vxVisual* pVisual, vxImage* pImage, int& xSrc, int& ySrc, 
         return false;
     if (xSrc < 0 || ySrc < 0 || w <= 0 || h <= 0)
         return false;
-    if (x >= pVisual->m_nClipRight || y >= pVisual->m_nClipBottom)
+    if (!ClipToVisual(pVisual, xSrc, ySrc, x, y, w, h))
         return false;
-    if (x + w > pVisual->m_nClipRight)
-        w = pVisual->m_nClipRight - x;
-    if (y + h > pVisual->m_nClipBottom)
-        h = pVisual->m_nClipBottom - y;
-    if (x < pVisual->m_nClipX)
-    {
-        int nCut = pVisual->m_nClipX - x;
-        w -= nCut;
-        xSrc += nCut;
-        x = pVisual->m_nClipX;
-        if (w <= 0)
-            return false;
-    }
-    if (y < pVisual->m_nClipY)
-    {
-        int nCut = pVisual->m_nClipY - y;
-        h -= nCut;
-        ySrc += nCut;
-        y = pVisual->m_nClipY;
-        if (h <= 0)
-            return false;
-    }
     // Callers may reach past the image's right or bottom edge; only pixels inside it are read.
     int nImageWidth = pImage->m_nWidth;
     if (pImage->m_nPitch / pImage->m_nBytesPerPixel < nImageWidth)
@@ -522,21 +525,7 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
     if (pSrc->m_pSurface == pDest->m_pSurface && x == xSrc && y == ySrc)
         return;
     // A clipped view is clipped here; SDL clips to the whole surface by itself.
-    if (x < pDest->m_nClipX)
-    {
-        xSrc += pDest->m_nClipX - x;
-        w -= pDest->m_nClipX - x;
-        x = pDest->m_nClipX;
-    }
-    if (y < pDest->m_nClipY)
-    {
-        ySrc += pDest->m_nClipY - y;
-        h -= pDest->m_nClipY - y;
-        y = pDest->m_nClipY;
-    }
-    w = SDL_min(w, pDest->m_nClipRight - x);
-    h = SDL_min(h, pDest->m_nClipBottom - y);
-    if (w <= 0 || h <= 0)
+    if (!ClipToVisual(pDest, xSrc, ySrc, x, y, w, h))
         return;
     if (CopyAsIs(pDest->m_pSurface, pSrc->m_pSurface, x, y, xSrc, ySrc, w, h))
         return;
