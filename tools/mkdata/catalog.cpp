@@ -406,30 +406,28 @@ std::string CSpriteCatalog::SourceFile(int set) const
     return s ? s->path : "";
 }
 
-bool CSpriteCatalog::HasArt(int set, int index) const
+int CSpriteCatalog::VisiblePixels(int set, int index) const
 {
     const SSpriteSetSource* s = GetSet(set);
     if (!s || index < 0 || index >= SPRITES_PER_SET)
-        return false;
+        return -1;
     int x0 = CSpriteData::SpriteX(index), y0 = CSpriteData::SpriteY(index);
+    int nVisible = 0;
     for (int y = 0; y < SPRITE_SIZE; y++)
         for (int x = 0; x < SPRITE_SIZE; x++)
             if (s->sheet.Get(x0 + x, y0 + y) >> 24)
-                return true;
-    return false;
+                nVisible++;
+    return nVisible;
+}
+
+bool CSpriteCatalog::HasArt(int set, int index) const
+{
+    return VisiblePixels(set, index) > 0;
 }
 
 bool CSpriteCatalog::IsOpaque(int set, int index) const
 {
-    const SSpriteSetSource* s = GetSet(set);
-    if (!s || index < 0 || index >= SPRITES_PER_SET)
-        return false;
-    int x0 = CSpriteData::SpriteX(index), y0 = CSpriteData::SpriteY(index);
-    for (int y = 0; y < SPRITE_SIZE; y++)
-        for (int x = 0; x < SPRITE_SIZE; x++)
-            if (!(s->sheet.Get(x0 + x, y0 + y) >> 24))
-                return false;
-    return true;
+    return VisiblePixels(set, index) == SPRITE_SIZE * SPRITE_SIZE;
 }
 
 std::vector<std::string> CSpriteCatalog::Backgrounds() const { return m_aBackgrounds; }

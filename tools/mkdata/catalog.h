@@ -69,6 +69,8 @@ private:
     CSpriteCatalog& operator=(const CSpriteCatalog&);
 
     const SSpriteSetSource* GetSet(int set) const;
+    // How many pixels of the sprite's 16 x 16 square are visible; -1 for no such sprite.
+    int VisiblePixels(int set, int index) const;
 
     std::vector<SSpriteSetSource*> m_apSets;
     std::vector<std::string> m_aBackgrounds;
