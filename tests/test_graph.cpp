@@ -8,20 +8,9 @@
 
 #include "graph.h"
 #include "paths.h"
+#include "pixels.h"
 
 namespace {
-
-unsigned int ReadPixel(vxVisual* pVisual, int x, int y)
-{
-    SDL_Surface* s = pVisual->m_pSurface;
-    SDL_LockSurface(s);
-    const unsigned char* p = (const unsigned char*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    unsigned int nValue = 0;
-    for (int i = 0; i < s->format->BytesPerPixel; ++i)
-        nValue |= (unsigned int)p[i] << (8 * i);
-    SDL_UnlockSurface(s);
-    return nValue;
-}
 
 // Every glyph cell is filled with its own code in bits 8-15 and the pixel's place in the
 // cell in bits 0-7; the cell's bottom-right pixel is transparent.

@@ -5,22 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "pixels.h"
 #include "vxgraph.h"
 #include "vximage.h"
 
 namespace {
-
-unsigned int ReadPixel(vxVisual* pVisual, int x, int y)
-{
-    SDL_Surface* s = pVisual->m_pSurface;
-    SDL_LockSurface(s);
-    const unsigned char* p = (const unsigned char*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    unsigned int nValue = 0;
-    for (int i = 0; i < s->format->BytesPerPixel; ++i)
-        nValue |= (unsigned int)p[i] << (8 * i);
-    SDL_UnlockSurface(s);
-    return nValue;
-}
 
 // What a 32-bit image pixel or mapped colour becomes on a visual of the given depth.
 unsigned int Native(int nDepth, unsigned int p)

@@ -14,6 +14,7 @@
 #include "inventory.h"
 #include "level.h"
 #include "mission.h"
+#include "pixels.h"
 #include "thing.h"
 #include "vxinput.h"
 
@@ -98,13 +99,8 @@ unsigned int HarnessPixel(vxVisual* pVisual, int px, int py)
     SDL_Surface* pSurface = pVisual->m_pSurface;
     if (px < 0 || py < 0 || px >= pSurface->w || py >= pSurface->h)
         return 0;
-    SDL_LockSurface(pSurface);
-    const Uint8* pRow = (const Uint8*)pSurface->pixels + py * pSurface->pitch;
-    Uint32 nValue = 0;
-    memcpy(&nValue, pRow + px * pSurface->format->BytesPerPixel, pSurface->format->BytesPerPixel);
-    SDL_UnlockSurface(pSurface);
     Uint8 r, g, b;
-    SDL_GetRGB(nValue, pSurface->format, &r, &g, &b);
+    SDL_GetRGB(ReadPixel(pVisual, px, py), pSurface->format, &r, &g, &b);
     return ((unsigned)r << 16) | ((unsigned)g << 8) | b;
 }
 
