@@ -1,26 +1,18 @@
 // The built game in a real window: a game played with xdotool under -record, then the demo shown
 // again with -playdemo and timed with -timedemo, and a corrupted demo refused.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "game_process.h"
 #include "paths.h"
 
 namespace {
-
-void Sleep(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class DemoWindow : public ::testing::Test
 {
@@ -33,11 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        StopGameProcess(m_pid);
         if (HasFailure())
             printf("the demos and the game's output are kept in %s\n", m_dir.c_str());
         else
@@ -47,55 +35,26 @@ protected:
     // The game started in the test folder with these options, its output in LOG.
     void Start(const std::string& options, const std::string& log)
     {
-        m_pid = fork();
+        m_pid = StartGameProcess(m_dir, log, options);
         ASSERT_GE(m_pid, 0);
-        if (m_pid == 0)
-        {
-            if (chdir(m_dir.c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
-                _exit(100);
-            dup2(fileno(stdout), 2);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            std::string command = "exec '" + BuildDir() + "/zapnor' " + options;
-            execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
-            _exit(102);
-        }
     }
 
     void FocusWindow()
     {
-        std::string wid;
-        for (int i = 0; i < 100 && wid.empty(); i++)
-        {
-            wid = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -1");
-            if (wid.empty())
-                Sleep(100);
-        }
+        std::string wid = FindGameWindow();
         ASSERT_FALSE(wid.empty()) << "no game window";
-        Shell("xdotool windowfocus " + wid.substr(0, wid.find('\n')) + " 2>/dev/null");
+        Shell("xdotool windowfocus " + wid + " 2>/dev/null");
     }
 
     void Key(const char* szKey, int nHoldMs = 80)
     {
         Shell(std::string("xdotool keydown ") + szKey);
-        Sleep(nHoldMs);
+        SleepMs(nHoldMs);
         Shell(std::string("xdotool keyup ") + szKey);
-        Sleep(100);
+        SleepMs(100);
     }
 
-    int WaitForExit(int nSeconds)
-    {
-        for (int i = 0; i < nSeconds * 10; i++)
-        {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-            }
-            Sleep(100);
-        }
-        return -1000;
-    }
+    int WaitForExit(int nSeconds) { return WaitForGameProcess(m_pid, nSeconds); }
 
     int Run(const std::string& options, const std::string& log)
     {
@@ -126,22 +85,22 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
     Start("-record game.dem", "record.log");
     FocusWindow();
     ASSERT_FALSE(HasFatalFailure());
-    Sleep(500);
+    SleepMs(500);
     Key("Return"); // Start zap game
-    Sleep(800);
+    SleepMs(800);
     Shell("xdotool keydown Right");
-    Sleep(700);
+    SleepMs(700);
     Key("Control_L");
-    Sleep(500);
+    SleepMs(500);
     Key("Alt_L");
     Shell("xdotool keyup Right");
     Key("h");
     Key("Escape", 150);
-    Sleep(300);
+    SleepMs(300);
     for (int i = 0; i < 3; i++)
         Key("Down");
     Key("Return"); // Abort Game
-    Sleep(800);
+    SleepMs(800);
     Key("Escape", 150); // leaves the title screen
     ASSERT_EQ(WaitForExit(20), 0) << Read("record.log");
 

@@ -1,12 +1,9 @@
 // The built game in a real window, played with xdotool through every screen of the front end, with
 // screenshots checked against what the shipped pictures and font must put on screen.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +11,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "game_process.h"
 #include "mission.h"
 #include "paths.h"
 #include "vximage.h"
@@ -25,11 +22,6 @@ namespace {
 
 const int W = 320;
 const int H = 200;
-
-void Sleep(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // A frame of 0xRRGGBB pixels, with cells that may hold anything (animated cursors).
 struct Frame
@@ -176,11 +168,7 @@ protected:
             delete p;
         g_apMissions.clear();
         g_pCurMission = nullptr;
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        StopGameProcess(m_pid);
         // ZAPNOR_KEEP_SHOTS=1 keeps them to be looked at after a passing run too.
         if (HasFailure() || getenv("ZAPNOR_KEEP_SHOTS"))
             printf("screenshots and the game's output are kept in %s\n", m_dir.c_str());
@@ -190,28 +178,9 @@ protected:
 
     void StartGame()
     {
-        m_pid = fork();
+        m_pid = StartGameProcess(m_dir, "zapnor.log", "");
         ASSERT_GE(m_pid, 0);
-        if (m_pid == 0)
-        {
-            if (chdir(m_dir.c_str()) != 0)
-                _exit(100);
-            FILE* out = freopen((m_dir + "/zapnor.log").c_str(), "w", stdout);
-            if (!out)
-                _exit(101);
-            dup2(fileno(stdout), 2);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            std::string exe = BuildDir() + "/zapnor";
-            execl(exe.c_str(), exe.c_str(), (char*)nullptr);
-            _exit(102);
-        }
-        std::string wid;
-        for (int i = 0; i < 100 && wid.empty(); i++)
-        {
-            wid = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -1");
-            if (wid.empty())
-                Sleep(100);
-        }
+        std::string wid = FindGameWindow();
         ASSERT_FALSE(wid.empty()) << "no game window";
         m_window = std::stoul(wid);
         std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(m_window));
@@ -227,9 +196,9 @@ protected:
         for (int i = 0; i < nTimes; i++)
         {
             Shell(std::string("xdotool keydown ") + szKey);
-            Sleep(nHoldMs);
+            SleepMs(nHoldMs);
             Shell(std::string("xdotool keyup ") + szKey);
-            Sleep(80);
+            SleepMs(80);
         }
     }
 
@@ -247,7 +216,7 @@ protected:
             c = Diff(shot, m_wx, m_wy, want, x0, y0, w, h);
             if (c.nWrong == 0)
                 return;
-            Sleep(200);
+            SleepMs(200);
         }
         ADD_FAILURE() << szName << ": " << c.nWrong << " of " << c.nChecked
                       << " pixels differ, first " << c.firstWrong;
@@ -262,20 +231,7 @@ protected:
         return shot;
     }
 
-    int WaitForExit(int nSeconds)
-    {
-        for (int i = 0; i < nSeconds * 10; i++)
-        {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-            }
-            Sleep(100);
-        }
-        return -1000;
-    }
+    int WaitForExit(int nSeconds) { return WaitForGameProcess(m_pid, nSeconds); }
 
     std::string ReadFile(const std::string& name)
     {
@@ -363,7 +319,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
 
     // A game: the skin around the view, then the in-game menu and "Abort Game".
     Key("Return");
-    Sleep(1500);
+    SleepMs(1500);
     Key("Right", 400);
     Shot game = TakeShot("8-game");
     {

@@ -1,0 +1,67 @@
+#include "game_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "paths.h"
+
+pid_t StartGameProcess(const std::string& dir, const std::string& log, const std::string& options)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(dir.c_str()) != 0 || !freopen(log.c_str(), "w", stdout))
+        _exit(100);
+    dup2(fileno(stdout), 2);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string command = "exec '" + BuildDir() + "/zapnor' " + options;
+    execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
+    _exit(102);
+}
+
+int WaitForGameProcess(pid_t& pid, int nSeconds)
+{
+    for (int i = 0; i < nSeconds * 10; i++)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        }
+        SleepMs(100);
+    }
+    return -1000;
+}
+
+void StopGameProcess(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+std::string FindGameWindow()
+{
+    std::string wid;
+    for (int i = 0; i < 100 && wid.empty(); i++)
+    {
+        wid = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -1");
+        if (wid.empty())
+            SleepMs(100);
+    }
+    return wid.substr(0, wid.find('\n'));
+}
+
+void SleepMs(int nMilliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
+}
