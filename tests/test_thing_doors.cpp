@@ -82,13 +82,6 @@ protected:
     void TearDown() override
     {
         HarnessEndGame();
-        // Ending a game keeps the last level's things and bullets; the next game would free them.
-        for (CThing* thing : g_apThings)
-            delete thing;
-        g_apThings.clear();
-        for (CBullet* bullet : g_apBullets)
-            delete bullet;
-        g_apBullets.clear();
     }
 
     // Row 0 of rows is level row 10, column 0 level column 10. Upper-case letters are the hero

@@ -59,10 +59,6 @@ protected:
 	void TearDown() override
 	{
 		HarnessEndGame();
-		// The game keeps the last level's things until a level set-up that never comes here.
-		for (CThing* pThing : g_apThings)
-			delete pThing;
-		g_apThings.clear();
 	}
 
 	// '#' wall, '@' hero start, 's' spike, 'b' spike ball, 'c' crawler, 'r' robot, 'f' and 'g'

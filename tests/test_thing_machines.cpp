@@ -53,10 +53,6 @@ protected:
 	void TearDown() override
 	{
 		HarnessEndGame();
-		// The game keeps the last level's things until a level set-up that never comes here.
-		for (CThing* pThing : g_apThings)
-			delete pThing;
-		g_apThings.clear();
 	}
 
 	// '#' wall, '@' hero start, 'L' lift, '>' and '<' conveyors, 'F' fan, 'X' soft block,

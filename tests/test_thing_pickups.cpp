@@ -68,13 +68,6 @@ protected:
     void TearDown() override
     {
         HarnessEndGame();
-        // Ending a game keeps the last level's things and bullets; the next game would free them.
-        for (CThing* thing : g_apThings)
-            delete thing;
-        g_apThings.clear();
-        for (CBullet* bullet : g_apBullets)
-            delete bullet;
-        g_apBullets.clear();
     }
 
     // Letters 'a', 'b', ... stand for sprites THING, THING + 1, ... of set 0. Row 0 of rows is
