@@ -75,14 +75,6 @@ protected:
 		HarnessStartGame(HarnessAddLevel(rows, legend, CX0, CY0));
 	}
 
-	template <class T> T* Find()
-	{
-		for (CThing* pThing : g_apThings)
-			if (T* p = dynamic_cast<T*>(pThing))
-				return p;
-		return nullptr;
-	}
-
 	template <class T> int Count()
 	{
 		int n = 0;
@@ -156,7 +148,7 @@ TEST_F(Hazards, PopUpSpikeShowsItsRaisedPictureAfterATouchInGraceTime)
 	HarnessExtra(0, SPIKE, 0, 1);
 	Play({"S       ",
 	      "########"});
-	CSpike* pSpike = Find<CSpike>();
+	CSpike* pSpike = HarnessFind<CSpike>();
 	ASSERT_NE(pSpike, nullptr);
 	HeroSetHurting(true);
 	HarnessFrame(1);
@@ -194,7 +186,7 @@ TEST_F(Hazards, SpikeBallSkipsItsStartingStepsOnTheFirstTickOnly)
 		      "      ",
 		      "     b",
 		      "######"});
-		CSpikeBall* pBall = Find<CSpikeBall>();
+		CSpikeBall* pBall = HarnessFind<CSpikeBall>();
 		ASSERT_NE(pBall, nullptr);
 		HarnessFrame(1);
 		EXPECT_EQ(pBall->m_nBounce, c.nBounceAfterFirst);
@@ -216,7 +208,7 @@ TEST_F(Hazards, CrawlerClimbsItsWallAndTurnsWhereItEnds)
 	Play({"     #",
 	      "@   c#",
 	      "######"});
-	CCrawler* pCrawler = Find<CCrawler>();
+	CCrawler* pCrawler = HarnessFind<CCrawler>();
 	ASSERT_NE(pCrawler, nullptr);
 	int nStartY = pCrawler->m_y;
 	HarnessFrame(3);
@@ -241,7 +233,7 @@ TEST_F(Hazards, CrawlerWithoutWallTurnsEveryFrameInPlace)
 {
 	Play({"@   c ",
 	      "######"});
-	CCrawler* pCrawler = Find<CCrawler>();
+	CCrawler* pCrawler = HarnessFind<CCrawler>();
 	ASSERT_NE(pCrawler, nullptr);
 	int nY = pCrawler->m_y;
 	for (int n = 0; n < 6; n++)
@@ -273,7 +265,7 @@ TEST_F(Hazards, RobotWalksTurnsAtWallsAndEdgesAndWaitsForItsFall)
 	{
 		SCOPED_TRACE(c.szName);
 		Play(c.rows);
-		CRobot* pRobot = Find<CRobot>();
+		CRobot* pRobot = HarnessFind<CRobot>();
 		ASSERT_NE(pRobot, nullptr);
 		int nX = pRobot->m_x;
 		for (int n = 0; n < c.nFrames; n++)
@@ -298,7 +290,7 @@ TEST_F(Hazards, RobotInTheAirFallsWithoutWalking)
 	      "  #   ",
 	      "      ",
 	      "######"});
-	CRobot* pRobot = Find<CRobot>();
+	CRobot* pRobot = HarnessFind<CRobot>();
 	ASSERT_NE(pRobot, nullptr);
 	int nX = pRobot->m_x;
 	int nY = pRobot->m_y;
@@ -338,11 +330,11 @@ TEST_F(Hazards, ShotEnemiesPayAndSomeExplode)
 		int nScore = score;
 		EXPECT_TRUE(GameThingResult(pEnemy, pEnemy->OnHeroShot())) << "destroyed";
 		EXPECT_EQ(score - nScore, c.nScore);
-		CFloatingScore* pFloat = Find<CFloatingScore>();
+		CFloatingScore* pFloat = HarnessFind<CFloatingScore>();
 		ASSERT_NE(pFloat, nullptr);
 		EXPECT_EQ(pFloat->m_x, nX);
 		EXPECT_EQ(pFloat->m_y, nY);
-		CExplosion* pExplosion = Find<CExplosion>();
+		CExplosion* pExplosion = HarnessFind<CExplosion>();
 		EXPECT_EQ(pExplosion != nullptr, c.bExplodes);
 		if (pExplosion)
 		{
@@ -361,7 +353,7 @@ TEST_F(Hazards, RobotShotByTheHeroIsGone)
 	HarnessFrame(1);
 	HarnessHold(VXKEY_ALT, false);
 	HarnessFrame(4);
-	EXPECT_EQ(Find<CRobot>(), nullptr);
+	EXPECT_EQ(HarnessFind<CRobot>(), nullptr);
 	EXPECT_EQ(score, 100);
 }
 
@@ -395,7 +387,7 @@ TEST_F(Hazards, FlameThrowerDrawsWarningThenAlternatingFlames)
 {
 	Play({"@   f   ",
 	      "########"});
-	CFlameThrow* pFlame = Find<CFlameThrow>();
+	CFlameThrow* pFlame = HarnessFind<CFlameThrow>();
 	ASSERT_NE(pFlame, nullptr);
 	int cx = pFlame->m_x;
 	int cy = pFlame->m_y;
@@ -455,7 +447,7 @@ TEST_F(Hazards, WeightTriggersOnlyForAHeroBeneathOneOfItsColumns)
 			rows[2] = "#########";
 		rows[1 + c.nHeroRow][3 + c.nHeroColumn] = '@';
 		Play(rows);
-		CAcme* pWeight = Find<CAcme>();
+		CAcme* pWeight = HarnessFind<CAcme>();
 		ASSERT_NE(pWeight, nullptr);
 		HarnessFrame(1);
 		EXPECT_EQ(pWeight->m_nState != -1, c.bTriggers);
@@ -472,12 +464,12 @@ TEST_F(Hazards, WeightHitsTheHeroThroughGraceTime)
 	      "      ",
 	      "   @  ",
 	      "######"});
-	for (int n = 0; n < 30 && Find<CAcme>(); n++)
+	for (int n = 0; n < 30 && HarnessFind<CAcme>(); n++)
 	{
 		HeroSetHurting(true);
 		HarnessFrame(1);
 	}
-	EXPECT_EQ(Find<CAcme>(), nullptr) << "used up on the hero";
+	EXPECT_EQ(HarnessFind<CAcme>(), nullptr) << "used up on the hero";
 	EXPECT_EQ(health, 9);
 }
 
@@ -490,7 +482,7 @@ TEST_F(Hazards, WeightShakesThenVanishesOnTheFloorItHits)
 	      "      ",
 	      "   @  ",
 	      "######"});
-	CAcme* pWeight = Find<CAcme>();
+	CAcme* pWeight = HarnessFind<CAcme>();
 	ASSERT_NE(pWeight, nullptr);
 	HarnessFrame(1);
 	ASSERT_EQ(pWeight->m_nState, 0);
@@ -504,8 +496,8 @@ TEST_F(Hazards, WeightShakesThenVanishesOnTheFloorItHits)
 	EXPECT_EQ(pWeight->m_nState, 24);
 	EXPECT_EQ(pWeight->m_ShootBounds.y1, 24);
 	HarnessFrame(2);
-	EXPECT_EQ(Find<CAcme>(), nullptr) << "its box at 40 pixels down meets the block";
-	EXPECT_EQ(Find<CExplosion>(), nullptr);
+	EXPECT_EQ(HarnessFind<CAcme>(), nullptr) << "its box at 40 pixels down meets the block";
+	EXPECT_EQ(HarnessFind<CExplosion>(), nullptr);
 	EXPECT_EQ(health, 10);
 }
 
@@ -514,7 +506,7 @@ TEST_F(Hazards, DynamiteFlamesStopAtTheEndOfTheFloorAndAtWalls)
 	// Floor under two cells to the right, a wall in the fourth cell to the left.
 	Play({"@#   d      ",
 	      "########    "});
-	CDynamite* pDynamite = Find<CDynamite>();
+	CDynamite* pDynamite = HarnessFind<CDynamite>();
 	ASSERT_NE(pDynamite, nullptr);
 	int nMaxRight = 0;
 	int nMaxLeft = 0;
@@ -522,7 +514,7 @@ TEST_F(Hazards, DynamiteFlamesStopAtTheEndOfTheFloorAndAtWalls)
 	for (int n = 0; n < 28; n++)
 	{
 		HarnessFrame(1);
-		ASSERT_EQ(Find<CDynamite>(), pDynamite);
+		ASSERT_EQ(HarnessFind<CDynamite>(), pDynamite);
 		EXPECT_EQ(pDynamite->m_ActionBounds.x1, -1);
 		if (pDynamite->m_nRightLength > 0)
 			nMaxRight = std::max(nMaxRight, pDynamite->m_nRightStart + pDynamite->m_nRightLength - 1);
@@ -534,7 +526,7 @@ TEST_F(Hazards, DynamiteFlamesStopAtTheEndOfTheFloorAndAtWalls)
 	EXPECT_EQ(nMaxLeft, 3);
 	EXPECT_TRUE(bCentreBurnt);
 	HarnessFrame(1);
-	EXPECT_EQ(Find<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
+	EXPECT_EQ(HarnessFind<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
 }
 
 TEST_F(Hazards, DynamiteFlameFrontMovesOutOneCellEveryTwoFrames)
@@ -544,7 +536,7 @@ TEST_F(Hazards, DynamiteFlameFrontMovesOutOneCellEveryTwoFrames)
 	      "                 ",
 	      "        d        ",
 	      "#################"});
-	CDynamite* pDynamite = Find<CDynamite>();
+	CDynamite* pDynamite = HarnessFind<CDynamite>();
 	ASSERT_NE(pDynamite, nullptr);
 	int cx = pDynamite->m_x;
 	int cy = pDynamite->m_y;
@@ -579,7 +571,7 @@ TEST_F(Hazards, DynamiteHurtsThroughTheCellsOfItsLatestDrawing)
 {
 	Play({"    @ d   ",
 	      "##########"});
-	CDynamite* pDynamite = Find<CDynamite>();
+	CDynamite* pDynamite = HarnessFind<CDynamite>();
 	ASSERT_NE(pDynamite, nullptr);
 	HarnessFrame(15);  // drawn at timer 14: the flames reach one cell each way
 	EXPECT_EQ(health, 10);

@@ -66,14 +66,6 @@ protected:
 		HarnessStartGame(HarnessAddLevel(rows, legend, CX0, CY0));
 	}
 
-	template <class T> T* Find()
-	{
-		for (CThing* pThing : g_apThings)
-			if (T* p = dynamic_cast<T*>(pThing))
-				return p;
-		return nullptr;
-	}
-
 	// One frame with a single latched key and nothing held.
 	void Press(int& latch)
 	{
@@ -99,7 +91,7 @@ TEST_F(Machines, LiftStopsWhenTheHeroMeetsABlockAbove)
 	      "  @  ",
 	      "  L  ",
 	      "#####"});
-	CLift* pLift = Find<CLift>();
+	CLift* pLift = HarnessFind<CLift>();
 	ASSERT_NE(pLift, nullptr);
 	HarnessFrame(1);
 	int nY = y;
@@ -129,7 +121,7 @@ TEST_F(Machines, LiftSinksOneCellPerFrameOnceTheHeroHasLeft)
 	      "  @    ",
 	      "  L  ##",
 	      "#######"});
-	CLift* pLift = Find<CLift>();
+	CLift* pLift = HarnessFind<CLift>();
 	ASSERT_NE(pLift, nullptr);
 	HarnessFrame(1);
 	for (int n = 0; n < 3; n++)
@@ -207,7 +199,7 @@ TEST_F(Machines, FanSpeedSetsItsAnimationAndBlowing)
 		Play({"  F        ",
 		      "  @        ",
 		      "###########"});
-		CFan* pFan = Find<CFan>();
+		CFan* pFan = HarnessFind<CFan>();
 		ASSERT_NE(pFan, nullptr);
 		EXPECT_EQ(pFan->m_ActionBounds.x2, 63);
 		int nX = HeroX();
@@ -245,7 +237,7 @@ TEST_F(Machines, ShotFanWindsDownAndNeverBlowsAgain)
 	Play({"  F        ",
 	      "  @        ",
 	      "###########"});
-	CFan* pFan = Find<CFan>();
+	CFan* pFan = HarnessFind<CFan>();
 	ASSERT_NE(pFan, nullptr);
 	int nX = HeroX();
 	EXPECT_EQ(pFan->OnHeroShot(), 0);
@@ -263,7 +255,7 @@ TEST_F(Machines, SlowFanOnceShotKeepsTurningWithoutBlowing)
 	Play({"  F        ",
 	      "  @        ",
 	      "###########"});
-	CFan* pFan = Find<CFan>();
+	CFan* pFan = HarnessFind<CFan>();
 	ASSERT_NE(pFan, nullptr);
 	int nX = HeroX();
 	pFan->OnHeroShot();
@@ -306,16 +298,16 @@ TEST_F(Machines, ShotSoftBlockPaysTenPointsWithoutAFloatingScore)
 {
 	Play({"@  X  ",
 	      "######"});
-	CSoftBlock* pSoft = Find<CSoftBlock>();
+	CSoftBlock* pSoft = HarnessFind<CSoftBlock>();
 	ASSERT_NE(pSoft, nullptr);
 	int cx = pSoft->m_x;
 	int cy = pSoft->m_y;
 	EXPECT_TRUE(check_solid(cx, cy, true));
 	Press(key_shoot);
 	HarnessFrame(3);
-	EXPECT_EQ(Find<CSoftBlock>(), nullptr);
+	EXPECT_EQ(HarnessFind<CSoftBlock>(), nullptr);
 	EXPECT_EQ(score, 10);
-	EXPECT_EQ(Find<CFloatingScore>(), nullptr);
+	EXPECT_EQ(HarnessFind<CFloatingScore>(), nullptr);
 	bool bExplosionInCell = false;
 	for (CThing* pThing : g_apThings)
 	{

@@ -50,6 +50,7 @@
 //                            Tests that set the key_* latches themselves call GameHeartBeat.
 //   HarnessEndGame()         GameCleanup, then destroys the things the game keeps until its
 //                            next level set-up, so a test leaves nothing behind.
+//   HarnessFind<T>()         the first thing of class T in g_apThings, or null.
 //
 // Probes
 //   CProbe                   a thing whose operations count their calls and answer with the
@@ -60,6 +61,7 @@
 #include <string>
 #include <vector>
 
+#include "game.h"
 #include "thing.h"
 
 struct vxVisual;
@@ -97,6 +99,14 @@ void HarnessStartGame(int level = 0);
 void HarnessHold(int code, bool bDown);
 void HarnessFrame(int n = 1);
 void HarnessEndGame();
+
+template <class T> T* HarnessFind()
+{
+    for (CThing* pThing : g_apThings)
+        if (T* p = dynamic_cast<T*>(pThing))
+            return p;
+    return nullptr;
+}
 
 class CProbe : public CThing
 {
