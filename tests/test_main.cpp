@@ -23,6 +23,27 @@ const char* const USAGE =
     "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
     "---------------------------------------------------------\n";
 
+std::string Joined(const std::vector<const char*>& args)
+{
+    std::string joined;
+    for (const char* a : args)
+        joined += std::string(" ") + a;
+    return joined;
+}
+
+// MurgParseCommandLine on "zapnor" and these arguments; what it printed goes to *pOut.
+bool Parse(const std::vector<const char*>& args, std::string* pOut)
+{
+    std::vector<char*> argv{(char*)"zapnor"};
+    for (const char* a : args)
+        argv.push_back((char*)a);
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
+    *pOut = testing::internal::GetCapturedStdout();
+    return bFull;
+}
+
 TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
 {
     struct
@@ -42,18 +63,9 @@ TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
     };
     for (const auto& c : cases)
     {
-        std::vector<char*> argv{(char*)"zapnor"};
-        std::string joined;
-        for (const char* a : c.args)
-        {
-            argv.push_back((char*)a);
-            joined += std::string(" ") + a;
-        }
-        SCOPED_TRACE(joined);
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
-        std::string out = testing::internal::GetCapturedStdout();
+        SCOPED_TRACE(Joined(c.args));
+        std::string out;
+        bool bFull = Parse(c.args, &out);
         EXPECT_EQ(bFull, c.bFullScreen);
         // The usage text only when there is no argument at all.
         EXPECT_EQ(out, c.args.empty() ? USAGE : "");
@@ -80,19 +92,10 @@ TEST(CommandLine, DashSNamesTheScaleFactor)
     };
     for (const auto& c : cases)
     {
-        std::vector<char*> argv{(char*)"zapnor"};
-        std::string joined;
-        for (const char* a : c.args)
-        {
-            argv.push_back((char*)a);
-            joined += std::string(" ") + a;
-        }
-        SCOPED_TRACE(joined);
-        argv.push_back(nullptr);
+        SCOPED_TRACE(Joined(c.args));
         g_nGraphScale = 0;
-        testing::internal::CaptureStdout();
-        bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        bool bFull = Parse(c.args, &out);
         EXPECT_EQ(g_nGraphScale, c.nScale);
         EXPECT_EQ(bFull, c.bFullScreen);
         EXPECT_EQ(out, c.bComplains ? complaint : "");
