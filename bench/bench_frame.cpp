@@ -35,7 +35,8 @@ static void RunFrames(benchmark::State& state, const SBenchScene& scene)
     }
     state.counters["things"] = scene.nThings;
     state.counters["in_view"] = scene.nVisible;
-    state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.SetLabel(scene.name);
 }
 
@@ -48,10 +49,22 @@ static void RunLevelSetup(benchmark::State& state, const SBenchScene& scene)
     state.SetLabel(scene.name);
 }
 
-static void BM_FrameBusiestLevel(benchmark::State& state) { RunFrames(state, s_busiest); }
-static void BM_FrameStressLevel(benchmark::State& state) { RunFrames(state, s_stress); }
-static void BM_LevelSetupBusiest(benchmark::State& state) { RunLevelSetup(state, s_busiest); }
-static void BM_LevelSetupStress(benchmark::State& state) { RunLevelSetup(state, s_stress); }
+static void BM_FrameBusiestLevel(benchmark::State& state)
+{
+    RunFrames(state, s_busiest);
+}
+static void BM_FrameStressLevel(benchmark::State& state)
+{
+    RunFrames(state, s_stress);
+}
+static void BM_LevelSetupBusiest(benchmark::State& state)
+{
+    RunLevelSetup(state, s_busiest);
+}
+static void BM_LevelSetupStress(benchmark::State& state)
+{
+    RunLevelSetup(state, s_stress);
+}
 
 BENCHMARK(BM_FrameBusiestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStressLevel)->Unit(benchmark::kMicrosecond);

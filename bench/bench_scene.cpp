@@ -131,7 +131,8 @@ static bool PlaceHero(SBenchScene* pScene)
     {
         for (int cx = 1; cx <= 126; cx++)
         {
-            if (check_solid(cx, cy, true) || check_solid(cx, cy - 1, true) || !check_solid(cx, cy + 1, true))
+            if (check_solid(cx, cy, true) || check_solid(cx, cy - 1, true) ||
+                !check_solid(cx, cy + 1, true))
                 continue;
             relocate_hero(cx, cy);
             aPlaces.push_back(SPlace{cx, cy, BenchVisibleThings()});
@@ -207,7 +208,8 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
         {
             int nType = pSet->GetType(k);
             int nFlags = pSet->GetFlags(k);
-            if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) && *pnSolid < 0)
+            if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) &&
+                *pnSolid < 0)
                 *pnSolid = s * 256 + k;
             if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
                 continue;
@@ -300,10 +302,12 @@ SBenchScene BenchStressScene()
     s_path = path;
     atexit([] { remove(s_path.c_str()); });
     if (!Survives(scene))
-        fprintf(stderr, "bench: the hero does not survive the stress level; figures include a restart\n");
+        fprintf(stderr,
+                "bench: the hero does not survive the stress level; figures include a restart\n");
     CountScene(&scene);
     char szText[128];
-    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.nThings, (int)aKinds.size());
+    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.nThings,
+             (int)aKinds.size());
     scene.name = szText;
     return scene;
 }

@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "hiscores.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWriteFile("in.dat", data, size);
     if (!LoadHighScores("in.dat"))

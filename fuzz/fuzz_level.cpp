@@ -5,10 +5,10 @@
 #include "fuzz_support.h"
 #include "level.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWriteFile("data/in.lvl", data, size);
-    unsigned char *grid = level_load(0, "in.lvl");
+    unsigned char* grid = level_load(0, "in.lvl");
     if (!grid || apLevels.size() != 1)
         abort();
     size_t kept = size < (size_t)LEVEL_SIZE ? size : (size_t)LEVEL_SIZE;

@@ -7,9 +7,9 @@
 #include "fuzz_support.h"
 #include "mission.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string input((const char *)data, size);
+    std::string input((const char*)data, size);
     std::string parts[4];
     size_t start = 0;
     for (int k = 0; k < 4; k++)
@@ -26,21 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Names leaving the scratch folder could reach devices that never end.
     if (parts[0].find("..") != std::string::npos)
         return 0;
-    FuzzWriteFile("data/missions.txt", (const uint8_t *)parts[0].data(), parts[0].size());
+    FuzzWriteFile("data/missions.txt", (const uint8_t*)parts[0].data(), parts[0].size());
     for (int k = 1; k < 4; k++)
-        FuzzWriteFile("data/m" + std::to_string(k) + ".txt", (const uint8_t *)parts[k].data(),
+        FuzzWriteFile("data/m" + std::to_string(k) + ".txt", (const uint8_t*)parts[k].data(),
                       parts[k].size());
 
     int result = LoadMissions("data/missions.txt");
     if ((result == 0) != !g_apMissions.empty())
         abort();
-    for (CMission *mission : g_apMissions)
+    for (CMission* mission : g_apMissions)
     {
         if (mission->GetName())
             (void)strlen(mission->GetName());
         for (int i = 0; i < mission->NumLevels(); i++)
         {
-            CLevel *level = mission->GetLevel(i);
+            CLevel* level = mission->GetLevel(i);
             if (!level || !level->GetFilename())
                 abort();
             (void)strlen(level->GetFilename());
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
         for (int n = 0; n < MAX_SPRITE_SETS; n++)
         {
-            CSpriteData *set = mission->GetSpriteData(n);
+            CSpriteData* set = mission->GetSpriteData(n);
             if (set && (set->m_nSetNumber != n || !set->GetImageFile() || !set->GetDataFile()))
                 abort();
         }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 static std::string g_scratch;
 static std::vector<std::string> g_args;
@@ -16,12 +16,12 @@ static void RemoveScratch()
     std::filesystem::remove_all(g_scratch, ignored);
 }
 
-static std::string Absolute(const std::string &path)
+static std::string Absolute(const std::string& path)
 {
     return path.empty() || path[0] == '/' ? path : std::filesystem::absolute(path).string();
 }
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Corpus folders, and flags naming files, must still be found after the change of folder.
     for (int i = 1; i < *argc; i++)
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         }
     }
     for (int i = 1; i < *argc; i++)
-        (*argv)[i] = const_cast<char *>(g_args[i - 1].c_str());
+        (*argv)[i] = const_cast<char*>(g_args[i - 1].c_str());
 
     char dir[] = "/tmp/zapnor-fuzz-XXXXXX";
     if (!mkdtemp(dir))
@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-void FuzzWriteFile(const std::string &path, const uint8_t *data, size_t size)
+void FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
-    FILE *file = fopen(path.c_str(), "wb");
+    FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         abort();
     if (size && fwrite(data, 1, size, file) != size)

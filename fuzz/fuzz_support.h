@@ -7,4 +7,4 @@
 #include <string>
 
 // Writes size bytes to path inside the scratch folder.
-void FuzzWriteFile(const std::string &path, const uint8_t *data, size_t size);
+void FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size);

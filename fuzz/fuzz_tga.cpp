@@ -2,7 +2,7 @@
 #include "fuzz_support.h"
 #include "vximage.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWriteFile("in.tga", data, size);
     vxImage image;

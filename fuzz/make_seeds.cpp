@@ -11,11 +11,11 @@
 
 static std::string g_out;
 
-static void Seed(const std::string &target, const std::string &name, const std::string &bytes)
+static void Seed(const std::string& target, const std::string& name, const std::string& bytes)
 {
     std::filesystem::create_directories(g_out + "/" + target);
     std::string path = g_out + "/" + target + "/" + name;
-    FILE *file = fopen(path.c_str(), "wb");
+    FILE* file = fopen(path.c_str(), "wb");
     if (!file || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
     {
         fprintf(stderr, "make_seeds: cannot write %s\n", path.c_str());
@@ -24,10 +24,10 @@ static void Seed(const std::string &target, const std::string &name, const std::
     fclose(file);
 }
 
-static std::string ReadBack(const std::string &path)
+static std::string ReadBack(const std::string& path)
 {
     std::string text;
-    FILE *file = fopen(path.c_str(), "rb");
+    FILE* file = fopen(path.c_str(), "rb");
     if (!file)
         exit(1);
     int c;
@@ -52,7 +52,7 @@ static std::string Tga(int type, int w, int h, int depth, int descriptor)
     return bytes;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2)
     {
@@ -75,7 +75,9 @@ int main(int argc, char **argv)
     Seed("missions", "example",
          "m1.txt\n\nm2.txt\n"
          "\n=\n"
-         "Caverns\nA description\n~\nc1.lvl,data/c1.tga,x,y\nc2.lvl\n~\n0,s0.tga,s0.dat\n4,s4.tga,s4.dat\n~\nrest\n"
+         "Caverns\nA "
+         "description\n~\nc1.lvl,data/"
+         "c1.tga,x,y\nc2.lvl\n~\n0,s0.tga,s0.dat\n4,s4.tga,s4.dat\n~\nrest\n"
          "\n=\n"
          "Towers\n~\nt1.lvl,data/bg.tga\n~\r\n~\n300,a,b\n7,a\n~\n"
          "\n=\n"

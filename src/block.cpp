@@ -7,23 +7,59 @@
 #include "vximage.h"
 #include "vxstring.h"
 
-const char *block_type_names[NUM_BLOCK_TYPES] = {
-    " 0 Nothing",   " 1 ",          " 2 ",           " 3 Softsolid",      " 4 ",
-    " 5 ",          " 6 ",          " 7 Lift",       " 8 Teleporter",     " 9 ",
-    "10 ",          "11 Firepower", "12 ",           "13 Conveyor",       "14 Letter",
-    "15 Box",       "16 ",          "17 Pickup",     "18 ",               "19 PowerBoots",
-    "20 Coke",      "21 ",          "22 ",           "23 Dynamite",       "24 FlameThrow",
-    "25 Key",       "26 Door",      "27 DoorActivator", "28 Fan",         "29 AccessCard",
-    "30 ",          "31 Exit",      "32 HeroStart",  "33 ",               "34 ",
-    "35 Acme",      "36 Balloon",   "37 Spike",      "38 CrawlerMonster", "39 Banana",
-    "40 Camera",    "41 SoftBlock", "42 TestBlock",  "43 SpikeBall",      "44 Robot",
+const char* block_type_names[NUM_BLOCK_TYPES] = {
+    " 0 Nothing",
+    " 1 ",
+    " 2 ",
+    " 3 Softsolid",
+    " 4 ",
+    " 5 ",
+    " 6 ",
+    " 7 Lift",
+    " 8 Teleporter",
+    " 9 ",
+    "10 ",
+    "11 Firepower",
+    "12 ",
+    "13 Conveyor",
+    "14 Letter",
+    "15 Box",
+    "16 ",
+    "17 Pickup",
+    "18 ",
+    "19 PowerBoots",
+    "20 Coke",
+    "21 ",
+    "22 ",
+    "23 Dynamite",
+    "24 FlameThrow",
+    "25 Key",
+    "26 Door",
+    "27 DoorActivator",
+    "28 Fan",
+    "29 AccessCard",
+    "30 ",
+    "31 Exit",
+    "32 HeroStart",
+    "33 ",
+    "34 ",
+    "35 Acme",
+    "36 Balloon",
+    "37 Spike",
+    "38 CrawlerMonster",
+    "39 Banana",
+    "40 Camera",
+    "41 SoftBlock",
+    "42 TestBlock",
+    "43 SpikeBall",
+    "44 Robot",
     "45 LastOne",
 };
 
 static const int LINE_SIZE = 1024;
 static const int PATH_SIZE = 1024;
 
-static int ParseDecimal(const char *text)
+static int ParseDecimal(const char* text)
 {
     return (int)strtol(text, nullptr, 10);
 }
@@ -43,12 +79,12 @@ CSpriteData::~CSpriteData()
     delete[] m_szDataFile;
 }
 
-void CSpriteData::SetImageFile(const char *name)
+void CSpriteData::SetImageFile(const char* name)
 {
     vxStrReplace(m_szImageFile, name);
 }
 
-void CSpriteData::SetDataFile(const char *name)
+void CSpriteData::SetDataFile(const char* name)
 {
     vxStrReplace(m_szDataFile, name);
 }
@@ -66,11 +102,11 @@ int CSpriteData::LoadSpriteImage()
     return m_pImage->Load(path);
 }
 
-int CSpriteData::LoadData(const char *fileName)
+int CSpriteData::LoadData(const char* fileName)
 {
     if (!fileName)
         return -1;
-    FILE *file = fopen(fileName, "r");
+    FILE* file = fopen(fileName, "r");
     if (!file)
     {
         char path[PATH_SIZE];
@@ -95,7 +131,7 @@ int CSpriteData::LoadData(const char *fileName)
             goto done;
         for (int k = 0; k < SPRITE_EXTRAS; k++)
         {
-            char *field = vxStrPart(line, k + 1, ",");
+            char* field = vxStrPart(line, k + 1, ",");
             if (!field)
                 goto done;
             m_anExtras[i][k] = ParseDecimal(field);
@@ -112,11 +148,11 @@ done:
     return result;
 }
 
-int CSpriteData::SaveData(const char *fileName)
+int CSpriteData::SaveData(const char* fileName)
 {
     if (!fileName)
         return -1;
-    FILE *file = fopen(fileName, "w");
+    FILE* file = fopen(fileName, "w");
     if (!file)
         return -1;
     fprintf(file, "%d\n", SPRITES_PER_SET);

@@ -19,7 +19,7 @@ enum ESpriteFlag
 const int SPRITE_EXTRA_FLAGS = 4;
 
 const int NUM_BLOCK_TYPES = 46;
-extern const char *block_type_names[NUM_BLOCK_TYPES];
+extern const char* block_type_names[NUM_BLOCK_TYPES];
 
 // One sprite set: a sheet of 128 sprites of 16 x 16 pixels plus a type, twelve extras and a
 // spare value per sprite. Lookups happen every frame, so the values are plain public arrays.
@@ -30,15 +30,15 @@ public:
     ~CSpriteData();
 
     int LoadSpriteImage();
-    int LoadData(const char *fileName);
+    int LoadData(const char* fileName);
     // 0, -1 when the file cannot be opened, -2 when it cannot be written whole.
-    int SaveData(const char *fileName);
+    int SaveData(const char* fileName);
 
-    void SetImageFile(const char *name);
-    void SetDataFile(const char *name);
-    char *GetImageFile() const { return m_szImageFile; }
-    char *GetDataFile() const { return m_szDataFile; }
-    vxImage *GetImage() const { return m_pImage; }
+    void SetImageFile(const char* name);
+    void SetDataFile(const char* name);
+    char* GetImageFile() const { return m_szImageFile; }
+    char* GetDataFile() const { return m_szDataFile; }
+    vxImage* GetImage() const { return m_pImage; }
 
     int GetType(int sprite) const { return m_anTypes[sprite]; }
     int GetExtra(int sprite, int k) const { return m_anExtras[sprite][k]; }
@@ -50,14 +50,14 @@ public:
     static int SpriteY(int sprite) { return (sprite / SPRITES_PER_ROW) * SPRITE_SIZE; }
 
     int m_nSetNumber;
-    vxImage *m_pImage;
-    char *m_szImageFile;
-    char *m_szDataFile;
+    vxImage* m_pImage;
+    char* m_szImageFile;
+    char* m_szDataFile;
     int m_anExtras[SPRITES_PER_SET][SPRITE_EXTRAS];
     int m_anTypes[SPRITES_PER_SET];
     int m_anSpare[SPRITES_PER_SET];
 
 private:
-    CSpriteData(const CSpriteData &);
-    CSpriteData &operator=(const CSpriteData &);
+    CSpriteData(const CSpriteData&);
+    CSpriteData& operator=(const CSpriteData&);
 };

@@ -21,7 +21,7 @@
 static const char* const MISSION_LIST = "data/missions.txt";
 static const int LINE_SIZE = 1024;
 static const int DEMO_SHOWN_PER_SECOND = 60; // a timed demo's frames sent to the display
-static const int MAX_COUNT_PER_FRAME = 100; // H presses or D toggles within one frame's wait
+static const int MAX_COUNT_PER_FRAME = 100;  // H presses or D toggles within one frame's wait
 
 // ---- The demo record --------------------------------------------------------------------------
 
@@ -37,7 +37,8 @@ void SDemo::SetMission(const char* szName)
     m_szMission = szCopy;
 }
 
-static void SetError(char* szError, int nErrorSize, const char* szFile, int nLine, const char* szFormat, ...)
+static void SetError(char* szError, int nErrorSize, const char* szFile, int nLine,
+                     const char* szFormat, ...)
 {
     if (!szError || nErrorSize <= 0)
         return;
@@ -95,7 +96,13 @@ static int SplitWords(char* szLine, char** apWords, int nMax)
 
 static const char* const KEY_LETTERS = "UDLRCS";
 
-enum { LINE_READ, LINE_END_OF_FILE, LINE_TOO_LONG, LINE_ZERO_BYTE };
+enum
+{
+    LINE_READ,
+    LINE_END_OF_FILE,
+    LINE_TOO_LONG,
+    LINE_ZERO_BYTE
+};
 
 // One line without its end (\n or \r\n). A line that does not fit or holds a zero byte is
 // reported as such: the rest of the file is not read then.
@@ -218,7 +225,15 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
         return false;
     }
 
-    enum { VERSION, MISSION, LEVEL, START, FRAMES, DONE } eState = VERSION;
+    enum
+    {
+        VERSION,
+        MISSION,
+        LEVEL,
+        START,
+        FRAMES,
+        DONE
+    } eState = VERSION;
     const char* szFault = nullptr;
     char szLine[LINE_SIZE];
     int nLine = 0;
@@ -246,7 +261,8 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
         case VERSION:
         {
             int nVersion = 0;
-            if (nWords != 2 || strcmp(apWords[0], "zapnor-demo") != 0 || !ParseInt(apWords[1], 0, INT_MAX, &nVersion))
+            if (nWords != 2 || strcmp(apWords[0], "zapnor-demo") != 0 ||
+                !ParseInt(apWords[1], 0, INT_MAX, &nVersion))
                 szFault = "not a demo file: it starts with \"zapnor-demo 1\"";
             else if (nVersion != DEMO_VERSION)
                 szFault = "demo version not supported (this game plays version 1)";
@@ -261,7 +277,8 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
             eState = LEVEL;
             break;
         case LEVEL:
-            if (nWords != 2 || strcmp(apWords[0], "level") != 0 || !ParseInt(apWords[1], 0, INT_MAX, &pDemo->m_nLevel))
+            if (nWords != 2 || strcmp(apWords[0], "level") != 0 ||
+                !ParseInt(apWords[1], 0, INT_MAX, &pDemo->m_nLevel))
                 szFault = "expected \"level N\" with the starting level, 0 or more";
             eState = START;
             break;
@@ -357,8 +374,8 @@ bool DemoSave(const char* szFile, const SDemo& demo)
     fprintf(pFile, "zapnor-demo %d\n", DEMO_VERSION);
     fprintf(pFile, "mission %s\n", demo.m_szMission ? demo.m_szMission : "");
     fprintf(pFile, "level %d\n", demo.m_nLevel);
-    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d\n", demo.m_nBulletCount, demo.m_nFooCount,
-            demo.m_bDebug ? 1 : 0);
+    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d\n", demo.m_nBulletCount,
+            demo.m_nFooCount, demo.m_bDebug ? 1 : 0);
     size_t i = 0;
     while (i < demo.m_aFrames.size())
     {
@@ -369,8 +386,8 @@ bool DemoSave(const char* szFile, const SDemo& demo)
         i = j;
     }
     const SDemoCheck& c = demo.m_Check;
-    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel, c.nScore,
-            c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel,
+            c.nScore, c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
 
     bool bOk = fflush(pFile) == 0 && !ferror(pFile);
     bOk = fclose(pFile) == 0 && bOk;
@@ -450,17 +467,17 @@ static bool CompareCheck(const SDemoCheck& recorded, const SDemoCheck& actual, S
         int nRecorded;
         int nActual;
     } aValues[] = {
-        {"level", recorded.nLevel, actual.nLevel},  {"score", recorded.nScore, actual.nScore},
+        {"level", recorded.nLevel, actual.nLevel},    {"score", recorded.nScore, actual.nScore},
         {"health", recorded.nHealth, actual.nHealth}, {"x", recorded.nX, actual.nX},
-        {"xs", recorded.nXSmall, actual.nXSmall},  {"y", recorded.nY, actual.nY},
+        {"xs", recorded.nXSmall, actual.nXSmall},     {"y", recorded.nY, actual.nY},
         {"things", recorded.nThings, actual.nThings},
     };
     for (const auto& value : aValues)
     {
         if (value.nRecorded != value.nActual)
         {
-            Report(pResult, "desync: %s is %d at the end, the demo recorded %d", value.szName, value.nActual,
-                   value.nRecorded);
+            Report(pResult, "desync: %s is %d at the end, the demo recorded %d", value.szName,
+                   value.nActual, value.nRecorded);
             return false;
         }
     }
@@ -474,14 +491,15 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
     int nMission = DemoMissionIndex(demo.m_szMission);
     if (nMission < 0)
     {
-        snprintf(szError, nErrorSize, "mission %s is not in %s", demo.m_szMission ? demo.m_szMission : "(none)",
-                 MISSION_LIST);
+        snprintf(szError, nErrorSize, "mission %s is not in %s",
+                 demo.m_szMission ? demo.m_szMission : "(none)", MISSION_LIST);
         return false;
     }
     CMission* pMission = g_apMissions[nMission];
     if (demo.m_nLevel >= pMission->NumLevels())
     {
-        snprintf(szError, nErrorSize, "mission %s has no level %d", demo.m_szMission, demo.m_nLevel);
+        snprintf(szError, nErrorSize, "mission %s has no level %d", demo.m_szMission,
+                 demo.m_nLevel);
         return false;
     }
 
@@ -516,7 +534,8 @@ void DemoEnd()
     s_pMissionBefore = nullptr;
 }
 
-bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
+bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
+              void (*pfnAfterFrame)(int nFrame))
 {
     *pResult = SDemoResult();
     for (const SFrameInput& input : demo.m_aFrames)
@@ -578,7 +597,8 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult, void (
         return false;
     pResult->bDesync = false;
     pResult->bOk = true;
-    Report(pResult, demo.m_bHasCheck ? "%d frames played, the check matches" : "%d frames played", pResult->nFrames);
+    Report(pResult, demo.m_bHasCheck ? "%d frames played, the check matches" : "%d frames played",
+           pResult->nFrames);
     return true;
 }
 
@@ -601,7 +621,8 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
         pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
         if (!pVisMain || !GraphOpenBuffers(320, 200))
         {
-            snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
+            snprintf(szError, nErrorSize,
+                     "cannot open the 32-bit screen on the dummy video driver");
             GraphDone();
             return false;
         }
@@ -634,7 +655,8 @@ bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult, void (*pfnAfterFra
     return DemoPlay(demo, DEMO_FAST, pResult, pfnAfterFrame);
 }
 
-bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck, void (*pfnAfterFrame)(int nFrame))
+bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck,
+                     void (*pfnAfterFrame)(int nFrame))
 {
     SDemo demo;
     *pResult = SDemoResult();
@@ -681,7 +703,8 @@ static void RecordBegin()
             nMission = i;
     if (!DemoMissionName(nMission, szName, sizeof(szName)))
     {
-        printf("Demo: the current mission is not in %s; this game is not recorded.\n", MISSION_LIST);
+        printf("Demo: the current mission is not in %s; this game is not recorded.\n",
+               MISSION_LIST);
         delete s_pRecording;
         s_pRecording = nullptr;
         return;
@@ -706,7 +729,8 @@ static void RecordEnd()
     s_pRecording->m_Check = DemoCurrentCheck();
     s_pRecording->m_bHasCheck = true;
     if (DemoSave(s_szRecordFile, *s_pRecording))
-        printf("Demo recorded to %s: %d frames.\n", s_szRecordFile, (int)s_pRecording->m_aFrames.size());
+        printf("Demo recorded to %s: %d frames.\n", s_szRecordFile,
+               (int)s_pRecording->m_aFrames.size());
     else
         printf("Demo: cannot write %s.\n", s_szRecordFile);
     // One game per run: the file keeps the first.

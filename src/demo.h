@@ -52,7 +52,8 @@ struct SDemo
 
 // Reads a demo. On failure szError holds "FILE:LINE: what is wrong" (line 0 for the whole file).
 // Without bRequireCheck a demo may lack its check line (a script being written).
-bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, bool bRequireCheck = true);
+bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize,
+              bool bRequireCheck = true);
 bool DemoSave(const char* szFile, const SDemo& demo);
 
 // The current game state as a check line records it.
@@ -66,10 +67,10 @@ enum EDemoSpeed
 
 struct SDemoResult
 {
-    bool bOk = false;       // played to its end and matched its check line
-    bool bDesync = false;   // played, but the game did not end as recorded
-    bool bStopped = false;  // the viewer stopped it
-    int nFrames = 0;        // frames played
+    bool bOk = false;      // played to its end and matched its check line
+    bool bDesync = false;  // played, but the game did not end as recorded
+    bool bStopped = false; // the viewer stopped it
+    int nFrames = 0;       // frames played
     float fSeconds = 0;
     bool bExitReached = false; // the game passed the starting level
     bool bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
@@ -93,7 +94,8 @@ void DemoEnd();
 bool DemoHeadlessOpen(char* szError, int nErrorSize);
 bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck = true,
                      void (*pfnAfterFrame)(int nFrame) = nullptr);
-bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame) = nullptr);
+bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult,
+                     void (*pfnAfterFrame)(int nFrame) = nullptr);
 void DemoHeadlessDone();
 
 // Records the next game played into szFile, which is written when that game ends.

@@ -73,8 +73,14 @@ static const int TYPE_KEY = 25;
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
-static int HeroPixelX() { return x * 16 + x_small * 8; }
-static int HeroPixelY() { return y * 16 - 16; }
+static int HeroPixelX()
+{
+    return x * 16 + x_small * 8;
+}
+static int HeroPixelY()
+{
+    return y * 16 - 16;
+}
 
 static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
 {
@@ -84,7 +90,8 @@ static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, i
 // The view test rectangle: its left edge ignores xo_small.
 static bool OverlapsView(int x1, int y1, int x2, int y2)
 {
-    return BoxesOverlap(x1, y1, x2, y2, xo * 16, yo * 16, xo * 16 + xo_small * 8 + 192, yo * 16 + 160);
+    return BoxesOverlap(x1, y1, x2, y2, xo * 16, yo * 16, xo * 16 + xo_small * 8 + 192,
+                        yo * 16 + 160);
 }
 
 static bool ThingBoxInView(const CThing* pThing, const SBounds& b)
@@ -625,8 +632,8 @@ static bool BulletStep()
             const SBounds& s = pThing->m_ShootBounds;
             int tx = pThing->m_x * 16;
             int ty = pThing->m_y * 16;
-            if (pThing->m_bShootable &&
-                BoxesOverlap(tx + s.x1, ty + s.y1, tx + s.x2, ty + s.y2, bx, pBullet->py, bx + 7, pBullet->py + 7))
+            if (pThing->m_bShootable && BoxesOverlap(tx + s.x1, ty + s.y1, tx + s.x2, ty + s.y2, bx,
+                                                     pBullet->py, bx + 7, pBullet->py + 7))
                 pHit = pThing;
         }
         if (!pHit)
@@ -797,9 +804,11 @@ void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool 
     if (!pVisual || !pSet || !pSet->GetImage())
         return;
     if (bOpaque)
-        vxgDrawImage(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index), CSpriteData::SpriteY(index), px, py, 16, 16);
+        vxgDrawImage(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index),
+                     CSpriteData::SpriteY(index), px, py, 16, 16);
     else
-        vxgDrawImageAlpha(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index), CSpriteData::SpriteY(index), px, py, 16, 16);
+        vxgDrawImageAlpha(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index),
+                          CSpriteData::SpriteY(index), px, py, 16, 16);
 }
 
 static void DrawPair(unsigned char set, unsigned char index, int vx, int vy)
@@ -886,7 +895,8 @@ static void DrawDebugOverlay()
     {
         const CBullet* pBullet = g_apBullets[i];
         if (OverlapsView(pBullet->px, pBullet->py, pBullet->px + 8, pBullet->py + 8))
-            vxgDrawRectangle(pVisView, pBullet->px - xo * 16 - xo_small * 8 + 16, pBullet->py - yo * 16 + 16, 16, 8);
+            vxgDrawRectangle(pVisView, pBullet->px - xo * 16 - xo_small * 8 + 16,
+                             pBullet->py - yo * 16 + 16, 16, 8);
     }
 
     vxgSetColorFore(pVisView, vxColor(150, 150, 150));
@@ -913,7 +923,8 @@ static void DrawDebugOverlay()
         }
 
         if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
-            pThing->DrawActionBounds(pThing->m_bHeroInside ? vxColor(255, 255, 255) : vxColor(0, 255, 255));
+            pThing->DrawActionBounds(pThing->m_bHeroInside ? vxColor(255, 255, 255)
+                                                           : vxColor(0, 255, 255));
         else
             pThing->DrawActionBounds(vxColor(255, 255, 0));
 
@@ -1030,7 +1041,8 @@ void parse_level()
     }
 }
 
-void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int nPair, bool bFromLevel)
+void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int nPair,
+                    bool bFromLevel)
 {
     unsigned char* pPair = nullptr;
     if (bFromLevel)

@@ -9,10 +9,10 @@ struct SMenuItem;
 // ---- Game state -------------------------------------------------------------------------------
 
 extern int score;
-extern int health;          // 0 .. 10; reaching 0 kills the hero
-extern int g_nFirepower;    // most bullets in flight at once, also the icons shown
-extern int g_iLives;        // kept for the game state; nothing draws or spends it
-extern int ilevel;          // index of the current level within g_pCurMission
+extern int health;       // 0 .. 10; reaching 0 kills the hero
+extern int g_nFirepower; // most bullets in flight at once, also the icons shown
+extern int g_iLives;     // kept for the game state; nothing draws or spends it
+extern int ilevel;       // index of the current level within g_pCurMission
 extern bool g_bGameRunning;
 
 // Bumped by every GameLevelSetup. Code that iterates g_apThings or g_apInventory and calls a
@@ -20,7 +20,7 @@ extern bool g_bGameRunning;
 // inside the operation has destroyed and rebuilt the list, so nothing from before may be touched.
 extern int g_nLevelGeneration;
 
-extern std::vector<CThing*> g_apThings;   // owns the live things of the level, insertion order
+extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
 struct CBullet;
 extern std::vector<CBullet*> g_apBullets; // owns the bullets in flight
 
@@ -78,24 +78,24 @@ bool GameThingResult(CThing* pThing, int nResult);
 // ---- Session ----------------------------------------------------------------------------------
 
 void GameInitialSetup();
-int game_startup();        // plays one game, returns the final score
-void GameSetup();          // new-game reset
-void GameLevelSetup();     // sets up level ilevel of the current mission
-void SetLevel(int n);      // past the last level it ends the game instead
+int game_startup();    // plays one game, returns the final score
+void GameSetup();      // new-game reset
+void GameLevelSetup(); // sets up level ilevel of the current mission
+void SetLevel(int n);  // past the last level it ends the game instead
 int GetCurrentLevel();
 void GameCleanup();
 void GameFinalCleanup();
 
 // Pieces of one pass of the frame loop, used by game_startup and by the tests.
-void GameLatchKeys();           // one poll: latch held keys, note Escape, the H and D keys
-bool GameEscapeWanted();        // Escape was down at a poll since the last call; clears it
-void GameResetLatches();        // latches = keys held now
-void GameClampHero();           // keeps the hero's cell within columns 1..126, rows 2..99
+void GameLatchKeys();                // one poll: latch held keys, note Escape, the H and D keys
+bool GameEscapeWanted();             // Escape was down at a poll since the last call; clears it
+void GameResetLatches();             // latches = keys held now
+void GameClampHero();                // keeps the hero's cell within columns 1..126, rows 2..99
 void GameRecordFrameTime(float fMs); // appends to afTimeTaken, dropping the oldest beyond 128
 // Counts a frame into the readout: the rate over the frames since fStart, into szText ("%.2f");
 // at 60 frames the window start moves halfway to now and the count becomes 30.
 void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize);
-void GameRedrawScreen();        // skin, view, every status field, flip (after the in-game menu)
+void GameRedrawScreen(); // skin, view, every status field, flip (after the in-game menu)
 
 // ---- Frame input ------------------------------------------------------------------------------
 
@@ -112,12 +112,12 @@ enum
 };
 struct SFrameInput
 {
-    int nLatches = 0;      // GAME_LATCH_* bits
-    bool bKeyL = false;    // the debug keys held, as the frame update reads them
+    int nLatches = 0;   // GAME_LATCH_* bits
+    bool bKeyL = false; // the debug keys held, as the frame update reads them
     bool bKeyK = false;
-    int nHPresses = 0;     // H presses and D toggles the wait saw (live, it has acted on them)
+    int nHPresses = 0; // H presses and D toggles the wait saw (live, it has acted on them)
     int nDToggles = 0;
-    bool bMenu = false;    // Escape opened the in-game menu, which returned nMenuResult
+    bool bMenu = false; // Escape opened the in-game menu, which returned nMenuResult
     int nMenuResult = 0;
 };
 

@@ -54,8 +54,8 @@ static int FitScale(int nAreaWidth, int nAreaHeight, int nWidth, int nHeight)
     return nScale;
 }
 
-SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
-                                int nDesktopHeight, bool bFrameMode, int nWidth, int nHeight)
+SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth, int nDesktopHeight,
+                                bool bFrameMode, int nWidth, int nHeight)
 {
     SScreenMode mode = {nWidth, nHeight, nScale > 0 ? nScale : 1};
     bool bKnown = nDesktopWidth > 0 && nDesktopHeight > 0;
@@ -64,7 +64,8 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
         // A window leaves a tenth of the desktop for panels and its own frame.
         if (nScale == 0 && bKnown)
         {
-            mode.m_nScale = FitScale(nDesktopWidth * 9 / 10, nDesktopHeight * 9 / 10, nWidth, nHeight);
+            mode.m_nScale =
+                FitScale(nDesktopWidth * 9 / 10, nDesktopHeight * 9 / 10, nWidth, nHeight);
             if (mode.m_nScale > GRAPH_MAX_SCALE)
                 mode.m_nScale = GRAPH_MAX_SCALE;
         }
@@ -74,8 +75,8 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     }
     // The frame's own mode when it exists or -s 1 asks for it; otherwise the desktop's own
     // resolution, so that the display is not switched into a mode it may not have.
-    bool bOwnMode = nScale == 1 || (nScale == 0 && bFrameMode) || !bKnown
-        || nDesktopWidth < nWidth || nDesktopHeight < nHeight;
+    bool bOwnMode = nScale == 1 || (nScale == 0 && bFrameMode) || !bKnown ||
+                    nDesktopWidth < nWidth || nDesktopHeight < nHeight;
     if (bOwnMode)
     {
         // Without a known desktop, -s is all there is to go by.
@@ -111,11 +112,11 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 
     int nDesktopWidth = 0, nDesktopHeight = 0;
     vxgDesktopSize(&nDesktopWidth, &nDesktopHeight);
-    SScreenMode mode = GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
-                                           bFullScreen && vxgHasFullScreenMode(nWidth, nHeight),
-                                           nWidth, nHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight,
-                             0, false);
+    SScreenMode mode =
+        GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
+                            bFullScreen && vxgHasFullScreenMode(nWidth, nHeight), nWidth, nHeight);
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
+                             false);
     if (!pVisMain)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
@@ -220,7 +221,8 @@ void GraphRestoreView(int nViewWidth)
         return;
     }
     s_bViewKept = false;
-    vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16, VIEW_HEIGHT);
+    vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16,
+                  VIEW_HEIGHT);
 }
 
 void GraphDone()

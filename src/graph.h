@@ -3,10 +3,10 @@
 #include "vxgraph.h"
 #include "vximage.h"
 
-extern vxVisual* pVisMain;   // the screen
-extern vxVisual* pVisBack;   // back buffer that GraphFlip shows
-extern vxVisual* pVisView;   // game view buffer
-extern vxImage* g_pFont8x8;  // glyph c at ((c mod 32) x 8, (c div 32) x 8)
+extern vxVisual* pVisMain;  // the screen
+extern vxVisual* pVisBack;  // back buffer that GraphFlip shows
+extern vxVisual* pVisView;  // game view buffer
+extern vxImage* g_pFont8x8; // glyph c at ((c mod 32) x 8, (c div 32) x 8)
 
 // The whole factor -s asked the frame to be enlarged by; 0 fits it to the desktop.
 extern int g_nGraphScale;
@@ -30,8 +30,8 @@ struct SScreenMode
 // Picks the screen for a frame of nWidth x nHeight. nScale is the factor asked for (0 to fit);
 // a desktop size of 0 x 0 is unknown; bFrameMode tells whether full screen has a mode of the
 // frame's own size.
-SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
-                                int nDesktopHeight, bool bFrameMode, int nWidth, int nHeight);
+SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth, int nDesktopHeight,
+                                bool bFrameMode, int nWidth, int nHeight);
 
 // Opens the screen (enlarged as g_nGraphScale and the desktop allow) and the frame-sized buffers.
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight);

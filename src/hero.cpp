@@ -168,8 +168,8 @@ bool check_solid(int cx, int cy, bool bThings)
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         const CThing* pThing = g_apThings[i];
-        if (pThing->m_bSolid &&
-            ThingBoxOverlaps(pThing, pThing->m_SolidBounds, cx * 16, cy * 16, cx * 16 + 15, cy * 16 + 15))
+        if (pThing->m_bSolid && ThingBoxOverlaps(pThing, pThing->m_SolidBounds, cx * 16, cy * 16,
+                                                 cx * 16 + 15, cy * 16 + 15))
             return true;
     }
     return false;

@@ -5,10 +5,10 @@
 extern int x;
 extern int y;
 extern int x_small;
-extern int xo;        // view origin cell, 0 .. 116
-extern int yo;        // 0 .. 90
-extern int xo_small;  // view scrolled half a cell further right
-extern int hero_dir;  // 0 left, 1 right
+extern int xo;           // view origin cell, 0 .. 116
+extern int yo;           // 0 .. 90
+extern int xo_small;     // view scrolled half a cell further right
+extern int hero_dir;     // 0 left, 1 right
 extern int hero_picoffs; // walk frame 0 .. 3
 extern int hero_mode;    // 0 standing or falling, 1 jumping
 extern int jump_pos;

@@ -10,7 +10,7 @@
 #include "vximage.h"
 
 std::vector<SScore> g_aScores;
-vxImage *pImgHighScores = nullptr;
+vxImage* pImgHighScores = nullptr;
 CMenu HighScoresMenu;
 SMenuItem instructionsHighScoreItems[] = {
     {0, "{~~~~~~}"},
@@ -29,7 +29,7 @@ static const SScore aBuiltInScores[] = {
 
 // Reads one line into the 512-byte buffer without its newline. A longer line is consumed to its
 // end, so its tail cannot be taken for the next line. False when nothing could be read.
-static bool ReadScoreLine(FILE *file, char *line)
+static bool ReadScoreLine(FILE* file, char* line)
 {
     if (!fgets(line, LINE_SIZE, file))
         return false;
@@ -48,7 +48,7 @@ static bool ReadScoreLine(FILE *file, char *line)
 
 // Leading blanks and a sign are taken, anything after the digits is ignored; a line without a
 // number counts as 0 and values beyond the int range are held at its ends.
-static int ParseScore(const char *line)
+static int ParseScore(const char* line)
 {
     long value = strtol(line, nullptr, 10);
     if (value > INT_MAX)
@@ -63,7 +63,7 @@ bool IsNewHighScore(int score)
     return (int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore;
 }
 
-void AddHighScore(const char *name, int score)
+void AddHighScore(const char* name, int score)
 {
     SScore entry;
     memset(&entry, 0, sizeof entry);
@@ -80,7 +80,7 @@ void AddHighScore(const char *name, int score)
         g_aScores.pop_back();
 }
 
-void GetHighScore(int i, SScore &entry)
+void GetHighScore(int i, SScore& entry)
 {
     if (i >= 0 && i < (int)g_aScores.size())
     {
@@ -90,10 +90,10 @@ void GetHighScore(int i, SScore &entry)
     memset(&entry, 0, sizeof entry);
 }
 
-bool LoadHighScores(const char *fileName)
+bool LoadHighScores(const char* fileName)
 {
     g_aScores.clear();
-    FILE *file = fileName ? fopen(fileName, "r") : nullptr;
+    FILE* file = fileName ? fopen(fileName, "r") : nullptr;
     char line[LINE_SIZE];
     int count = 0;
     if (file && ReadScoreLine(file, line))
@@ -103,7 +103,7 @@ bool LoadHighScores(const char *fileName)
         // A folder opens like a file but reads nothing; it counts as no file.
         if (file)
             fclose(file);
-        for (const SScore &entry : aBuiltInScores)
+        for (const SScore& entry : aBuiltInScores)
             AddHighScore(entry.m_szName, entry.m_nScore);
         return false;
     }
@@ -120,7 +120,7 @@ bool LoadHighScores(const char *fileName)
 
 // Written to a temporary file beside the target and renamed over it only once the whole table
 // is on disk, so an interrupted save leaves the previous table in place.
-bool SaveHighScores(const char *fileName)
+bool SaveHighScores(const char* fileName)
 {
     if (!fileName || !fileName[0])
         return false;
@@ -128,7 +128,7 @@ bool SaveHighScores(const char *fileName)
     int len = snprintf(tempName, sizeof tempName, "%s.tmp", fileName);
     if (len < 0 || len >= PATH_SIZE)
         return false;
-    FILE *file = fopen(tempName, "w");
+    FILE* file = fopen(tempName, "w");
     if (!file)
         return false;
 
@@ -164,7 +164,8 @@ void ShowHighScores()
         pImgHighScores = new vxImage();
         pImgHighScores->Load("data/hiscores.tga");
     }
-    vxgDrawImage(pVisBack, pImgHighScores, 0, 0, pImgHighScores->m_nWidth, pImgHighScores->m_nHeight);
+    vxgDrawImage(pVisBack, pImgHighScores, 0, 0, pImgHighScores->m_nWidth,
+                 pImgHighScores->m_nHeight);
 
     for (int i = 0; i < (int)g_aScores.size(); i++)
     {

@@ -16,14 +16,14 @@ struct SScore
 
 // Best first; equal scores keep the order they were entered in.
 extern std::vector<SScore> g_aScores;
-extern vxImage *pImgHighScores;      // loaded on the first showing, kept for the run
+extern vxImage* pImgHighScores; // loaded on the first showing, kept for the run
 extern CMenu HighScoresMenu;
 extern SMenuItem instructionsHighScoreItems[];
 extern const char instructionsHighScoreCursor[];
 
-bool LoadHighScores(const char *fileName);
-bool SaveHighScores(const char *fileName);
+bool LoadHighScores(const char* fileName);
+bool SaveHighScores(const char* fileName);
 bool IsNewHighScore(int score);
-void AddHighScore(const char *name, int score);
-void GetHighScore(int i, SScore &entry);
+void AddHighScore(const char* name, int score);
+void GetHighScore(int i, SScore& entry);
 void ShowHighScores();

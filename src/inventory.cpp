@@ -23,7 +23,8 @@ bool InvAdd(CThing* thing)
 
 void InvRemove(CThing* thing)
 {
-    std::vector<CThing*>::iterator it = std::find(g_apInventory.begin(), g_apInventory.end(), thing);
+    std::vector<CThing*>::iterator it =
+        std::find(g_apInventory.begin(), g_apInventory.end(), thing);
     if (it == g_apInventory.end())
         return;
     g_apInventory.erase(it);
@@ -65,7 +66,8 @@ void InvDraw()
         GameDrawSprite(pVisBack, 0, 1, px, 136, true);
         GameDrawSprite(pVisBack, 0, 1, px, 152, true);
         if (c < nSize)
-            GameDrawSprite(pVisBack, g_apInventory[c]->m_nSpriteSet, g_apInventory[c]->m_nSpriteIndex, px, 136, false);
+            GameDrawSprite(pVisBack, g_apInventory[c]->m_nSpriteSet,
+                           g_apInventory[c]->m_nSpriteIndex, px, 136, false);
         if (c + SLOTS_PER_ROW < nSize)
         {
             CThing* pItem = g_apInventory[c + SLOTS_PER_ROW];

@@ -5,12 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-std::vector<unsigned char *> apLevels;
+std::vector<unsigned char*> apLevels;
 
 static const int PATH_SIZE = 1024;
 
 // "data/" + fileName into path; false when it does not fit.
-static bool BuildDataPath(char *path, const char *fileName)
+static bool BuildDataPath(char* path, const char* fileName)
 {
     int n = snprintf(path, PATH_SIZE, "%s%s", "data/", fileName);
     return n >= 0 && n < PATH_SIZE;
@@ -21,11 +21,9 @@ static bool SlotHasGrid(int slot)
     return slot >= 0 && slot < (int)apLevels.size() && apLevels[slot] != nullptr;
 }
 
-void level_init()
-{
-}
+void level_init() {}
 
-unsigned char *level_load(int slot, const char *fileName)
+unsigned char* level_load(int slot, const char* fileName)
 {
     if (!fileName)
         fileName = "";
@@ -48,7 +46,7 @@ unsigned char *level_load(int slot, const char *fileName)
     }
 
     // Zero-filled, so a short file leaves empty cells rather than stale memory.
-    unsigned char *grid = new unsigned char[LEVEL_SIZE]();
+    unsigned char* grid = new unsigned char[LEVEL_SIZE]();
     int have = 0;
     while (have < LEVEL_SIZE)
     {
@@ -79,7 +77,7 @@ void level_delete(int slot)
     apLevels.erase(apLevels.begin() + slot);
 }
 
-int level_save(int slot, const char *fileName)
+int level_save(int slot, const char* fileName)
 {
     if (!fileName)
         fileName = "";
@@ -113,13 +111,13 @@ int level_save(int slot, const char *fileName)
 SLevelBlock level_get_block(int slot, int x, int y)
 {
     SLevelBlock block = {0, 0, 0, 0};
-    const unsigned char *p = level_pointer(slot, x, y);
+    const unsigned char* p = level_pointer(slot, x, y);
     if (p)
         memcpy(&block, p, sizeof block);
     return block;
 }
 
-unsigned char *level_pointer(int slot, int x, int y)
+unsigned char* level_pointer(int slot, int x, int y)
 {
     if (!SlotHasGrid(slot))
         return nullptr;

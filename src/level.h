@@ -17,12 +17,12 @@ struct SLevelBlock
 };
 
 // Level buffers by slot; slot 0 is the level being played. Entries may be null.
-extern std::vector<unsigned char *> apLevels;
+extern std::vector<unsigned char*> apLevels;
 
 void level_init();
-unsigned char *level_load(int slot, const char *fileName);
+unsigned char* level_load(int slot, const char* fileName);
 void level_delete(int slot);
-int level_save(int slot, const char *fileName);
+int level_save(int slot, const char* fileName);
 SLevelBlock level_get_block(int slot, int x, int y);
-unsigned char *level_pointer(int slot, int x, int y);
+unsigned char* level_pointer(int slot, int x, int y);
 void level_done();

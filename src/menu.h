@@ -17,8 +17,8 @@ struct CMenu
     int m_nX = -1;
     int m_nY = -1;
     int m_nSize = -1;
-    vxColor m_clrBack;                // boxes behind the rows and the cursor
-    int m_nSound = -1;                // played whenever the selected row changes
+    vxColor m_clrBack; // boxes behind the rows and the cursor
+    int m_nSound = -1; // played whenever the selected row changes
 };
 
 // Whether cursor up / down were down at the previous input pass; kept across menus so a key

@@ -6,14 +6,15 @@
 
 #include "vxstring.h"
 
-std::vector<CMission *> g_apMissions;
-CMission *g_pCurMission = nullptr;
+std::vector<CMission*> g_apMissions;
+CMission* g_pCurMission = nullptr;
 
 static const int LINE_SIZE = 1024;
 static const int PATH_SIZE = 1024;
 
 CLevel::CLevel()
-    : m_szFilename(nullptr), m_szThirdText(nullptr), m_szFourthText(nullptr), m_szBackground(nullptr)
+    : m_szFilename(nullptr), m_szThirdText(nullptr), m_szFourthText(nullptr),
+      m_szBackground(nullptr)
 {
 }
 
@@ -25,22 +26,22 @@ CLevel::~CLevel()
     delete[] m_szBackground;
 }
 
-void CLevel::SetFilename(const char *name)
+void CLevel::SetFilename(const char* name)
 {
     vxStrReplace(m_szFilename, name);
 }
 
-void CLevel::SetBackground(const char *name)
+void CLevel::SetBackground(const char* name)
 {
     vxStrReplace(m_szBackground, name);
 }
 
-void CLevel::SetThirdText(const char *text)
+void CLevel::SetThirdText(const char* text)
 {
     vxStrReplace(m_szThirdText, text);
 }
 
-void CLevel::SetFourthText(const char *text)
+void CLevel::SetFourthText(const char* text)
 {
     vxStrReplace(m_szFourthText, text);
 }
@@ -53,25 +54,25 @@ CMission::CMission()
 
 CMission::~CMission()
 {
-    for (CLevel *level : m_apLevels)
+    for (CLevel* level : m_apLevels)
         delete level;
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
 }
 
-CLevel *CMission::GetLevel(int i) const
+CLevel* CMission::GetLevel(int i) const
 {
     if (i < 0 || i >= (int)m_apLevels.size())
         return nullptr;
     return m_apLevels[i];
 }
 
-void CMission::AddLevel(CLevel *level)
+void CMission::AddLevel(CLevel* level)
 {
     m_apLevels.push_back(level);
 }
 
-void CMission::AddSpriteData(int n, CSpriteData *set)
+void CMission::AddSpriteData(int n, CSpriteData* set)
 {
     if (n < 0 || n >= MAX_SPRITE_SETS)
     {
@@ -87,7 +88,7 @@ int CMission::LoadSprites()
 {
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
-        CSpriteData *set = m_apSpriteData[n];
+        CSpriteData* set = m_apSpriteData[n];
         if (!set)
             continue;
         set->LoadSpriteImage();
@@ -100,7 +101,7 @@ int CMission::SaveSprites()
 {
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
-        CSpriteData *set = m_apSpriteData[n];
+        CSpriteData* set = m_apSpriteData[n];
         if (!set || !set->GetDataFile())
             continue;
         char path[PATH_SIZE];
@@ -112,10 +113,10 @@ int CMission::SaveSprites()
 }
 
 // One level line: file, background, third and fourth text; missing fields stay null.
-static CLevel *ParseLevelLine(const char *line)
+static CLevel* ParseLevelLine(const char* line)
 {
-    CLevel *level = new CLevel();
-    char *fields[4];
+    CLevel* level = new CLevel();
+    char* fields[4];
     for (int k = 0; k < 4; k++)
         fields[k] = vxStrPart(line, k + 1, ",");
     level->SetFilename(fields[0]);
@@ -129,21 +130,22 @@ static CLevel *ParseLevelLine(const char *line)
 
 // One sprite-set line: number, sheet, data file. A line without all three fields or with a
 // number outside the 256 slots is skipped with a message.
-static void ParseSpriteSetLine(CMission *mission, const char *line, const char *path, int lineNo)
+static void ParseSpriteSetLine(CMission* mission, const char* line, const char* path, int lineNo)
 {
-    char *fields[3];
+    char* fields[3];
     for (int k = 0; k < 3; k++)
         fields[k] = vxStrPart(line, k + 1, ",");
     long number = fields[0] ? strtol(fields[0], nullptr, 10) : -1;
     if (!fields[2])
-        printf("CMission::Load( %s ): line %d: sprite set needs number, sheet and data file; skipped.\n",
+        printf("CMission::Load( %s ): line %d: sprite set needs number, sheet and data file; "
+               "skipped.\n",
                path, lineNo);
     else if (number < 0 || number >= MAX_SPRITE_SETS)
         printf("CMission::Load( %s ): line %d: sprite set number outside 0..255; skipped.\n", path,
                lineNo);
     else
     {
-        CSpriteData *set = new CSpriteData();
+        CSpriteData* set = new CSpriteData();
         set->m_nSetNumber = (int)number;
         set->SetImageFile(fields[1]);
         set->SetDataFile(fields[2]);
@@ -153,7 +155,7 @@ static void ParseSpriteSetLine(CMission *mission, const char *line, const char *
         delete[] fields[k];
 }
 
-int CMission::Load(const char *fileName)
+int CMission::Load(const char* fileName)
 {
     if (!fileName)
         return -1;
@@ -163,11 +165,18 @@ int CMission::Load(const char *fileName)
     int len = snprintf(path, sizeof path, "%s%s", "data/", fileName);
     if (len < 0 || len >= PATH_SIZE)
         return -3;
-    FILE *file = fopen(path, "r");
+    FILE* file = fopen(path, "r");
     if (!file)
         return -3;
 
-    enum { TITLE, DESCRIPTION, LEVELS, SPRITE_SETS, DONE } state = TITLE;
+    enum
+    {
+        TITLE,
+        DESCRIPTION,
+        LEVELS,
+        SPRITE_SETS,
+        DONE
+    } state = TITLE;
     char line[LINE_SIZE];
     int lineNo = 0;
     while (vxStrReadLine(file, line, LINE_SIZE))
@@ -204,13 +213,13 @@ int CMission::Load(const char *fileName)
     return 0;
 }
 
-int LoadMissions(const char *fileName)
+int LoadMissions(const char* fileName)
 {
     if (!fileName)
         return -1;
     if (!fileName[0])
         return -2;
-    FILE *file = fopen(fileName, "r");
+    FILE* file = fopen(fileName, "r");
     if (!file)
         return -3;
 
@@ -222,7 +231,7 @@ int LoadMissions(const char *fileName)
         if (len <= 1)
             continue;
         line[len - 1] = 0;
-        CMission *mission = new CMission();
+        CMission* mission = new CMission();
         mission->Load(line);
         g_apMissions.push_back(mission);
     }
@@ -235,7 +244,7 @@ int LoadMissions(const char *fileName)
 
 void FreeMissions()
 {
-    for (CMission *pMission : g_apMissions)
+    for (CMission* pMission : g_apMissions)
         delete pMission;
     g_apMissions.clear();
     g_pCurMission = nullptr;

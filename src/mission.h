@@ -13,19 +13,19 @@ public:
     CLevel();
     ~CLevel();
 
-    char *GetFilename() const { return m_szFilename; }
-    void SetFilename(const char *name);
-    char *GetBackground() const { return m_szBackground; }
-    void SetBackground(const char *name);
-    char *GetThirdText() const { return m_szThirdText; }
-    void SetThirdText(const char *text);
-    char *GetFourthText() const { return m_szFourthText; }
-    void SetFourthText(const char *text);
+    char* GetFilename() const { return m_szFilename; }
+    void SetFilename(const char* name);
+    char* GetBackground() const { return m_szBackground; }
+    void SetBackground(const char* name);
+    char* GetThirdText() const { return m_szThirdText; }
+    void SetThirdText(const char* text);
+    char* GetFourthText() const { return m_szFourthText; }
+    void SetFourthText(const char* text);
 
-    char *m_szFilename;
-    char *m_szThirdText;
-    char *m_szFourthText;
-    char *m_szBackground;
+    char* m_szFilename;
+    char* m_szThirdText;
+    char* m_szFourthText;
+    char* m_szBackground;
 };
 
 // A named, ordered list of levels with the sprite sets they draw from.
@@ -35,25 +35,25 @@ public:
     CMission();
     ~CMission();
 
-    int Load(const char *fileName);
+    int Load(const char* fileName);
     int NumLevels() const { return (int)m_apLevels.size(); }
-    CLevel *GetLevel(int i) const;
-    void AddLevel(CLevel *level);
-    CSpriteData *GetSpriteData(int n) const
+    CLevel* GetLevel(int i) const;
+    void AddLevel(CLevel* level);
+    CSpriteData* GetSpriteData(int n) const
     {
         return (n >= 0 && n < MAX_SPRITE_SETS) ? m_apSpriteData[n] : nullptr;
     }
-    void AddSpriteData(int n, CSpriteData *set);
+    void AddSpriteData(int n, CSpriteData* set);
     int LoadSprites();
     int SaveSprites();
 
-    std::vector<CLevel *> m_apLevels;
-    CSpriteData *m_apSpriteData[MAX_SPRITE_SETS];
+    std::vector<CLevel*> m_apLevels;
+    CSpriteData* m_apSpriteData[MAX_SPRITE_SETS];
 };
 
-extern std::vector<CMission *> g_apMissions;
-extern CMission *g_pCurMission;
+extern std::vector<CMission*> g_apMissions;
+extern CMission* g_pCurMission;
 
-int LoadMissions(const char *fileName);
+int LoadMissions(const char* fileName);
 // Releases every mission at shut-down; g_pCurMission becomes null.
 void FreeMissions();

@@ -2,16 +2,14 @@
 
 #include "vxstring.h"
 
-CNamed::CNamed() : m_szName(nullptr)
-{
-}
+CNamed::CNamed() : m_szName(nullptr) {}
 
 CNamed::~CNamed()
 {
     delete[] m_szName;
 }
 
-void CNamed::SetName(const char *name)
+void CNamed::SetName(const char* name)
 {
     vxStrReplace(m_szName, name);
 }

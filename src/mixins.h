@@ -7,13 +7,13 @@ public:
     CNamed();
     ~CNamed();
 
-    char *GetName() const { return m_szName; }
-    void SetName(const char *name);
+    char* GetName() const { return m_szName; }
+    void SetName(const char* name);
 
 protected:
-    char *m_szName;
+    char* m_szName;
 
 private:
-    CNamed(const CNamed &);
-    CNamed &operator=(const CNamed &);
+    CNamed(const CNamed&);
+    CNamed& operator=(const CNamed&);
 };

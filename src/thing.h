@@ -10,68 +10,68 @@ struct vxColor;
 // Pixel box relative to the top-left pixel of a thing's cell; both ends included.
 struct SBounds
 {
-	int x1;
-	int y1;
-	int x2;
-	int y2;
+    int x1;
+    int y1;
+    int x2;
+    int y2;
 };
 
 enum EvxLayer : int
 {
-	LAYER_0 = 0,
-	LAYER_1 = 1,
-	LAYER_2 = 2,
-	LAYER_3 = 3,
-	LAYER_4 = 4
+    LAYER_0 = 0,
+    LAYER_1 = 1,
+    LAYER_2 = 2,
+    LAYER_3 = 3,
+    LAYER_4 = 4
 };
 
 class CThing
 {
 public:
-	CThing();
-	virtual ~CThing();
+    CThing();
+    virtual ~CThing();
 
-	// Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
-	// Action: 1 the level has changed, 2 teleport request.
-	virtual int Tick();
-	virtual void Draw();
-	virtual int Action();
-	virtual void HeroEnter();
-	virtual void HeroLeave();
-	virtual int HeroOverlaps();
-	virtual void Initialize(int set, int index);
-	virtual void OnAdded();
-	virtual int OnHeroShot();
-	virtual bool OnInventoryClear();
-	virtual void DrawActionBounds(const vxColor& color);
-	virtual bool OverlapsBounds(int px, int py);
+    // Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
+    // Action: 1 the level has changed, 2 teleport request.
+    virtual int Tick();
+    virtual void Draw();
+    virtual int Action();
+    virtual void HeroEnter();
+    virtual void HeroLeave();
+    virtual int HeroOverlaps();
+    virtual void Initialize(int set, int index);
+    virtual void OnAdded();
+    virtual int OnHeroShot();
+    virtual bool OnInventoryClear();
+    virtual void DrawActionBounds(const vxColor& color);
+    virtual bool OverlapsBounds(int px, int py);
 
-	void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
-	void SetSprite(int set, int index);
-	void SetVisibleBounds(int x1, int y1, int x2, int y2);
-	void SetShootBounds(int x1, int y1, int x2, int y2);
-	void SetSolidBounds(int x1, int y1, int x2, int y2);
-	void SetActionBounds(int x1, int y1, int x2, int y2);
+    void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
+    void SetSprite(int set, int index);
+    void SetVisibleBounds(int x1, int y1, int x2, int y2);
+    void SetShootBounds(int x1, int y1, int x2, int y2);
+    void SetSolidBounds(int x1, int y1, int x2, int y2);
+    void SetActionBounds(int x1, int y1, int x2, int y2);
 
-	bool m_bHeroInside;
-	int m_nSpriteSet;
-	int m_nSpriteIndex;
-	int m_x;
-	int m_y;
-	bool m_bFalls;
-	bool m_bSolid;
-	SBounds m_SolidBounds;
-	SBounds m_ShootBounds;
-	int m_nID;
-	int m_nXOffset;
-	int m_nYOffset;
-	int m_nWidth;
-	int m_nHeight;
-	SBounds m_ActionBounds;
-	EvxLayer m_eLayer;
-	SBounds m_VisibleBounds;
-	int m_nType;
-	bool m_bShootable;
+    bool m_bHeroInside;
+    int m_nSpriteSet;
+    int m_nSpriteIndex;
+    int m_x;
+    int m_y;
+    bool m_bFalls;
+    bool m_bSolid;
+    SBounds m_SolidBounds;
+    SBounds m_ShootBounds;
+    int m_nID;
+    int m_nXOffset;
+    int m_nYOffset;
+    int m_nWidth;
+    int m_nHeight;
+    SBounds m_ActionBounds;
+    EvxLayer m_eLayer;
+    SBounds m_VisibleBounds;
+    int m_nType;
+    bool m_bShootable;
 };
 
 // Helpers shared by the thing kinds.
@@ -91,58 +91,61 @@ void ThingOutlineBox(const vxColor& color, int cx, int cy, int x1, int y1, int x
 class CThingFactory
 {
 public:
-	struct SDescriptor
-	{
-		int nType;
-		CThing* (*pfnAllocate)();
-		void (*pfnPerLevelInit)();
-	};
+    struct SDescriptor
+    {
+        int nType;
+        CThing* (*pfnAllocate)();
+        void (*pfnPerLevelInit)();
+    };
 
-	CThingFactory();
-	~CThingFactory();
+    CThingFactory();
+    ~CThingFactory();
 
-	int Register(int type, CThing* (*allocate)(), void (*perLevelInit)());
-	CThing* Allocate(int type);
-	void PerLevelInitialize();
+    int Register(int type, CThing* (*allocate)(), void (*perLevelInit)());
+    CThing* Allocate(int type);
+    void PerLevelInitialize();
 
-	std::vector<SDescriptor> m_aDescriptors;
+    std::vector<SDescriptor> m_aDescriptors;
 };
 
 extern CThingFactory g_ThingFactory;
 
 // Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
 // THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.
-#define THING_KIND_DECLARE(C) \
-	CThing* ALLOCATE##C(); \
-	extern int UNIQUEID##C
-#define THING_KIND(C) \
-	CThing* ALLOCATE##C() { return new C; } \
-	int UNIQUEID##C = 0
+#define THING_KIND_DECLARE(C)                                                                      \
+    CThing* ALLOCATE##C();                                                                         \
+    extern int UNIQUEID##C
+#define THING_KIND(C)                                                                              \
+    CThing* ALLOCATE##C()                                                                          \
+    {                                                                                              \
+        return new C;                                                                              \
+    }                                                                                              \
+    int UNIQUEID##C = 0
 
 // Effects
 
 class CExplosion : public CThing
 {
 public:
-	CExplosion();
-	int Tick() override;
-	void Draw() override;
+    CExplosion();
+    int Tick() override;
+    void Draw() override;
 
-	int m_nFramesLeft;
-	int m_nPixelY;
+    int m_nFramesLeft;
+    int m_nPixelY;
 };
 
 class CFloatingScore : public CThing
 {
 public:
-	CFloatingScore();
-	int Tick() override;
-	void Draw() override;
-	void SetScore(int score);
+    CFloatingScore();
+    int Tick() override;
+    void Draw() override;
+    void SetScore(int score);
 
-	int m_nFramesLeft;
-	unsigned char m_szDigits[16];
-	int m_nDigits;
+    int m_nFramesLeft;
+    unsigned char m_szDigits[16];
+    int m_nDigits;
 };
 
 // px, py in level pixels; the explosion snaps to its cell's column but keeps the pixel row.
@@ -156,61 +159,61 @@ CThing* CreateFloatingScore(int x, int y, int score);
 class CPickup : public CThing
 {
 public:
-	CPickup();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
-	bool OnInventoryClear() override;
+    CPickup();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
+    bool OnInventoryClear() override;
 
-	int m_nScore;
-	int m_nHealth;
-	int m_nAnimFrame;
-	bool m_bInventoryItem;
-	bool m_bPersistent;
+    int m_nScore;
+    int m_nHealth;
+    int m_nAnimFrame;
+    bool m_bInventoryItem;
+    bool m_bPersistent;
 };
 
 class CBoots : public CPickup
 {
 public:
-	CBoots();
-	int HeroOverlaps() override;
+    CBoots();
+    int HeroOverlaps() override;
 };
 
 class CCoke : public CPickup
 {
 public:
-	CCoke();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	int OnHeroShot() override;
+    CCoke();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
 
-	int m_nRise;
-	int m_nFrame;
+    int m_nRise;
+    int m_nFrame;
 };
 
 class CBanana : public CThing
 {
 public:
-	CBanana();
-	void Draw() override;
-	int HeroOverlaps() override;
-	int OnHeroShot() override;
+    CBanana();
+    void Draw() override;
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
 
-	int m_nState;
+    int m_nState;
 };
 
 class CLetter : public CThing
 {
 public:
-	CLetter();
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
+    CLetter();
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
 
-	int m_nOrder;
-	static int c_nBonusIndex;
+    int m_nOrder;
+    static int c_nBonusIndex;
 };
 
 void CLetterPerLevelInit();
@@ -218,44 +221,44 @@ void CLetterPerLevelInit();
 class CFirepower : public CThing
 {
 public:
-	CFirepower();
-	void Draw() override;
-	int HeroOverlaps() override;
+    CFirepower();
+    void Draw() override;
+    int HeroOverlaps() override;
 };
 
 class CBox : public CThing
 {
 public:
-	CBox();
-	void Draw() override;
-	void Initialize(int set, int index) override;
-	int OnHeroShot() override;
-	void SetContents(int set, int index);
+    CBox();
+    void Draw() override;
+    void Initialize(int set, int index) override;
+    int OnHeroShot() override;
+    void SetContents(int set, int index);
 
-	int m_nContentsSet;
-	int m_nContentsIndex;
+    int m_nContentsSet;
+    int m_nContentsIndex;
 };
 
 class CBalloon : public CThing
 {
 public:
-	CBalloon();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	int OnHeroShot() override;
+    CBalloon();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
 
-	int m_nRise;
+    int m_nRise;
 };
 
 class CCamera : public CThing
 {
 public:
-	CCamera();
-	void Draw() override;
-	int OnHeroShot() override;
+    CCamera();
+    void Draw() override;
+    int OnHeroShot() override;
 
-	static int c_nNumCameras;
+    static int c_nNumCameras;
 };
 
 void CCameraPerLevelInit();
@@ -277,56 +280,56 @@ THING_KIND_DECLARE(CCamera);
 class CDoorRelatedType : public CThing
 {
 public:
-	CDoorRelatedType();
-	void Initialize(int set, int index) override;
+    CDoorRelatedType();
+    void Initialize(int set, int index) override;
 
-	int m_nDoorID;
+    int m_nDoorID;
 };
 
 class CDoor : public CDoorRelatedType
 {
 public:
-	CDoor();
-	int Tick() override;
-	void Draw() override;
+    CDoor();
+    int Tick() override;
+    void Draw() override;
 
-	int m_nOpening;
+    int m_nOpening;
 };
 
 class CKey : public CDoorRelatedType
 {
 public:
-	CKey();
-	void Draw() override;
-	int HeroOverlaps() override;
+    CKey();
+    void Draw() override;
+    int HeroOverlaps() override;
 };
 
 class CDoorActivator : public CDoorRelatedType
 {
 public:
-	CDoorActivator();
-	void Draw() override;
-	int Action() override;
+    CDoorActivator();
+    void Draw() override;
+    int Action() override;
 };
 
 class CTeleporter : public CThing
 {
 public:
-	CTeleporter();
-	void Draw() override;
-	int Action() override;
-	void Initialize(int set, int index) override;
+    CTeleporter();
+    void Draw() override;
+    int Action() override;
+    void Initialize(int set, int index) override;
 
-	int m_nGlow;
-	static int c_iSoundTeleport;
+    int m_nGlow;
+    static int c_iSoundTeleport;
 };
 
 class CExit : public CThing
 {
 public:
-	CExit();
-	void Draw() override;
-	int Action() override;
+    CExit();
+    void Draw() override;
+    int Action() override;
 };
 
 THING_KIND_DECLARE(CDoor);
@@ -341,14 +344,14 @@ THING_KIND_DECLARE(CExit);
 class CSpike : public CThing
 {
 public:
-	CSpike();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
+    CSpike();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
 
-	int m_nKind;
-	int m_nPopCount;
+    int m_nKind;
+    int m_nPopCount;
 };
 
 // Vertical steps of a spike ball's bounce in units of 2 pixels; 999 ends the table.
@@ -357,145 +360,145 @@ extern const int anBounceOffsets[15];
 class CSpikeBall : public CThing
 {
 public:
-	CSpikeBall();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
-	void OnAdded() override;
-	void BounceStep();
+    CSpikeBall();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
+    void OnAdded() override;
+    void BounceStep();
 
-	int m_nBounce;
-	int m_nBounceStep;
-	int m_nBounceSkip;
+    int m_nBounce;
+    int m_nBounceStep;
+    int m_nBounceSkip;
 };
 
 class CCrawler : public CThing
 {
 public:
-	CCrawler();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
-	int OnHeroShot() override;
+    CCrawler();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
+    int OnHeroShot() override;
 
-	int m_nOffset;
-	int m_nDir;
-	int m_nSide;
+    int m_nOffset;
+    int m_nDir;
+    int m_nSide;
 };
 
 class CRobot : public CThing
 {
 public:
-	CRobot();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
-	int OnHeroShot() override;
+    CRobot();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
+    int OnHeroShot() override;
 
-	int m_nOffset;
-	int m_nDir;
+    int m_nOffset;
+    int m_nDir;
 };
 
 class CFlameThrow : public CThing
 {
 public:
-	CFlameThrow();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void Initialize(int set, int index) override;
+    CFlameThrow();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void Initialize(int set, int index) override;
 
-	int m_nDir;
-	int m_nCycle;
+    int m_nDir;
+    int m_nCycle;
 };
 
 class CAcme : public CThing
 {
 public:
-	CAcme();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	int OnHeroShot() override;
+    CAcme();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
 
-	int m_nState;
+    int m_nState;
 };
 
 class CDynamite : public CThing
 {
 public:
-	CDynamite();
-	int Tick() override;
-	void Draw() override;
-	int HeroOverlaps() override;
-	void DrawActionBounds(const vxColor& color) override;
-	bool OverlapsBounds(int px, int py) override;
+    CDynamite();
+    int Tick() override;
+    void Draw() override;
+    int HeroOverlaps() override;
+    void DrawActionBounds(const vxColor& color) override;
+    bool OverlapsBounds(int px, int py) override;
 
-	int m_nTimer;
-	int m_nRightStart;
-	int m_nRightLength;
-	int m_nLeftStart;
-	int m_nLeftLength;
-	int m_nCentre;
+    int m_nTimer;
+    int m_nRightStart;
+    int m_nRightLength;
+    int m_nLeftStart;
+    int m_nLeftLength;
+    int m_nCentre;
 };
 
 class CLift : public CThing
 {
 public:
-	CLift();
-	int Tick() override;
-	void Draw() override;
-	int Action() override;
-	void HeroLeave() override;
+    CLift();
+    int Tick() override;
+    void Draw() override;
+    int Action() override;
+    void HeroLeave() override;
 
-	bool m_bRising;
+    bool m_bRising;
 };
 
 class CConveyor : public CThing
 {
 public:
-	CConveyor();
-	int Tick() override;
-	void Draw() override;
-	void Initialize(int set, int index) override;
+    CConveyor();
+    int Tick() override;
+    void Draw() override;
+    void Initialize(int set, int index) override;
 
-	int m_nDir;
+    int m_nDir;
 };
 
 class CFan : public CThing
 {
 public:
-	CFan();
-	int Tick() override;
-	void Draw() override;
-	void Initialize(int set, int index) override;
-	int OnHeroShot() override;
+    CFan();
+    int Tick() override;
+    void Draw() override;
+    void Initialize(int set, int index) override;
+    int OnHeroShot() override;
 
-	int m_nFrame;
-	int m_nSpeed;
-	int m_nCount;
-	int m_nDir;
-	bool m_bShot;
+    int m_nFrame;
+    int m_nSpeed;
+    int m_nCount;
+    int m_nDir;
+    bool m_bShot;
 };
 
 class CSoftBlock : public CThing
 {
 public:
-	CSoftBlock();
-	void Draw() override;
-	int OnHeroShot() override;
+    CSoftBlock();
+    void Draw() override;
+    int OnHeroShot() override;
 };
 
 class CTest : public CThing
 {
 public:
-	CTest();
-	int Tick() override;
-	void Draw() override;
-	void HeroEnter() override;
+    CTest();
+    int Tick() override;
+    void Draw() override;
+    void HeroEnter() override;
 };
 
 THING_KIND_DECLARE(CSpike);

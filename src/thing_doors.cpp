@@ -21,172 +21,167 @@ const int TYPE_DOOR = 26;
 
 void DrawOwnSprite(const CThing* pThing, int frame)
 {
-	ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-	                ThingViewY(pThing->m_y));
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
+                    ThingViewY(pThing->m_y));
 }
 
 bool InventoryHolds(CThing* pThing)
 {
-	for (int i = 0; i < InvGetSize(); i++)
-	{
-		if (InvGetItem(i) == pThing)
-			return true;
-	}
-	return false;
+    for (int i = 0; i < InvGetSize(); i++)
+    {
+        if (InvGetItem(i) == pThing)
+            return true;
+    }
+    return false;
 }
 
 }
 
-CDoorRelatedType::CDoorRelatedType()
-	: m_nDoorID(-1)
-{
-}
+CDoorRelatedType::CDoorRelatedType() : m_nDoorID(-1) {}
 
 void CDoorRelatedType::Initialize(int set, int index)
 {
-	m_nDoorID = ThingSpriteExtra(set, index, 0);
+    m_nDoorID = ThingSpriteExtra(set, index, 0);
 }
 
-CDoor::CDoor()
-	: m_nOpening(0)
+CDoor::CDoor() : m_nOpening(0)
 {
-	m_bSolid = true;
-	SetSolidBounds(0, 0, 15, 15);
+    m_bSolid = true;
+    SetSolidBounds(0, 0, 15, 15);
 }
 
 void CDoor::Draw()
 {
-	DrawOwnSprite(this, m_nOpening);
+    DrawOwnSprite(this, m_nOpening);
 }
 
 int CDoor::Tick()
 {
-	if (m_nOpening == 0)
-		return 0;
-	int before = m_nOpening;
-	m_nOpening += 1;
-	if (before == 3)
-	{
-		m_bSolid = false;
-		return -1;
-	}
-	return 0;
+    if (m_nOpening == 0)
+        return 0;
+    int before = m_nOpening;
+    m_nOpening += 1;
+    if (before == 3)
+    {
+        m_bSolid = false;
+        return -1;
+    }
+    return 0;
 }
 
 CKey::CKey()
 {
-	SetActionBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CKey::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 int CKey::HeroOverlaps()
 {
-	if (!InvAdd(this))
-		return 0;
-	update_score(1000, m_x, m_y);
-	return -2;
+    if (!InvAdd(this))
+        return 0;
+    update_score(1000, m_x, m_y);
+    return -2;
 }
 
 CDoorActivator::CDoorActivator()
 {
-	SetActionBounds(-8, 0, 23, 31);
+    SetActionBounds(-8, 0, 23, 31);
 }
 
 void CDoorActivator::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 int CDoorActivator::Action()
 {
-	CDoorRelatedType* pKey = nullptr;
-	for (int i = 0; i < InvGetSize(); i++)
-	{
-		CThing* pItem = InvGetItem(i);
-		CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
-		if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
-		{
-			pKey = pRelated;
-			break;
-		}
-	}
-	if (!pKey)
-		return 0;
+    CDoorRelatedType* pKey = nullptr;
+    for (int i = 0; i < InvGetSize(); i++)
+    {
+        CThing* pItem = InvGetItem(i);
+        CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
+        if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
+        {
+            pKey = pRelated;
+            break;
+        }
+    }
+    if (!pKey)
+        return 0;
 
-	// The key is destroyed below: no list may keep a pointer to it, even one that took it twice.
-	while (InventoryHolds(pKey))
-		InvRemove(pKey);
-	g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
+    // The key is destroyed below: no list may keep a pointer to it, even one that took it twice.
+    while (InventoryHolds(pKey))
+        InvRemove(pKey);
+    g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
 
-	vxSoundPlay(g_iSounds[3]);
-	for (CThing* pThing : g_apThings)
-	{
-		CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-		if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
-			pDoor->m_nOpening = 1;
-	}
-	delete pKey;
-	return 0;
+    vxSoundPlay(g_iSounds[3]);
+    for (CThing* pThing : g_apThings)
+    {
+        CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
+        if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+            pDoor->m_nOpening = 1;
+    }
+    delete pKey;
+    return 0;
 }
 
-CTeleporter::CTeleporter()
-	: m_nGlow(0)
+CTeleporter::CTeleporter() : m_nGlow(0)
 {
-	m_eLayer = LAYER_4;
-	SetActionBounds(-8, -16, 23, 15);
-	SetVisibleBounds(-16, -32, 31, 15);
-	if (c_iSoundTeleport == -1)
-		c_iSoundTeleport = vxSoundLoad("data/sounds/lightmag.wav");
+    m_eLayer = LAYER_4;
+    SetActionBounds(-8, -16, 23, 15);
+    SetVisibleBounds(-16, -32, 31, 15);
+    if (c_iSoundTeleport == -1)
+        c_iSoundTeleport = vxSoundLoad("data/sounds/lightmag.wav");
 }
 
 void CTeleporter::Initialize(int set, int index)
 {
-	m_nID = ThingSpriteExtra(set, index, 0);
+    m_nID = ThingSpriteExtra(set, index, 0);
 }
 
 int CTeleporter::Action()
 {
-	m_nGlow = 12;
-	vxSoundPlay(c_iSoundTeleport);
-	return 2;
+    m_nGlow = 12;
+    vxSoundPlay(c_iSoundTeleport);
+    return 2;
 }
 
 void CTeleporter::Draw()
 {
-	int a = (m_nGlow % 3) * 3;
-	for (int col = 0; col < 3; col++)
-	{
-		int vx = ThingViewX(m_x - 1 + col);
-		ThingDrawSprite(5, 48 + a + col, vx, ThingViewY(m_y - 2));
-		ThingDrawSprite(5, 64 + col, vx, ThingViewY(m_y - 1));
-		ThingDrawSprite(5, 80 + col, vx, ThingViewY(m_y));
-	}
-	if (m_nGlow > 0)
-		m_nGlow -= 1;
+    int a = (m_nGlow % 3) * 3;
+    for (int col = 0; col < 3; col++)
+    {
+        int vx = ThingViewX(m_x - 1 + col);
+        ThingDrawSprite(5, 48 + a + col, vx, ThingViewY(m_y - 2));
+        ThingDrawSprite(5, 64 + col, vx, ThingViewY(m_y - 1));
+        ThingDrawSprite(5, 80 + col, vx, ThingViewY(m_y));
+    }
+    if (m_nGlow > 0)
+        m_nGlow -= 1;
 }
 
 CExit::CExit()
 {
-	SetActionBounds(0, -16, 31, 15);
-	SetVisibleBounds(0, -16, 31, 15);
+    SetActionBounds(0, -16, 31, 15);
+    SetVisibleBounds(0, -16, 31, 15);
 }
 
 void CExit::Draw()
 {
-	ThingDrawSprite(5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
-	ThingDrawSprite(5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
-	ThingDrawSprite(5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
-	ThingDrawSprite(5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
+    ThingDrawSprite(5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
+    ThingDrawSprite(5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
 }
 
 int CExit::Action()
 {
-	vxSoundPlay(g_iSounds[2]);
-	// The level set-up destroys this exit along with every other thing.
-	SetLevel(GetCurrentLevel() + 1);
-	return 1;
+    vxSoundPlay(g_iSounds[2]);
+    // The level set-up destroys this exit along with every other thing.
+    SetLevel(GetCurrentLevel() + 1);
+    return 1;
 }

@@ -21,373 +21,358 @@ namespace
 
 void DrawOwnSprite(const CThing* pThing, int frame, int dx = 0, int dy = 0, bool bOpaque = false)
 {
-	ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
-	                ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
+                    ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 
 void SetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
 {
-	pThing->SetActionBounds(x1, y1, x2, y2);
-	pThing->SetVisibleBounds(x1, y1, x2, y2);
-	pThing->SetShootBounds(x1, y1, x2, y2);
+    pThing->SetActionBounds(x1, y1, x2, y2);
+    pThing->SetVisibleBounds(x1, y1, x2, y2);
+    pThing->SetShootBounds(x1, y1, x2, y2);
 }
 
 bool Blocked(int cx, int cy)
 {
-	return check_solid(cx, cy, true);
+    return check_solid(cx, cy, true);
 }
 
 // Hurts the hero unless a grace time runs. True when the blow killed him: the level has been set
 // up again, the calling thing is destroyed, and the caller must return without touching itself.
 bool HurtHero()
 {
-	if (HeroIsHurting())
-		return false;
-	int nGeneration = g_nLevelGeneration;
-	update_health(-1);
-	if (nGeneration != g_nLevelGeneration)
-		return true;
-	HeroSetHurting(false);
-	return false;
+    if (HeroIsHurting())
+        return false;
+    int nGeneration = g_nLevelGeneration;
+    update_health(-1);
+    if (nGeneration != g_nLevelGeneration)
+        return true;
+    HeroSetHurting(false);
+    return false;
 }
 
 // Extra 0 of the sprite picks a side: 0 is left, anything else right.
 int DirectionFromExtra(int set, int index)
 {
-	return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
+    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
 }
 
 bool BoxesShare(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
 {
-	return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
 }
 
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CSpike::CSpike()
-	: m_nKind(0),
-	  m_nPopCount(0)
+CSpike::CSpike() : m_nKind(0), m_nPopCount(0)
 {
-	SetActionBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CSpike::Initialize(int set, int index)
 {
-	m_nKind = ThingSpriteExtra(set, index, 0);
+    m_nKind = ThingSpriteExtra(set, index, 0);
 }
 
 int CSpike::HeroOverlaps()
 {
-	if (HurtHero())
-		return 0;
-	// A pop-up spike rises on every touch, grace time or not.
-	if (m_nKind == 1)
-		m_nPopCount = 10;
-	return 0;
+    if (HurtHero())
+        return 0;
+    // A pop-up spike rises on every touch, grace time or not.
+    if (m_nKind == 1)
+        m_nPopCount = 10;
+    return 0;
 }
 
 int CSpike::Tick()
 {
-	if (m_nPopCount > 0)
-		m_nPopCount--;
-	return 0;
+    if (m_nPopCount > 0)
+        m_nPopCount--;
+    return 0;
 }
 
 void CSpike::Draw()
 {
-	DrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
+    DrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CSpikeBall::CSpikeBall()
-	: m_nBounce(0),
-	  m_nBounceStep(-1),
-	  m_nBounceSkip(0)
+CSpikeBall::CSpikeBall() : m_nBounce(0), m_nBounceStep(-1), m_nBounceSkip(0)
 {
-	SetActionBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CSpikeBall::Initialize(int set, int index)
 {
-	m_nBounceSkip = ThingSpriteExtra(set, index, 0);
+    m_nBounceSkip = ThingSpriteExtra(set, index, 0);
 }
 
-void CSpikeBall::OnAdded()
-{
-}
+void CSpikeBall::OnAdded() {}
 
 void CSpikeBall::BounceStep()
 {
-	m_nBounceStep++;
-	if (anBounceOffsets[m_nBounceStep] == 999)
-		m_nBounceStep = 0;
-	m_nBounce += anBounceOffsets[m_nBounceStep];
+    m_nBounceStep++;
+    if (anBounceOffsets[m_nBounceStep] == 999)
+        m_nBounceStep = 0;
+    m_nBounce += anBounceOffsets[m_nBounceStep];
 }
 
 int CSpikeBall::Tick()
 {
-	// Skipped steps put balls of one level out of step with each other; only the first tick
-	// has any.
-	while (m_nBounceSkip > 0)
-	{
-		m_nBounceSkip--;
-		BounceStep();
-	}
-	BounceStep();
-	SetActionBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
-	SetVisibleBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
-	return 0;
+    // Skipped steps put balls of one level out of step with each other; only the first tick
+    // has any.
+    while (m_nBounceSkip > 0)
+    {
+        m_nBounceSkip--;
+        BounceStep();
+    }
+    BounceStep();
+    SetActionBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
+    SetVisibleBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
+    return 0;
 }
 
 void CSpikeBall::Draw()
 {
-	DrawOwnSprite(this, 0, 0, 2 * m_nBounce);
+    DrawOwnSprite(this, 0, 0, 2 * m_nBounce);
 }
 
 int CSpikeBall::HeroOverlaps()
 {
-	HurtHero();
-	return 0;
+    HurtHero();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CCrawler::CCrawler()
-	: m_nOffset(0),
-	  m_nDir(-1),
-	  m_nSide(0)
+CCrawler::CCrawler() : m_nOffset(0), m_nDir(-1), m_nSide(0)
 {
-	m_bShootable = true;
-	SetActionBounds(0, 0, 15, 15);
+    m_bShootable = true;
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CCrawler::Initialize(int set, int index)
 {
-	m_nSide = DirectionFromExtra(set, index);
+    m_nSide = DirectionFromExtra(set, index);
 }
 
 int CCrawler::Tick()
 {
-	if (m_nOffset == 0)
-	{
-		int nNext = m_y + m_nDir;
-		if (!Blocked(m_x + m_nSide, nNext) || Blocked(m_x, nNext))
-		{
-			m_nDir = -m_nDir;
-			return 0;
-		}
-	}
-	m_nOffset += m_nDir;
-	if (m_nOffset <= -16)
-	{
-		m_nOffset = 0;
-		m_y -= 1;
-	}
-	else if (m_nOffset > 15)
-	{
-		m_nOffset = 0;
-		m_y += 1;
-	}
-	SetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
-	return 0;
+    if (m_nOffset == 0)
+    {
+        int nNext = m_y + m_nDir;
+        if (!Blocked(m_x + m_nSide, nNext) || Blocked(m_x, nNext))
+        {
+            m_nDir = -m_nDir;
+            return 0;
+        }
+    }
+    m_nOffset += m_nDir;
+    if (m_nOffset <= -16)
+    {
+        m_nOffset = 0;
+        m_y -= 1;
+    }
+    else if (m_nOffset > 15)
+    {
+        m_nOffset = 0;
+        m_y += 1;
+    }
+    SetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
+    return 0;
 }
 
 void CCrawler::Draw()
 {
-	// The legs cycle the other way when the crawler climbs its wall's opposite direction.
-	bool bBackwards = (m_nSide == 1 && m_nDir == -1) || (m_nSide == -1 && m_nDir == 1);
-	DrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
+    // The legs cycle the other way when the crawler climbs its wall's opposite direction.
+    bool bBackwards = (m_nSide == 1 && m_nDir == -1) || (m_nSide == -1 && m_nDir == 1);
+    DrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
 }
 
 int CCrawler::HeroOverlaps()
 {
-	HurtHero();
-	return 0;
+    HurtHero();
+    return 0;
 }
 
 int CCrawler::OnHeroShot()
 {
-	update_score(100, m_x, m_y);
-	AddThing(CreateExplosion(m_x * 16, m_y * 16));
-	return -1;
+    update_score(100, m_x, m_y);
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CRobot::CRobot()
-	: m_nOffset(0),
-	  m_nDir(0)
+CRobot::CRobot() : m_nOffset(0), m_nDir(0)
 {
-	m_bFalls = true;
-	m_bShootable = true;
-	SetActionBounds(0, 0, 15, 15);
+    m_bFalls = true;
+    m_bShootable = true;
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CRobot::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(set, index);
+    m_nDir = DirectionFromExtra(set, index);
 }
 
 int CRobot::Tick()
 {
-	if (m_nOffset == 0)
-	{
-		int nAhead = m_x + m_nDir;
-		if (Blocked(nAhead, m_y) || !Blocked(nAhead, m_y + 1))
-		{
-			m_nDir = -m_nDir;
-			return 0;
-		}
-		// Nothing underfoot: the frame update lets it fall.
-		if (!Blocked(m_x, m_y + 1))
-			return 0;
-	}
-	m_nOffset += 4 * m_nDir;
-	if (m_nOffset > 15 || m_nOffset < -15)
-	{
-		m_nOffset = 0;
-		m_x += m_nDir;
-	}
-	SetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
-	return 0;
+    if (m_nOffset == 0)
+    {
+        int nAhead = m_x + m_nDir;
+        if (Blocked(nAhead, m_y) || !Blocked(nAhead, m_y + 1))
+        {
+            m_nDir = -m_nDir;
+            return 0;
+        }
+        // Nothing underfoot: the frame update lets it fall.
+        if (!Blocked(m_x, m_y + 1))
+            return 0;
+    }
+    m_nOffset += 4 * m_nDir;
+    if (m_nOffset > 15 || m_nOffset < -15)
+    {
+        m_nOffset = 0;
+        m_x += m_nDir;
+    }
+    SetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
+    return 0;
 }
 
 void CRobot::Draw()
 {
-	// Every robot walks with frames 32..35 of its set, whatever sprite placed it.
-	ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
+    // Every robot walks with frames 32..35 of its set, whatever sprite placed it.
+    ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
 }
 
 int CRobot::HeroOverlaps()
 {
-	HurtHero();
-	return 0;
+    HurtHero();
+    return 0;
 }
 
 int CRobot::OnHeroShot()
 {
-	update_score(100, m_x, m_y);
-	AddThing(CreateExplosion(m_x * 16, m_y * 16));
-	return -1;
+    update_score(100, m_x, m_y);
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CFlameThrow::CFlameThrow()
-	: m_nDir(0),
-	  m_nCycle(0)
+CFlameThrow::CFlameThrow() : m_nDir(0), m_nCycle(0)
 {
-	m_eLayer = LAYER_4;
+    m_eLayer = LAYER_4;
 }
 
 void CFlameThrow::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(set, index);
-	assert(m_nDir==-1 || m_nDir==1);
-	if (m_nDir == -1)
-		SetVisibleBounds(-32, 0, 15, 15);
-	else
-		SetVisibleBounds(0, 0, 47, 15);
+    m_nDir = DirectionFromExtra(set, index);
+    assert(m_nDir == -1 || m_nDir == 1);
+    if (m_nDir == -1)
+        SetVisibleBounds(-32, 0, 15, 15);
+    else
+        SetVisibleBounds(0, 0, 47, 15);
 }
 
 int CFlameThrow::Tick()
 {
-	m_nCycle = (m_nCycle + 1) % 60;
-	if (m_nCycle <= 31)
-		SetActionBounds(-1, -1, -1, -1);
-	else
-		m_ActionBounds = m_VisibleBounds;
-	return 0;
+    m_nCycle = (m_nCycle + 1) % 60;
+    if (m_nCycle <= 31)
+        SetActionBounds(-1, -1, -1, -1);
+    else
+        m_ActionBounds = m_VisibleBounds;
+    return 0;
 }
 
 int CFlameThrow::HeroOverlaps()
 {
-	HurtHero();
-	return 0;
+    HurtHero();
+    return 0;
 }
 
 void CFlameThrow::Draw()
 {
-	if (m_nCycle < 16)
-		return;
-	bool bEvenPhase = m_nCycle % 4 <= 1;
-	if (m_nCycle <= 31)
-	{
-		if (bEvenPhase)
-			DrawOwnSprite(this, 0);
-		return;
-	}
-	int d = m_nDir;
-	// The flame frames sit beside the thrower's sprite on the sheet, on the side it fires to.
-	DrawOwnSprite(this, bEvenPhase ? d : 2 * d);
-	DrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
-	DrawOwnSprite(this, 3 * d, 32 * d);
+    if (m_nCycle < 16)
+        return;
+    bool bEvenPhase = m_nCycle % 4 <= 1;
+    if (m_nCycle <= 31)
+    {
+        if (bEvenPhase)
+            DrawOwnSprite(this, 0);
+        return;
+    }
+    int d = m_nDir;
+    // The flame frames sit beside the thrower's sprite on the sheet, on the side it fires to.
+    DrawOwnSprite(this, bEvenPhase ? d : 2 * d);
+    DrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
+    DrawOwnSprite(this, 3 * d, 32 * d);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CAcme::CAcme()
-	: m_nState(-1)
+CAcme::CAcme() : m_nState(-1)
 {
-	m_eLayer = LAYER_4;
-	SetActionBounds(0, 0, 31, 15);
-	SetVisibleBounds(0, 0, 31, 15);
+    m_eLayer = LAYER_4;
+    SetActionBounds(0, 0, 31, 15);
+    SetVisibleBounds(0, 0, 31, 15);
 }
 
 int CAcme::Tick()
 {
-	if (m_nState == -1)
-	{
-		if (x >= m_x && x <= m_x + 1 && y > m_y)
-		{
-			m_nState = 0;
-			m_bShootable = true;
-		}
-		return 0;
-	}
-	if (m_nState <= 15)
-	{
-		m_nState += 2;
-		return 0;
-	}
-	m_nState += 8;
-	SetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
-	int px = m_x * 16;
-	int py = m_y * 16 + m_nState;
-	return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
+    if (m_nState == -1)
+    {
+        if (x >= m_x && x <= m_x + 1 && y > m_y)
+        {
+            m_nState = 0;
+            m_bShootable = true;
+        }
+        return 0;
+    }
+    if (m_nState <= 15)
+    {
+        m_nState += 2;
+        return 0;
+    }
+    m_nState += 8;
+    SetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
+    int px = m_x * 16;
+    int py = m_y * 16 + m_nState;
+    return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
 }
 
 void CAcme::Draw()
 {
-	int dy;
-	if (m_nState >= 0 && m_nState <= 15)
-		dy = (m_nState / 4) % 2 == 1 ? 1 : -1;
-	else if (m_nState > 15)
-		dy = m_nState;
-	else
-		dy = 0;
-	DrawOwnSprite(this, 0, 0, dy, true);
-	DrawOwnSprite(this, 1, 16, dy, true);
+    int dy;
+    if (m_nState >= 0 && m_nState <= 15)
+        dy = (m_nState / 4) % 2 == 1 ? 1 : -1;
+    else if (m_nState > 15)
+        dy = m_nState;
+    else
+        dy = 0;
+    DrawOwnSprite(this, 0, 0, dy, true);
+    DrawOwnSprite(this, 1, 16, dy, true);
 }
 
 int CAcme::HeroOverlaps()
 {
-	// A falling weight hurts through any grace time.
-	int nGeneration = g_nLevelGeneration;
-	update_health(-1);
-	// A killing blow has set the level up again, and this weight is already gone with it.
-	if (nGeneration != g_nLevelGeneration)
-		return 0;
-	return -1;
+    // A falling weight hurts through any grace time.
+    int nGeneration = g_nLevelGeneration;
+    update_health(-1);
+    // A killing blow has set the level up again, and this weight is already gone with it.
+    if (nGeneration != g_nLevelGeneration)
+        return 0;
+    return -1;
 }
 
 int CAcme::OnHeroShot()
 {
-	update_score(500, m_x, m_y);
-	return -1;
+    update_score(500, m_x, m_y);
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,107 +383,102 @@ namespace
 // Flames run along a floor: a cell burns when something lies under it and it is itself open.
 bool FlameCellOpen(int cx, int cy)
 {
-	return Blocked(cx, cy + 1) && !Blocked(cx, cy);
+    return Blocked(cx, cy + 1) && !Blocked(cx, cy);
 }
 
 // Finds and draws one side's flame cells for explosion stage s; nDir +1 right, -1 left.
 void BurnSide(const CThing* pThing, int nDir, int s, int f, int& nStart, int& nLength)
 {
-	nStart = 0;
-	nLength = 0;
-	bool ok = true;
-	for (int j = 0; j < 4 && ok; j++)
-	{
-		int k = s - 3 + j;
-		for (int m = 1; m <= k && ok; m++)
-			ok = FlameCellOpen(pThing->m_x + nDir * m, pThing->m_y);
-		if (ok && k >= 1 && k <= 4)
-		{
-			if (nStart == 0)
-				nStart = k;
-			int nFrame = nDir > 0 ? f + 5 - j : f + 2 + j;
-			DrawOwnSprite(pThing, nFrame, nDir * k * 16);
-			nLength++;
-		}
-	}
+    nStart = 0;
+    nLength = 0;
+    bool ok = true;
+    for (int j = 0; j < 4 && ok; j++)
+    {
+        int k = s - 3 + j;
+        for (int m = 1; m <= k && ok; m++)
+            ok = FlameCellOpen(pThing->m_x + nDir * m, pThing->m_y);
+        if (ok && k >= 1 && k <= 4)
+        {
+            if (nStart == 0)
+                nStart = k;
+            int nFrame = nDir > 0 ? f + 5 - j : f + 2 + j;
+            DrawOwnSprite(pThing, nFrame, nDir * k * 16);
+            nLength++;
+        }
+    }
 }
 
 }
 
 CDynamite::CDynamite()
-	: m_nTimer(-1),
-	  m_nRightStart(0),
-	  m_nRightLength(0),
-	  m_nLeftStart(0),
-	  m_nLeftLength(0),
-	  m_nCentre(-1)
+    : m_nTimer(-1), m_nRightStart(0), m_nRightLength(0), m_nLeftStart(0), m_nLeftLength(0),
+      m_nCentre(-1)
 {
-	m_eLayer = LAYER_4;
-	m_bFalls = true;
-	SetVisibleBounds(-64, 0, 79, 15);
+    m_eLayer = LAYER_4;
+    m_bFalls = true;
+    SetVisibleBounds(-64, 0, 79, 15);
 }
 
 int CDynamite::Tick()
 {
-	m_nTimer++;
-	if (m_nTimer > 11)
-		m_bFalls = false;
-	return m_nTimer > 27 ? -1 : 0;
+    m_nTimer++;
+    if (m_nTimer > 11)
+        m_bFalls = false;
+    return m_nTimer > 27 ? -1 : 0;
 }
 
 void CDynamite::Draw()
 {
-	if (m_nTimer <= 11)
-	{
-		// The view may draw a new level before its first tick (timer -1): still a fuse frame.
-		DrawOwnSprite(this, m_nTimer & 1);
-		return;
-	}
-	int s = (m_nTimer - 12) / 2;
-	int f = (m_nTimer % 2) * 4;
-	m_nCentre = s <= 3 ? s : -1;
-	if (m_nCentre != -1)
-		DrawOwnSprite(this, m_nCentre + 2);
-	BurnSide(this, 1, s, f, m_nRightStart, m_nRightLength);
-	BurnSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
+    if (m_nTimer <= 11)
+    {
+        // The view may draw a new level before its first tick (timer -1): still a fuse frame.
+        DrawOwnSprite(this, m_nTimer & 1);
+        return;
+    }
+    int s = (m_nTimer - 12) / 2;
+    int f = (m_nTimer % 2) * 4;
+    m_nCentre = s <= 3 ? s : -1;
+    if (m_nCentre != -1)
+        DrawOwnSprite(this, m_nCentre + 2);
+    BurnSide(this, 1, s, f, m_nRightStart, m_nRightLength);
+    BurnSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
 
 bool CDynamite::OverlapsBounds(int px, int py)
 {
-	// Flames cover whole cells of the dynamite's row, as found by the latest drawing.
-	int tx = m_x * 16;
-	int ty = m_y * 16;
-	int hx2 = px + 15;
-	int hy2 = py + 31;
-	if (m_nCentre != -1 && BoxesShare(px, py, hx2, hy2, tx, ty, tx + 15, ty + 15))
-		return true;
-	if (m_nRightLength > 0 &&
-	    BoxesShare(px, py, hx2, hy2, tx + m_nRightStart * 16, ty,
-	               tx + (m_nRightStart + m_nRightLength) * 16 - 1, ty + 15))
-		return true;
-	if (m_nLeftLength > 0 &&
-	    BoxesShare(px, py, hx2, hy2, tx - (m_nLeftStart + m_nLeftLength - 1) * 16, ty,
-	               tx - m_nLeftStart * 16 + 15, ty + 15))
-		return true;
-	return false;
+    // Flames cover whole cells of the dynamite's row, as found by the latest drawing.
+    int tx = m_x * 16;
+    int ty = m_y * 16;
+    int hx2 = px + 15;
+    int hy2 = py + 31;
+    if (m_nCentre != -1 && BoxesShare(px, py, hx2, hy2, tx, ty, tx + 15, ty + 15))
+        return true;
+    if (m_nRightLength > 0 && BoxesShare(px, py, hx2, hy2, tx + m_nRightStart * 16, ty,
+                                         tx + (m_nRightStart + m_nRightLength) * 16 - 1, ty + 15))
+        return true;
+    if (m_nLeftLength > 0 &&
+        BoxesShare(px, py, hx2, hy2, tx - (m_nLeftStart + m_nLeftLength - 1) * 16, ty,
+                   tx - m_nLeftStart * 16 + 15, ty + 15))
+        return true;
+    return false;
 }
 
 int CDynamite::HeroOverlaps()
 {
-	HurtHero();
-	return 0;
+    HurtHero();
+    return 0;
 }
 
 void CDynamite::DrawActionBounds(const vxColor& color)
 {
-	if (pVisView)
-		vxgSetColorFore(pVisView, color);
-	if (m_nCentre != -1)
-		ThingOutlineBox(color, m_x, m_y, 0, 0, 15, 15);
-	if (m_nRightLength > 0)
-		ThingOutlineBox(color, m_x, m_y, m_nRightStart * 16, 0,
-		                (m_nRightStart + m_nRightLength) * 16 - 1, 15);
-	if (m_nLeftLength > 0)
-		ThingOutlineBox(color, m_x, m_y, -(m_nLeftStart + m_nLeftLength - 1) * 16, 0,
-		                -m_nLeftStart * 16 + 15, 15);
+    if (pVisView)
+        vxgSetColorFore(pVisView, color);
+    if (m_nCentre != -1)
+        ThingOutlineBox(color, m_x, m_y, 0, 0, 15, 15);
+    if (m_nRightLength > 0)
+        ThingOutlineBox(color, m_x, m_y, m_nRightStart * 16, 0,
+                        (m_nRightStart + m_nRightLength) * 16 - 1, 15);
+    if (m_nLeftLength > 0)
+        ThingOutlineBox(color, m_x, m_y, -(m_nLeftStart + m_nLeftLength - 1) * 16, 0,
+                        -m_nLeftStart * 16 + 15, 15);
 }

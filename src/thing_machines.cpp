@@ -13,228 +13,221 @@ namespace
 
 void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0)
 {
-	ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-	                ThingViewY(pThing->m_y) + dy);
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
+                    ThingViewY(pThing->m_y) + dy);
 }
 
 // Extra 0 of the sprite picks a side: 0 is left, anything else right.
 int DirectionFromExtra(int set, int index)
 {
-	return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
+    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
 }
 
 // Boxes for the lift's current column height: the hero stands in the two rows above its top.
 void SetLiftBoxes(CThing* pLift)
 {
-	int e = (pLift->m_nHeight - 1) * 16;
-	pLift->SetActionBounds(0, -32 - e, 15, -e - 1);
-	pLift->SetSolidBounds(0, -e, 15, 15);
-	pLift->SetVisibleBounds(0, -e, 15, 15);
+    int e = (pLift->m_nHeight - 1) * 16;
+    pLift->SetActionBounds(0, -32 - e, 15, -e - 1);
+    pLift->SetSolidBounds(0, -e, 15, 15);
+    pLift->SetVisibleBounds(0, -e, 15, 15);
 }
 
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CLift::CLift()
-	: m_bRising(false)
+CLift::CLift() : m_bRising(false)
 {
-	m_eLayer = LAYER_2;
-	m_bSolid = true;
-	SetSolidBounds(0, 0, 15, 15);
-	SetActionBounds(0, -16, 15, -1);
+    m_eLayer = LAYER_2;
+    m_bSolid = true;
+    SetSolidBounds(0, 0, 15, 15);
+    SetActionBounds(0, -16, 15, -1);
 }
 
 int CLift::Action()
 {
-	m_bRising = true;
-	if (move_hero(0, -1, true) == 0)
-	{
-		m_nYOffset -= 1;
-		m_nHeight += 1;
-		SetLiftBoxes(this);
-	}
-	return 0;
+    m_bRising = true;
+    if (move_hero(0, -1, true) == 0)
+    {
+        m_nYOffset -= 1;
+        m_nHeight += 1;
+        SetLiftBoxes(this);
+    }
+    return 0;
 }
 
 int CLift::Tick()
 {
-	if (!m_bRising && m_nHeight > 1)
-	{
-		m_nYOffset += 1;
-		m_nHeight -= 1;
-	}
-	SetLiftBoxes(this);
-	return 0;
+    if (!m_bRising && m_nHeight > 1)
+    {
+        m_nYOffset += 1;
+        m_nHeight -= 1;
+    }
+    SetLiftBoxes(this);
+    return 0;
 }
 
 void CLift::HeroLeave()
 {
-	m_bHeroInside = false;
-	m_bRising = false;
+    m_bHeroInside = false;
+    m_bRising = false;
 }
 
 void CLift::Draw()
 {
-	for (int i = 0; i < m_nHeight; i++)
-	{
-		int cx = m_x + m_nXOffset;
-		int cy = m_y + m_nYOffset + i;
-		if (cx < xo || cx > xo + xo_small + 12 || cy < yo || cy > yo + 10)
-			continue;
-		// Platform on top, shaft below; the lift's own sprite only marks it in the level.
-		ThingDrawSprite(1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
-	}
+    for (int i = 0; i < m_nHeight; i++)
+    {
+        int cx = m_x + m_nXOffset;
+        int cy = m_y + m_nYOffset + i;
+        if (cx < xo || cx > xo + xo_small + 12 || cy < yo || cy > yo + 10)
+            continue;
+        // Platform on top, shaft below; the lift's own sprite only marks it in the level.
+        ThingDrawSprite(1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CConveyor::CConveyor()
-	: m_nDir(0)
+CConveyor::CConveyor() : m_nDir(0)
 {
-	m_bSolid = true;
-	SetSolidBounds(0, 0, 15, 15);
-	SetActionBounds(-7, -32, 23, -1);
+    m_bSolid = true;
+    SetSolidBounds(0, 0, 15, 15);
+    SetActionBounds(-7, -32, 23, -1);
 }
 
 void CConveyor::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(set, index);
+    m_nDir = DirectionFromExtra(set, index);
 }
 
 int CConveyor::Tick()
 {
-	// Carrying never turns the hero; walking against the belt is a separate move.
-	if (m_bHeroInside)
-		move_hero(m_nDir, 0, false);
-	return 0;
+    // Carrying never turns the hero; walking against the belt is a separate move.
+    if (m_bHeroInside)
+        move_hero(m_nDir, 0, false);
+    return 0;
 }
 
 void CConveyor::Draw()
 {
-	DrawOwnSprite(this, anim4_count);
+    DrawOwnSprite(this, anim4_count);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CFan::CFan()
-	: m_nFrame(0),
-	  m_nSpeed(0),
-	  m_nCount(0),
-	  m_nDir(0),
-	  m_bShot(false)
+CFan::CFan() : m_nFrame(0), m_nSpeed(0), m_nCount(0), m_nDir(0), m_bShot(false)
 {
-	m_eLayer = LAYER_4;
-	m_bShootable = true;
-	SetShootBounds(0, 0, 15, 31);
-	SetVisibleBounds(0, 0, 15, 31);
+    m_eLayer = LAYER_4;
+    m_bShootable = true;
+    SetShootBounds(0, 0, 15, 31);
+    SetVisibleBounds(0, 0, 15, 31);
 }
 
 void CFan::Initialize(int set, int index)
 {
-	m_nDir = DirectionFromExtra(set, index);
-	m_nSpeed = ThingSpriteExtra(set, index, 1);
-	if (m_nDir == -1)
-		SetActionBounds(-48, 0, 15, 31);
-	else
-		SetActionBounds(0, 0, 63, 31);
+    m_nDir = DirectionFromExtra(set, index);
+    m_nSpeed = ThingSpriteExtra(set, index, 1);
+    if (m_nDir == -1)
+        SetActionBounds(-48, 0, 15, 31);
+    else
+        SetActionBounds(0, 0, 63, 31);
 }
 
 int CFan::Tick()
 {
-	if (m_nSpeed != 0)
-	{
-		m_nCount++;
-		if (m_nCount >= m_nSpeed)
-		{
-			m_nCount = 0;
-			m_nFrame = (m_nFrame + 1) % 4;
-			// A shot fan slows by one frame per step until it stops; one already slower than
-			// that keeps turning.
-			if (m_bShot && m_nSpeed <= 5)
-			{
-				m_nSpeed++;
-				if (m_nSpeed > 5)
-					m_nSpeed = 0;
-			}
-		}
-	}
-	if (!m_bShot && m_bHeroInside && m_nSpeed != 0)
-		move_hero(m_nDir, 0, false);
-	return 0;
+    if (m_nSpeed != 0)
+    {
+        m_nCount++;
+        if (m_nCount >= m_nSpeed)
+        {
+            m_nCount = 0;
+            m_nFrame = (m_nFrame + 1) % 4;
+            // A shot fan slows by one frame per step until it stops; one already slower than
+            // that keeps turning.
+            if (m_bShot && m_nSpeed <= 5)
+            {
+                m_nSpeed++;
+                if (m_nSpeed > 5)
+                    m_nSpeed = 0;
+            }
+        }
+    }
+    if (!m_bShot && m_bHeroInside && m_nSpeed != 0)
+        move_hero(m_nDir, 0, false);
+    return 0;
 }
 
 int CFan::OnHeroShot()
 {
-	if (!m_bShot)
-	{
-		m_bShot = true;
-	}
-	else
-	{
-		m_nSpeed = 1;
-		m_nCount = 1;
-	}
-	return 0;
+    if (!m_bShot)
+    {
+        m_bShot = true;
+    }
+    else
+    {
+        m_nSpeed = 1;
+        m_nCount = 1;
+    }
+    return 0;
 }
 
 void CFan::Draw()
 {
-	DrawOwnSprite(this, m_nFrame);
-	DrawOwnSprite(this, m_nFrame + 16, 16);
+    DrawOwnSprite(this, m_nFrame);
+    DrawOwnSprite(this, m_nFrame + 16, 16);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 CSoftBlock::CSoftBlock()
 {
-	m_bSolid = true;
-	m_bShootable = true;
-	SetSolidBounds(0, 0, 15, 15);
-	SetShootBounds(0, 0, 15, 15);
-	SetActionBounds(0, 0, 15, 15);
+    m_bSolid = true;
+    m_bShootable = true;
+    SetSolidBounds(0, 0, 15, 15);
+    SetShootBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CSoftBlock::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 int CSoftBlock::OnHeroShot()
 {
-	AddThing(CreateExplosion(m_x * 16, m_y * 16));
-	update_score(10, -1, -1);
-	return -1;
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    update_score(10, -1, -1);
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 CTest::CTest()
 {
-	m_eLayer = LAYER_4;
-	m_bSolid = true;
-	SetSolidBounds(5, 5, 10, 10);
-	SetActionBounds(-8, -32, 23, -1);
+    m_eLayer = LAYER_4;
+    m_bSolid = true;
+    SetSolidBounds(5, 5, 10, 10);
+    SetActionBounds(-8, -32, 23, -1);
 }
 
 int CTest::Tick()
 {
-	return 0;
+    return 0;
 }
 
 void CTest::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 void CTest::HeroEnter()
 {
-	m_bHeroInside = true;
-	// Every step onto the block costs a point, grace time or not.
-	int nGeneration = g_nLevelGeneration;
-	update_health(-1);
-	// A killing blow has set the level up again: this block is gone and the new hero unhurt.
-	if (nGeneration != g_nLevelGeneration)
-		return;
-	HeroSetHurting(false);
+    m_bHeroInside = true;
+    // Every step onto the block costs a point, grace time or not.
+    int nGeneration = g_nLevelGeneration;
+    update_health(-1);
+    // A killing blow has set the level up again: this block is gone and the new hero unhurt.
+    if (nGeneration != g_nLevelGeneration)
+        return;
+    HeroSetHurting(false);
 }

@@ -23,334 +23,321 @@ namespace
 
 void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0, bool bOpaque = false)
 {
-	ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-	                ThingViewY(pThing->m_y) + dy, bOpaque);
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
+                    ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 
 void SetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
 {
-	pThing->SetActionBounds(x1, y1, x2, y2);
-	pThing->SetVisibleBounds(x1, y1, x2, y2);
-	pThing->SetShootBounds(x1, y1, x2, y2);
+    pThing->SetActionBounds(x1, y1, x2, y2);
+    pThing->SetVisibleBounds(x1, y1, x2, y2);
+    pThing->SetShootBounds(x1, y1, x2, y2);
 }
 
 }
 
 CPickup::CPickup()
-	: m_nScore(0),
-	  m_nHealth(0),
-	  m_nAnimFrame(-1),
-	  m_bInventoryItem(false),
-	  m_bPersistent(false)
+    : m_nScore(0), m_nHealth(0), m_nAnimFrame(-1), m_bInventoryItem(false), m_bPersistent(false)
 {
-	SetActionBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CPickup::Initialize(int set, int index)
 {
-	m_nScore = ThingSpriteExtra(set, index, 2) * 100 + ThingSpriteExtra(set, index, 1);
-	m_nHealth = ThingSpriteExtra(set, index, 0);
-	int flags = ThingSpriteExtra(set, index, SPRITE_EXTRA_FLAGS);
-	m_bFalls = (flags & SPRITE_FALLS) != 0;
-	if (flags & SPRITE_ANIMATED)
-		m_nAnimFrame = 0;
-	if (flags & SPRITE_INVENTORY)
-		m_bInventoryItem = true;
-	if (m_bInventoryItem && (flags & SPRITE_PERSISTENT))
-		m_bPersistent = true;
+    m_nScore = ThingSpriteExtra(set, index, 2) * 100 + ThingSpriteExtra(set, index, 1);
+    m_nHealth = ThingSpriteExtra(set, index, 0);
+    int flags = ThingSpriteExtra(set, index, SPRITE_EXTRA_FLAGS);
+    m_bFalls = (flags & SPRITE_FALLS) != 0;
+    if (flags & SPRITE_ANIMATED)
+        m_nAnimFrame = 0;
+    if (flags & SPRITE_INVENTORY)
+        m_bInventoryItem = true;
+    if (m_bInventoryItem && (flags & SPRITE_PERSISTENT))
+        m_bPersistent = true;
 }
 
 int CPickup::Tick()
 {
-	if (m_nAnimFrame != -1)
-		m_nAnimFrame = (m_nAnimFrame + 1) % 4;
-	return 0;
+    if (m_nAnimFrame != -1)
+        m_nAnimFrame = (m_nAnimFrame + 1) % 4;
+    return 0;
 }
 
 void CPickup::Draw()
 {
-	DrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
+    DrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
 }
 
 int CPickup::HeroOverlaps()
 {
-	if (m_bInventoryItem)
-		return InvAdd(this) ? -2 : 0;
-	if (m_nScore != 0)
-		update_score(m_nScore, m_x, m_y);
-	if (m_nHealth != 0)
-	{
-		// A pickup may carry negative health; a death sets the level up again and this
-		// pickup is gone with the rest.
-		int nGeneration = g_nLevelGeneration;
-		update_health(m_nHealth);
-		if (g_nLevelGeneration != nGeneration)
-			return 0;
-	}
-	vxSoundPlay(g_iSounds[0]);
-	return -1;
+    if (m_bInventoryItem)
+        return InvAdd(this) ? -2 : 0;
+    if (m_nScore != 0)
+        update_score(m_nScore, m_x, m_y);
+    if (m_nHealth != 0)
+    {
+        // A pickup may carry negative health; a death sets the level up again and this
+        // pickup is gone with the rest.
+        int nGeneration = g_nLevelGeneration;
+        update_health(m_nHealth);
+        if (g_nLevelGeneration != nGeneration)
+            return 0;
+    }
+    vxSoundPlay(g_iSounds[0]);
+    return -1;
 }
 
 bool CPickup::OnInventoryClear()
 {
-	return !m_bPersistent;
+    return !m_bPersistent;
 }
 
-CBoots::CBoots()
-{
-}
+CBoots::CBoots() {}
 
 int CBoots::HeroOverlaps()
 {
-	int result = CPickup::HeroOverlaps();
-	if (result == -2)
-		HeroSetJumpMode(JUMP_BOOTS);
-	return result;
+    int result = CPickup::HeroOverlaps();
+    if (result == -2)
+        HeroSetJumpMode(JUMP_BOOTS);
+    return result;
 }
 
-CCoke::CCoke()
-	: m_nRise(-1),
-	  m_nFrame(0)
+CCoke::CCoke() : m_nRise(-1), m_nFrame(0)
 {
-	m_bShootable = true;
-	SetShootBounds(0, 0, 15, 15);
+    m_bShootable = true;
+    SetShootBounds(0, 0, 15, 15);
 }
 
 int CCoke::OnHeroShot()
 {
-	m_nRise = 0;
-	m_bShootable = false;
-	return 0;
+    m_nRise = 0;
+    m_bShootable = false;
+    return 0;
 }
 
 int CCoke::Tick()
 {
-	if (m_nRise == -1)
-		return 0;
-	m_nRise += 12;
-	m_nFrame = (m_nFrame + 1) % 4;
-	SetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
-	int px = m_x * 16;
-	int py = m_y * 16 - m_nRise;
-	return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
+    if (m_nRise == -1)
+        return 0;
+    m_nRise += 12;
+    m_nFrame = (m_nFrame + 1) % 4;
+    SetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
+    int px = m_x * 16;
+    int py = m_y * 16 - m_nRise;
+    return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
 }
 
 void CCoke::Draw()
 {
-	if (m_nRise == -1)
-	{
-		CPickup::Draw();
-		return;
-	}
-	ThingDrawSprite(2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
+    if (m_nRise == -1)
+    {
+        CPickup::Draw();
+        return;
+    }
+    ThingDrawSprite(2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
 }
 
 int CCoke::HeroOverlaps()
 {
-	if (m_nRise == -1)
-		return CPickup::HeroOverlaps();
-	update_score(200, m_x, m_y - m_nRise / 16);
-	return -1;
+    if (m_nRise == -1)
+        return CPickup::HeroOverlaps();
+    update_score(200, m_x, m_y - m_nRise / 16);
+    return -1;
 }
 
-CBanana::CBanana()
-	: m_nState(0)
+CBanana::CBanana() : m_nState(0)
 {
-	m_bFalls = true;
-	m_bShootable = true;
-	SetActionBounds(0, 0, 15, 15);
-	SetShootBounds(0, 0, 15, 15);
+    m_bFalls = true;
+    m_bShootable = true;
+    SetActionBounds(0, 0, 15, 15);
+    SetShootBounds(0, 0, 15, 15);
 }
 
 void CBanana::Draw()
 {
-	DrawOwnSprite(this, m_nState);
+    DrawOwnSprite(this, m_nState);
 }
 
 int CBanana::OnHeroShot()
 {
-	if (m_nState == 0)
-	{
-		m_nState = 1;
-		m_bShootable = false;
-	}
-	return 0;
+    if (m_nState == 0)
+    {
+        m_nState = 1;
+        m_bShootable = false;
+    }
+    return 0;
 }
 
 int CBanana::HeroOverlaps()
 {
-	if (m_nState == 0)
-	{
-		update_score(100, m_x, m_y);
-		update_health(1);
-	}
-	else
-	{
-		update_score(200, m_x, m_y);
-		update_health(2);
-	}
-	return -1;
+    if (m_nState == 0)
+    {
+        update_score(100, m_x, m_y);
+        update_health(1);
+    }
+    else
+    {
+        update_score(200, m_x, m_y);
+        update_health(2);
+    }
+    return -1;
 }
 
-CLetter::CLetter()
-	: m_nOrder(-1)
+CLetter::CLetter() : m_nOrder(-1)
 {
-	m_eLayer = LAYER_4;
-	SetActionBounds(0, 0, 15, 15);
+    m_eLayer = LAYER_4;
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CLetter::Initialize(int set, int index)
 {
-	m_nOrder = ThingSpriteExtra(set, index, 11);
+    m_nOrder = ThingSpriteExtra(set, index, 11);
 }
 
 void CLetter::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 int CLetter::HeroOverlaps()
 {
-	update_score(500, m_x, m_y);
-	if (c_nBonusIndex == m_nOrder)
-	{
-		c_nBonusIndex += 1;
-		if (m_nOrder == 5)
-			update_score(10000, m_x, m_y - 1);
-	}
-	return -1;
+    update_score(500, m_x, m_y);
+    if (c_nBonusIndex == m_nOrder)
+    {
+        c_nBonusIndex += 1;
+        if (m_nOrder == 5)
+            update_score(10000, m_x, m_y - 1);
+    }
+    return -1;
 }
 
 void CLetterPerLevelInit()
 {
-	CLetter::c_nBonusIndex = 0;
+    CLetter::c_nBonusIndex = 0;
 }
 
 CFirepower::CFirepower()
 {
-	SetActionBounds(0, 0, 15, 15);
+    SetActionBounds(0, 0, 15, 15);
 }
 
 void CFirepower::Draw()
 {
-	DrawOwnSprite(this, 0);
+    DrawOwnSprite(this, 0);
 }
 
 int CFirepower::HeroOverlaps()
 {
-	HeroModifyFirepower(1);
-	return -1;
+    HeroModifyFirepower(1);
+    return -1;
 }
 
-CBox::CBox()
-	: m_nContentsSet(0),
-	  m_nContentsIndex(0)
+CBox::CBox() : m_nContentsSet(0), m_nContentsIndex(0)
 {
-	m_bFalls = true;
-	m_bShootable = true;
-	SetActionBounds(0, 0, 15, 15);
-	SetShootBounds(0, 0, 15, 15);
-	SetSprite(0, 0);
+    m_bFalls = true;
+    m_bShootable = true;
+    SetActionBounds(0, 0, 15, 15);
+    SetShootBounds(0, 0, 15, 15);
+    SetSprite(0, 0);
 }
 
 void CBox::Initialize(int set, int index)
 {
-	m_nContentsSet = ThingSpriteExtra(set, index, 10);
-	m_nContentsIndex = ThingSpriteExtra(set, index, 11);
+    m_nContentsSet = ThingSpriteExtra(set, index, 10);
+    m_nContentsIndex = ThingSpriteExtra(set, index, 11);
 }
 
 void CBox::SetContents(int set, int index)
 {
-	m_nContentsSet = set;
-	m_nContentsIndex = index;
+    m_nContentsSet = set;
+    m_nContentsIndex = index;
 }
 
 void CBox::Draw()
 {
-	if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
-		return;
-	DrawOwnSprite(this, 0, 0, true);
+    if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
+        return;
+    DrawOwnSprite(this, 0, 0, true);
 }
 
 int CBox::OnHeroShot()
 {
-	AddThing(CreateExplosion(m_x * 16, m_y * 16));
-	sprite_factory((unsigned char)m_nContentsSet, (unsigned char)m_nContentsIndex, m_x, m_y, 0,
-	               false);
-	return -1;
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    sprite_factory((unsigned char)m_nContentsSet, (unsigned char)m_nContentsIndex, m_x, m_y, 0,
+                   false);
+    return -1;
 }
 
-CBalloon::CBalloon()
-	: m_nRise(0)
+CBalloon::CBalloon() : m_nRise(0)
 {
-	m_bShootable = true;
-	SetActionBounds(0, -16, 15, 15);
-	SetVisibleBounds(0, -16, 15, 15);
+    m_bShootable = true;
+    SetActionBounds(0, -16, 15, 15);
+    SetVisibleBounds(0, -16, 15, 15);
 }
 
 int CBalloon::Tick()
 {
-	m_nRise += 1;
-	SetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
-	int px = m_x * 16;
-	int py = m_y * 16 - 16 - m_nRise;
-	if (CheckCollision(px, py, px + 15, py + 31, false))
-	{
-		AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
-		return -1;
-	}
-	return 0;
+    m_nRise += 1;
+    SetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
+    int px = m_x * 16;
+    int py = m_y * 16 - 16 - m_nRise;
+    if (CheckCollision(px, py, px + 15, py + 31, false))
+    {
+        AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+        return -1;
+    }
+    return 0;
 }
 
 void CBalloon::Draw()
 {
-	int vx = ThingViewX(m_x);
-	ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
-	ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
-	                ThingViewY(m_y) - m_nRise);
+    int vx = ThingViewX(m_x);
+    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
+    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
+                    ThingViewY(m_y) - m_nRise);
 }
 
 int CBalloon::HeroOverlaps()
 {
-	update_score(10000, m_x, m_y - (m_nRise / 16 + 1));
-	return -1;
+    update_score(10000, m_x, m_y - (m_nRise / 16 + 1));
+    return -1;
 }
 
 int CBalloon::OnHeroShot()
 {
-	AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
-	return -1;
+    AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+    return -1;
 }
 
 CCamera::CCamera()
 {
-	m_bShootable = true;
-	SetActionBounds(0, 0, 15, 15);
-	SetShootBounds(0, 0, 15, 15);
-	c_nNumCameras += 1;
+    m_bShootable = true;
+    SetActionBounds(0, 0, 15, 15);
+    SetShootBounds(0, 0, 15, 15);
+    c_nNumCameras += 1;
 }
 
 void CCamera::Draw()
 {
-	int frame = 0;
-	if (x < m_x - 1)
-		frame = -1;
-	else if (x > m_x + 1)
-		frame = 1;
-	DrawOwnSprite(this, frame);
+    int frame = 0;
+    if (x < m_x - 1)
+        frame = -1;
+    else if (x > m_x + 1)
+        frame = 1;
+    DrawOwnSprite(this, frame);
 }
 
 int CCamera::OnHeroShot()
 {
-	update_score(100, m_x, m_y);
-	AddThing(CreateExplosion(m_x * 16, m_y * 16));
-	c_nNumCameras -= 1;
-	if (c_nNumCameras == 0)
-		update_score(10000, x, y);
-	return -1;
+    update_score(100, m_x, m_y);
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    c_nNumCameras -= 1;
+    if (c_nNumCameras == 0)
+        update_score(10000, x, y);
+    return -1;
 }
 
 void CCameraPerLevelInit()
 {
-	CCamera::c_nNumCameras = 0;
+    CCamera::c_nNumCameras = 0;
 }

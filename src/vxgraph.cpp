@@ -18,11 +18,16 @@ static int BytesPerPixelForDepth(int nDepth)
 {
     switch (nDepth)
     {
-    case 8: return 1;
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -49,8 +54,8 @@ static void StorePixel(unsigned char* pDest, unsigned int nValue, int nBytes)
 
 static unsigned char* PixelAddress(vxVisual* pVisual, int x, int y)
 {
-    return (unsigned char*)pVisual->m_pSurface->pixels + y * pVisual->m_nStride
-        + x * pVisual->m_nBytesPerPixel;
+    return (unsigned char*)pVisual->m_pSurface->pixels + y * pVisual->m_nStride +
+           x * pVisual->m_nBytesPerPixel;
 }
 
 int vxgInit()
@@ -101,7 +106,8 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     Uint32 nBufferFlag = bDoubleBuffer ? SDL_DOUBLEBUF : 0;
     if (!szKind)
     {
-        pVisual->m_pSurface = SDL_SetVideoMode(nWidth, nHeight, nDepth, SDL_HWSURFACE | nBufferFlag);
+        pVisual->m_pSurface =
+            SDL_SetVideoMode(nWidth, nHeight, nDepth, SDL_HWSURFACE | nBufferFlag);
     }
     else if (strcmp(szKind, "memory") == 0)
     {
@@ -115,8 +121,8 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     }
     else if (strcmp(szKind, "fullscreen") == 0)
     {
-        pVisual->m_pSurface = SDL_SetVideoMode(nWidth, nHeight, nDepth,
-                                               SDL_FULLSCREEN | SDL_HWSURFACE | nBufferFlag);
+        pVisual->m_pSurface =
+            SDL_SetVideoMode(nWidth, nHeight, nDepth, SDL_FULLSCREEN | SDL_HWSURFACE | nBufferFlag);
         pVisual->m_bFullScreen = true;
     }
 
@@ -151,9 +157,9 @@ vxVisual* vxgOpenFrameBuffer(vxVisual* pScreen, int nWidth, int nHeight)
     if (!pScreen)
         return nullptr;
     SDL_Surface* pSurface = pScreen->m_pSurface;
-    bool bShare = pScreen->m_nScale == 1 && pScreen->m_nFrameX == 0 && pScreen->m_nFrameY == 0
-        && pSurface->w == nWidth && pSurface->h == nHeight
-        && !(pSurface->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF)) && !SDL_MUSTLOCK(pSurface);
+    bool bShare = pScreen->m_nScale == 1 && pScreen->m_nFrameX == 0 && pScreen->m_nFrameY == 0 &&
+                  pSurface->w == nWidth && pSurface->h == nHeight &&
+                  !(pSurface->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF)) && !SDL_MUSTLOCK(pSurface);
     if (!bShare)
         return vxgOpenVisual("memory", nWidth, nHeight, pScreen->m_nDepth, false);
     vxVisual* pVisual = new vxVisual(*pScreen);
@@ -260,10 +266,14 @@ static void FillRect(vxVisual* pVisual, int x, int y, int w, int h, unsigned int
     if (!pVisual || w <= 0 || h <= 0)
         return;
     int x2 = x + w, y2 = y + h;
-    if (x < pVisual->m_nClipX) x = pVisual->m_nClipX;
-    if (y < pVisual->m_nClipY) y = pVisual->m_nClipY;
-    if (x2 > pVisual->m_nClipRight) x2 = pVisual->m_nClipRight;
-    if (y2 > pVisual->m_nClipBottom) y2 = pVisual->m_nClipBottom;
+    if (x < pVisual->m_nClipX)
+        x = pVisual->m_nClipX;
+    if (y < pVisual->m_nClipY)
+        y = pVisual->m_nClipY;
+    if (x2 > pVisual->m_nClipRight)
+        x2 = pVisual->m_nClipRight;
+    if (y2 > pVisual->m_nClipBottom)
+        y2 = pVisual->m_nClipBottom;
     if (x2 <= x || y2 <= y)
         return;
     SDL_Rect rect;
@@ -278,8 +288,9 @@ void vxgClear(vxVisual* pVisual)
 {
     if (!pVisual)
         return;
-    FillRect(pVisual, pVisual->m_nClipX, pVisual->m_nClipY, pVisual->m_nClipRight - pVisual->m_nClipX,
-             pVisual->m_nClipBottom - pVisual->m_nClipY, vxgMapColor(pVisual, vxColor()));
+    FillRect(pVisual, pVisual->m_nClipX, pVisual->m_nClipY,
+             pVisual->m_nClipRight - pVisual->m_nClipX, pVisual->m_nClipBottom - pVisual->m_nClipY,
+             vxgMapColor(pVisual, vxColor()));
 }
 
 void vxgDrawBox(vxVisual* pVisual, int x, int y, int w, int h)
@@ -355,7 +366,8 @@ void vxgPutPixel(vxVisual* pVisual, int x, int y, int r, int g, int b)
 
 // Clips a rectangle drawn at (x, y) from (xSrc, ySrc) of its source to the visual's clip
 // rectangle; false when nothing is left.
-static bool ClipToVisual(const vxVisual* pVisual, int& xSrc, int& ySrc, int& x, int& y, int& w, int& h)
+static bool ClipToVisual(const vxVisual* pVisual, int& xSrc, int& ySrc, int& x, int& y, int& w,
+                         int& h)
 {
     if (x < pVisual->m_nClipX)
     {
@@ -406,8 +418,8 @@ static const unsigned char* ImageAddress(vxImage* pImage, int x, int y)
 
 static unsigned int LoadPixel32(const unsigned char* p)
 {
-    return (unsigned int)p[0] | ((unsigned int)p[1] << 8) | ((unsigned int)p[2] << 16)
-        | ((unsigned int)p[3] << 24);
+    return (unsigned int)p[0] | ((unsigned int)p[1] << 8) | ((unsigned int)p[2] << 16) |
+           ((unsigned int)p[3] << 24);
 }
 
 static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
@@ -444,13 +456,15 @@ static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, in
             for (; i + 4 <= w; i += 4, pSrc += 16, pDest += 16)
             {
                 __m128i source = _mm_loadu_si128((const __m128i*)pSrc);
-                __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), _mm_setzero_si128());
+                __m128i clear =
+                    _mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), _mm_setzero_si128());
                 int nClear = _mm_movemask_epi8(clear);
                 if (nClear == 0xFFFF)
                     continue;
                 if (nClear != 0)
-                    source = _mm_or_si128(_mm_and_si128(clear, _mm_loadu_si128((const __m128i*)pDest)),
-                                          _mm_andnot_si128(clear, source));
+                    source =
+                        _mm_or_si128(_mm_and_si128(clear, _mm_loadu_si128((const __m128i*)pDest)),
+                                     _mm_andnot_si128(clear, source));
                 _mm_storeu_si128((__m128i*)pDest, source);
             }
 #endif
@@ -473,7 +487,8 @@ static void DrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, in
     vxgUnlock(pVisual);
 }
 
-void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h)
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
+                  int h)
 {
     DrawImage(pVisual, pImage, xSrc, ySrc, x, y, w, h, false);
 }
@@ -483,7 +498,8 @@ void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int x, int y, int w, int h
     DrawImage(pVisual, pImage, 0, 0, x, y, w, h, false);
 }
 
-void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h)
+void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
+                       int h)
 {
     DrawImage(pVisual, pImage, xSrc, ySrc, x, y, w, h, true);
 }
@@ -491,22 +507,23 @@ void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, i
 // SDL copies between surfaces of one pixel format eight bytes a step with streaming stores; a
 // row copy of our own is several times cheaper. Taken only where SDL would copy the pixels as
 // they are: one layout, no colour key, no blending, plain memory, and nothing to clip.
-static bool CopyAsIs(SDL_Surface* pDest, SDL_Surface* pSrc, int x, int y, int xSrc, int ySrc, int w, int h)
+static bool CopyAsIs(SDL_Surface* pDest, SDL_Surface* pSrc, int x, int y, int xSrc, int ySrc, int w,
+                     int h)
 {
     const SDL_PixelFormat* pFrom = pSrc->format;
     const SDL_PixelFormat* pTo = pDest->format;
-    if (pSrc == pDest || pFrom->BytesPerPixel < 2 || pFrom->BitsPerPixel != pTo->BitsPerPixel
-        || pFrom->Rmask != pTo->Rmask || pFrom->Gmask != pTo->Gmask || pFrom->Bmask != pTo->Bmask
-        || pFrom->Amask != pTo->Amask)
+    if (pSrc == pDest || pFrom->BytesPerPixel < 2 || pFrom->BitsPerPixel != pTo->BitsPerPixel ||
+        pFrom->Rmask != pTo->Rmask || pFrom->Gmask != pTo->Gmask || pFrom->Bmask != pTo->Bmask ||
+        pFrom->Amask != pTo->Amask)
         return false;
-    if ((pSrc->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL)) || SDL_MUSTLOCK(pSrc) || SDL_MUSTLOCK(pDest)
-        || ((pSrc->flags | pDest->flags) & SDL_HWSURFACE))
+    if ((pSrc->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL)) || SDL_MUSTLOCK(pSrc) ||
+        SDL_MUSTLOCK(pDest) || ((pSrc->flags | pDest->flags) & SDL_HWSURFACE))
         return false;
     if ((pSrc->flags & SDL_SRCALPHA) && (pFrom->Amask != 0 || pFrom->alpha != SDL_ALPHA_OPAQUE))
         return false;
     const SDL_Rect& clip = pDest->clip_rect;
-    if (xSrc < 0 || ySrc < 0 || xSrc + w > pSrc->w || ySrc + h > pSrc->h || x < clip.x || y < clip.y
-        || x + w > clip.x + clip.w || y + h > clip.y + clip.h)
+    if (xSrc < 0 || ySrc < 0 || xSrc + w > pSrc->w || ySrc + h > pSrc->h || x < clip.x ||
+        y < clip.y || x + w > clip.x + clip.w || y + h > clip.y + clip.h)
         return false;
     if (!pSrc->pixels || !pDest->pixels)
         return false;
@@ -514,7 +531,8 @@ static bool CopyAsIs(SDL_Surface* pDest, SDL_Surface* pSrc, int x, int y, int xS
     int nBytes = pFrom->BytesPerPixel;
     for (int j = 0; j < h; ++j)
         memcpy((Uint8*)pDest->pixels + (y + j) * pDest->pitch + x * nBytes,
-               (const Uint8*)pSrc->pixels + (ySrc + j) * pSrc->pitch + xSrc * nBytes, (size_t)w * nBytes);
+               (const Uint8*)pSrc->pixels + (ySrc + j) * pSrc->pitch + xSrc * nBytes,
+               (size_t)w * nBytes);
     return true;
 }
 
@@ -543,24 +561,32 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
 }
 
 // Widens one row of w pixels nScale times; a fixed factor lets the compiler unroll the copies.
-template <typename T, int S>
-static void WidenRow(T* pTo, const T* pFrom, int w)
+template <typename T, int S> static void WidenRow(T* pTo, const T* pFrom, int w)
 {
     for (int i = 0; i < w; ++i)
         for (int k = 0; k < S; ++k)
             *pTo++ = pFrom[i];
 }
 
-template <typename T>
-static void WidenRow(T* pTo, const T* pFrom, int w, int nScale)
+template <typename T> static void WidenRow(T* pTo, const T* pFrom, int w, int nScale)
 {
     switch (nScale)
     {
-    case 2: WidenRow<T, 2>(pTo, pFrom, w); break;
-    case 3: WidenRow<T, 3>(pTo, pFrom, w); break;
-    case 4: WidenRow<T, 4>(pTo, pFrom, w); break;
-    case 5: WidenRow<T, 5>(pTo, pFrom, w); break;
-    case 6: WidenRow<T, 6>(pTo, pFrom, w); break;
+    case 2:
+        WidenRow<T, 2>(pTo, pFrom, w);
+        break;
+    case 3:
+        WidenRow<T, 3>(pTo, pFrom, w);
+        break;
+    case 4:
+        WidenRow<T, 4>(pTo, pFrom, w);
+        break;
+    case 5:
+        WidenRow<T, 5>(pTo, pFrom, w);
+        break;
+    case 6:
+        WidenRow<T, 6>(pTo, pFrom, w);
+        break;
     default:
         for (int i = 0; i < w; ++i)
             for (int k = 0; k < nScale; ++k)
@@ -628,11 +654,12 @@ static SDL_Rect ScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAl
     }
 
     // Widens the pixels a to a + nSpan - 1 of source row j into the screen, and notes them as shown.
-    auto PaintSpan = [&](int j, const Uint8* pIn, Uint8* pShown, int a, int nSpan) {
+    auto PaintSpan = [&](int j, const Uint8* pIn, Uint8* pShown, int a, int nSpan)
+    {
         memcpy(pShown + a * nBytes, pIn + a * nBytes, (size_t)nSpan * nBytes);
         const Uint8* pFrom = pIn + a * nBytes;
-        Uint8* pRow = (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch
-            + (x0 + a * nScale) * nBytes;
+        Uint8* pRow =
+            (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch + (x0 + a * nScale) * nBytes;
         if (nBytes == 4)
         {
             WidenRow((Uint32*)pRow, (const Uint32*)pFrom, nSpan, nScale);
@@ -730,8 +757,8 @@ void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
     bool bPageFlip = (pSurface->flags & SDL_DOUBLEBUF) != 0;
     // Enlarging copies raw pixels, so it needs the screen's pixel size; the buffers made for the
     // screen always have it, anything else is shown unscaled.
-    if (pBack && pScreen->m_nScale > 1
-        && pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
+    if (pBack && pScreen->m_nScale > 1 &&
+        pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
     {
         SDL_Rect changed = ScaleFrame(pScreen, pBack->m_pSurface, bPageFlip);
         if (bPageFlip)
@@ -772,6 +799,4 @@ void vxgUnlock(vxVisual* pVisual)
         SDL_UnlockSurface(pVisual->m_pSurface);
 }
 
-void vxgFlush(vxVisual*)
-{
-}
+void vxgFlush(vxVisual*) {}

@@ -15,19 +15,21 @@ struct vxColor
     vxColor() : r(0), g(0), b(0), a(255) {}
     vxColor(int red, int green, int blue, int alpha = 255)
         : r((unsigned short)red), g((unsigned short)green), b((unsigned short)blue),
-          a((unsigned short)alpha) {}
+          a((unsigned short)alpha)
+    {
+    }
 };
 
 struct vxVisual
 {
-    SDL_Surface* m_pSurface;  // owned, unless m_bBorrowed
-    bool m_bBorrowed;         // draws into another visual's pixels, which closing it leaves
+    SDL_Surface* m_pSurface; // owned, unless m_bBorrowed
+    bool m_bBorrowed;        // draws into another visual's pixels, which closing it leaves
     vxColor m_colFore;
     vxColor m_colBack;
     int m_nWidth;
     int m_nHeight;
-    int m_nStride;            // bytes per pixel row as the pixel routines address it
-    int m_nDepth;             // bits per pixel of the surface actually made
+    int m_nStride; // bytes per pixel row as the pixel routines address it
+    int m_nDepth;  // bits per pixel of the surface actually made
     int m_nBytesPerPixel;
     bool m_bFullScreen;
     // Where a flip puts the 320 x 200 frame on a screen visual, and by what whole factor it is
@@ -35,8 +37,8 @@ struct vxVisual
     int m_nScale;
     int m_nFrameX;
     int m_nFrameY;
-    unsigned char* m_pShown;  // owned: the frame an enlarging flip last showed, so the next
-                              // repaints only what changed; null until then
+    unsigned char* m_pShown; // owned: the frame an enlarging flip last showed, so the next
+                             // repaints only what changed; null until then
     // Drawing lands only inside this rectangle: the whole visual, unless it is a clipped view.
     int m_nClipX;
     int m_nClipY;
@@ -48,7 +50,8 @@ int vxgInit();
 int vxgDone();
 
 // kind: null for a window, "fullscreen" or "memory"; null result when no surface could be made.
-vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth, bool bDoubleBuffer);
+vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
+                        bool bDoubleBuffer);
 void vxgCloseVisual(vxVisual* pVisual);
 // The buffer frames are drawn in before a flip shows them on pScreen. Where the frame is shown
 // unscaled at the origin of a screen held in plain memory, the buffer is the screen's own pixels,
@@ -80,10 +83,12 @@ void vxgDrawVLine(vxVisual* pVisual, int x, int y, int nLength);
 void vxgPutPixel(vxVisual* pVisual, int x, int y, vxColor colour);
 void vxgPutPixel(vxVisual* pVisual, int x, int y, int r, int g, int b);
 
-void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h);
+void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
+                  int h);
 void vxgDrawImage(vxVisual* pVisual, vxImage* pImage, int x, int y, int w, int h);
 // Draws only the pixels whose alpha byte is not 0; no blending.
-void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w, int h);
+void vxgDrawImageAlpha(vxVisual* pVisual, vxImage* pImage, int xSrc, int ySrc, int x, int y, int w,
+                       int h);
 void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int ySrc, int w, int h);
 
 // Copies the 320 x 200 rectangle at the origin of back (if any) to the screen's frame, enlarged

@@ -43,11 +43,16 @@ int vxImage::CalculatePixelWidth(int nBitsPerPixel)
 {
     switch (nBitsPerPixel)
     {
-    case 8: return 1;
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -165,7 +170,8 @@ int vxImage::LoadTGA(const char* szFile)
     {
         if (nWidth > c_nMaxImageSide || nHeight > c_nMaxImageSide)
         {
-            printf("vxImage::LoadTGA(%s): image of %d x %d is too large\n", szFile, nWidth, nHeight);
+            printf("vxImage::LoadTGA(%s): image of %d x %d is too large\n", szFile, nWidth,
+                   nHeight);
             close(fd);
             return -1;
         }
@@ -236,8 +242,7 @@ int vxImage::SaveTGA(const char* szFile)
 {
     if (!m_pData)
         return -2;
-    if (m_nBitsPerPixel != 32 || m_nWidth > 0xFFFF || m_nHeight > 0xFFFF
-        || m_nPitch < m_nWidth * 4)
+    if (m_nBitsPerPixel != 32 || m_nWidth > 0xFFFF || m_nHeight > 0xFFFF || m_nPitch < m_nWidth * 4)
         return -3;
     if (!szFile)
         return -1;
@@ -251,7 +256,7 @@ int vxImage::SaveTGA(const char* szFile)
     header[14] = (unsigned char)(m_nHeight & 0xFF);
     header[15] = (unsigned char)(m_nHeight >> 8);
     header[16] = 32;
-    header[17] = 0x20 | 8;  // top row first, eight alpha bits
+    header[17] = 0x20 | 8; // top row first, eight alpha bits
     bool bOk = WriteFully(fd, header, sizeof(header));
     for (int y = 0; bOk && y < m_nHeight; ++y)
         bOk = WriteFully(fd, m_pData + (size_t)y * m_nPitch, (size_t)m_nWidth * 4);

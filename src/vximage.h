@@ -32,7 +32,7 @@ public:
     // Uncompressed 32-bit TGA that LoadTGA reads back pixel for pixel; 0, or negative on failure.
     int SaveTGA(const char* szFile);
 
-    unsigned char* m_pData;   // top row first; null while empty
+    unsigned char* m_pData; // top row first; null while empty
     int m_nWidth;
     int m_nHeight;
     int m_nBitsPerPixel;

@@ -7,7 +7,11 @@
 
 #include "vxgraph.h"
 
-#define VX_LETTER_ROWS(c) {VXKEY_A + (c - 'a'), c}, {VXKEY_A + (c - 'a'), c}
+#define VX_LETTER_ROWS(c)                                                                          \
+    {VXKEY_A + (c - 'a'), c},                                                                      \
+    {                                                                                              \
+        VXKEY_A + (c - 'a'), c                                                                     \
+    }
 
 const int key_pairs[VX_NUM_KEY_PAIRS][2] = {
     {VXKEY_F1, SDLK_F1},
@@ -28,16 +32,42 @@ const int key_pairs[VX_NUM_KEY_PAIRS][2] = {
     {VXKEY_ALT, SDLK_LALT},
     {VXKEY_CTRL, SDLK_RCTRL},
     {VXKEY_CTRL, SDLK_LCTRL},
-    VX_LETTER_ROWS('a'), VX_LETTER_ROWS('b'), VX_LETTER_ROWS('c'), VX_LETTER_ROWS('d'),
-    VX_LETTER_ROWS('e'), VX_LETTER_ROWS('f'), VX_LETTER_ROWS('g'), VX_LETTER_ROWS('h'),
-    VX_LETTER_ROWS('i'), VX_LETTER_ROWS('j'), VX_LETTER_ROWS('k'), VX_LETTER_ROWS('l'),
-    VX_LETTER_ROWS('m'), VX_LETTER_ROWS('n'), VX_LETTER_ROWS('o'), VX_LETTER_ROWS('p'),
-    VX_LETTER_ROWS('q'), VX_LETTER_ROWS('r'), VX_LETTER_ROWS('s'), VX_LETTER_ROWS('t'),
-    VX_LETTER_ROWS('u'), VX_LETTER_ROWS('v'), VX_LETTER_ROWS('w'), VX_LETTER_ROWS('x'),
-    VX_LETTER_ROWS('y'), VX_LETTER_ROWS('z'),
-    {VXKEY_0, SDLK_0}, {VXKEY_1, SDLK_1}, {VXKEY_2, SDLK_2}, {VXKEY_3, SDLK_3},
-    {VXKEY_4, SDLK_4}, {VXKEY_5, SDLK_5}, {VXKEY_6, SDLK_6}, {VXKEY_7, SDLK_7},
-    {VXKEY_8, SDLK_8}, {VXKEY_9, SDLK_9},
+    VX_LETTER_ROWS('a'),
+    VX_LETTER_ROWS('b'),
+    VX_LETTER_ROWS('c'),
+    VX_LETTER_ROWS('d'),
+    VX_LETTER_ROWS('e'),
+    VX_LETTER_ROWS('f'),
+    VX_LETTER_ROWS('g'),
+    VX_LETTER_ROWS('h'),
+    VX_LETTER_ROWS('i'),
+    VX_LETTER_ROWS('j'),
+    VX_LETTER_ROWS('k'),
+    VX_LETTER_ROWS('l'),
+    VX_LETTER_ROWS('m'),
+    VX_LETTER_ROWS('n'),
+    VX_LETTER_ROWS('o'),
+    VX_LETTER_ROWS('p'),
+    VX_LETTER_ROWS('q'),
+    VX_LETTER_ROWS('r'),
+    VX_LETTER_ROWS('s'),
+    VX_LETTER_ROWS('t'),
+    VX_LETTER_ROWS('u'),
+    VX_LETTER_ROWS('v'),
+    VX_LETTER_ROWS('w'),
+    VX_LETTER_ROWS('x'),
+    VX_LETTER_ROWS('y'),
+    VX_LETTER_ROWS('z'),
+    {VXKEY_0, SDLK_0},
+    {VXKEY_1, SDLK_1},
+    {VXKEY_2, SDLK_2},
+    {VXKEY_3, SDLK_3},
+    {VXKEY_4, SDLK_4},
+    {VXKEY_5, SDLK_5},
+    {VXKEY_6, SDLK_6},
+    {VXKEY_7, SDLK_7},
+    {VXKEY_8, SDLK_8},
+    {VXKEY_9, SDLK_9},
     {-1, 0},
 };
 
@@ -62,7 +92,7 @@ enum
 {
     PAD_AXIS = 1 << 0,
     PAD_HAT = 1 << 1,
-    PAD_BUTTON_0 = 1 << 2,  // button n holds with PAD_BUTTON_0 << n
+    PAD_BUTTON_0 = 1 << 2, // button n holds with PAD_BUTTON_0 << n
 };
 
 // An axis pushed more than half way counts as a cursor key.
@@ -296,7 +326,8 @@ void vxiWaitForInput(float fSeconds)
     // no connection to watch: there the wait is a short sleep between polls.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (s_pPad || SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    if (s_pPad || SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 ||
+        !info.info.x11.display)
     {
         SDL_Delay(1);
         return;
@@ -313,6 +344,7 @@ void vxiWaitForInput(float fSeconds)
     // queue, and SDL holds no event of its own making.
     Display* pDisplay = info.info.x11.display;
     SDL_Event queued;
-    s_bQuietWait = select(nFd + 1, &fds, nullptr, nullptr, &timeout) == 0 && QLength(pDisplay) == 0
-        && SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
+    s_bQuietWait = select(nFd + 1, &fds, nullptr, nullptr, &timeout) == 0 &&
+                   QLength(pDisplay) == 0 &&
+                   SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
 }

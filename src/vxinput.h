@@ -14,9 +14,32 @@ enum
     VXKEY_F1 = 1,
     VXKEY_F4 = 4,
     VXKEY_F5 = 5,
-    VXKEY_A = 39, VXKEY_B, VXKEY_C, VXKEY_D, VXKEY_E, VXKEY_F, VXKEY_G, VXKEY_H, VXKEY_I,
-    VXKEY_J, VXKEY_K, VXKEY_L, VXKEY_M, VXKEY_N, VXKEY_O, VXKEY_P, VXKEY_Q, VXKEY_R,
-    VXKEY_S, VXKEY_T, VXKEY_U, VXKEY_V, VXKEY_W, VXKEY_X, VXKEY_Y, VXKEY_Z,
+    VXKEY_A = 39,
+    VXKEY_B,
+    VXKEY_C,
+    VXKEY_D,
+    VXKEY_E,
+    VXKEY_F,
+    VXKEY_G,
+    VXKEY_H,
+    VXKEY_I,
+    VXKEY_J,
+    VXKEY_K,
+    VXKEY_L,
+    VXKEY_M,
+    VXKEY_N,
+    VXKEY_O,
+    VXKEY_P,
+    VXKEY_Q,
+    VXKEY_R,
+    VXKEY_S,
+    VXKEY_T,
+    VXKEY_U,
+    VXKEY_V,
+    VXKEY_W,
+    VXKEY_X,
+    VXKEY_Y,
+    VXKEY_Z,
     VXKEY_ENTER = 65,
     VXKEY_SPACE = 66,
     VXKEY_UP = 67,
@@ -29,7 +52,15 @@ enum
     VXKEY_END = 74,
     VXKEY_ALT = 80,
     VXKEY_CTRL = 81,
-    VXKEY_0 = 82, VXKEY_1, VXKEY_2, VXKEY_3, VXKEY_4, VXKEY_5, VXKEY_6, VXKEY_7, VXKEY_8,
+    VXKEY_0 = 82,
+    VXKEY_1,
+    VXKEY_2,
+    VXKEY_3,
+    VXKEY_4,
+    VXKEY_5,
+    VXKEY_6,
+    VXKEY_7,
+    VXKEY_8,
     VXKEY_9
 };
 
@@ -37,11 +68,11 @@ enum
 const int VX_NUM_KEY_PAIRS = 81;
 extern const int key_pairs[VX_NUM_KEY_PAIRS][2];
 
-extern int g_iKeys[256];      // 1 while the key is down
-extern int g_iKeysLast[256];  // g_iKeys as it was when the latest poll began
-extern int mouse_x;           // in screen pixels, also when the frame is shown enlarged
+extern int g_iKeys[256];     // 1 while the key is down
+extern int g_iKeysLast[256]; // g_iKeys as it was when the latest poll began
+extern int mouse_x;          // in screen pixels, also when the frame is shown enlarged
 extern int mouse_y;
-extern int mouse_b;           // bit 0 left button, bit 1 right button
+extern int mouse_b; // bit 0 left button, bit 1 right button
 extern vxVisual* g_pVisInput;
 extern int g_iFlags;
 

@@ -8,9 +8,7 @@ int vxSoundInit()
     return 0;
 }
 
-void vxSoundDone()
-{
-}
+void vxSoundDone() {}
 
 int vxSoundLoad(const char*)
 {

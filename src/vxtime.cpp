@@ -2,13 +2,9 @@
 
 #include <SDL.h>
 
-void vxTimeInit()
-{
-}
+void vxTimeInit() {}
 
-void vxTimeDone()
-{
-}
+void vxTimeDone() {}
 
 float vxTimeGetTime()
 {

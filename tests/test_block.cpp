@@ -11,14 +11,14 @@
 #include "tempdir.h"
 #include "vximage.h"
 
-namespace {
+namespace
+{
 
 class SpriteSets : public TempDataDirTest
 {
 protected:
-
     // A set whose every value is distinct, negative ones included.
-    static void Fill(CSpriteData &set)
+    static void Fill(CSpriteData& set)
     {
         for (int i = 0; i < SPRITES_PER_SET; i++)
         {
@@ -28,7 +28,7 @@ protected:
                 set.m_anExtras[i][k] = (i * 13 + k) * ((k % 2) ? -1 : 1);
         }
     }
-    static bool SameValues(const CSpriteData &a, const CSpriteData &b)
+    static bool SameValues(const CSpriteData& a, const CSpriteData& b)
     {
         return memcmp(a.m_anTypes, b.m_anTypes, sizeof a.m_anTypes) == 0 &&
                memcmp(a.m_anExtras, b.m_anExtras, sizeof a.m_anExtras) == 0 &&
@@ -45,7 +45,8 @@ TEST_F(SpriteSets, SaveThenLoadReproducesEveryValue)
     std::string text = ReadText("set.dat");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 385);
     EXPECT_EQ(text.substr(0, 4), "128\n");
-    EXPECT_NE(text.find("\n0,-1,2,-3,4,-5,6,-7,8,-9,10,-11\n"), std::string::npos) << "sprite 0 extras";
+    EXPECT_NE(text.find("\n0,-1,2,-3,4,-5,6,-7,8,-9,10,-11\n"), std::string::npos)
+        << "sprite 0 extras";
 
     CSpriteData loaded;
     EXPECT_EQ(loaded.m_nSetNumber, -1);

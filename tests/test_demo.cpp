@@ -1,7 +1,7 @@
 // Demo files, playback on the headless runner, and recording a game played through the live loop.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,8 @@
 #include "paths.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 // The runner's screen and missions live until the last test; then they go, so a leak check sees
 // only what a test itself lost.
@@ -30,7 +31,8 @@ class DemoEnvironment : public ::testing::Environment
 public:
     void TearDown() override { DemoHeadlessDone(); }
 };
-::testing::Environment* const s_pEnvironment = ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
+::testing::Environment* const s_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
 
 const char* const HEADER = "zapnor-demo 1\n"
                            "mission missions/outpost.txt\n"
@@ -83,7 +85,8 @@ TEST(DemoFile, MalformedFilesAreRefusedWithFileAndLine)
         {"newer version", "zapnor-demo 2\n", 1, "version not supported"},
         {"no mission", "zapnor-demo 1\nlevel 0\n", 2, "expected \"mission FILE\""},
         {"negative level", "zapnor-demo 1\nmission m\nlevel -1\n", 3, "level N"},
-        {"start state out of range", "zapnor-demo 1\nmission m\nlevel 0\nstart bulletcount=9 foocount=0 debug=0\n", 4,
+        {"start state out of range",
+         "zapnor-demo 1\nmission m\nlevel 0\nstart bulletcount=9 foocount=0 debug=0\n", 4,
          "bulletcount"},
         {"unknown key", std::string(HEADER) + "3 RX\n" + check, 5, "keys are"},
         {"key twice", std::string(HEADER) + "3 RR\n" + check, 5, "keys are"},
@@ -93,11 +96,15 @@ TEST(DemoFile, MalformedFilesAreRefusedWithFileAndLine)
         {"huge count", std::string(HEADER) + "99999999999 R\n" + check, 5, "frame count"},
         {"too many frames", std::string(HEADER) + "1000000 R\n1 R\n" + check, 6, "more frames"},
         {"bad H count", std::string(HEADER) + "1 - h=x\n" + check, 5, "h= takes"},
-        {"fields out of order", std::string(HEADER) + "1 - menu=4 h=1\n" + check, 5, "unexpected text"},
+        {"fields out of order", std::string(HEADER) + "1 - menu=4 h=1\n" + check, 5,
+         "unexpected text"},
         {"no check", std::string(HEADER) + "5 R\n", 5, "no check line"},
-        {"check incomplete", std::string(HEADER) + "5 R\ncheck level=0 score=0\n", 6, "expected \"check"},
-        {"frames after the check", std::string(HEADER) + "5 R\n" + check + "1 R\n", 7, "nothing may follow"},
-        {"line too long", std::string(HEADER) + "1 R " + std::string(2000, 'x') + "\n" + check, 5, "too long"},
+        {"check incomplete", std::string(HEADER) + "5 R\ncheck level=0 score=0\n", 6,
+         "expected \"check"},
+        {"frames after the check", std::string(HEADER) + "5 R\n" + check + "1 R\n", 7,
+         "nothing may follow"},
+        {"line too long", std::string(HEADER) + "1 R " + std::string(2000, 'x') + "\n" + check, 5,
+         "too long"},
         {"zero byte", std::string(HEADER) + std::string("1 R\0\n", 5) + check, 5, "zero byte"},
     };
     for (const SBadDemo& c : cases)
@@ -141,7 +148,8 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     std::string path = WriteFile("saved.dem", "");
     ASSERT_TRUE(DemoSave(path.c_str(), demo));
     std::string text = ReadFile(path);
-    EXPECT_NE(text.find("\n3 RC\n"), std::string::npos) << "runs of equal frames share a line:\n" << text;
+    EXPECT_NE(text.find("\n3 RC\n"), std::string::npos) << "runs of equal frames share a line:\n"
+                                                        << text;
 
     SDemo loaded;
     char szError[512];
@@ -188,10 +196,12 @@ TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
     SDemoResult result;
     ASSERT_TRUE(DemoRunHeadless(WriteFile("ok.dem", text).c_str(), &result)) << result.szMessage;
     const SDemoCheck& c = result.actual;
-    auto Check = [&](int nScore, int nY, int nThings) {
+    auto Check = [&](int nScore, int nY, int nThings)
+    {
         char szLine[256];
-        snprintf(szLine, sizeof(szLine), "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d", c.nLevel,
-                 nScore, c.nHealth, c.nX, c.nXSmall, nY, nThings);
+        snprintf(szLine, sizeof(szLine),
+                 "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d", c.nLevel, nScore,
+                 c.nHealth, c.nX, c.nXSmall, nY, nThings);
         return WithCheck(text, szLine);
     };
 
@@ -213,9 +223,11 @@ TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
     }
 
     SDemoResult bad;
-    EXPECT_FALSE(DemoRunHeadless(WriteFile("desync.dem", Check(c.nScore + 10, c.nY, c.nThings)).c_str(), &bad));
+    EXPECT_FALSE(DemoRunHeadless(
+        WriteFile("desync.dem", Check(c.nScore + 10, c.nY, c.nThings)).c_str(), &bad));
     char szWant[128];
-    snprintf(szWant, sizeof(szWant), "desync: score is %d at the end, the demo recorded %d", c.nScore, c.nScore + 10);
+    snprintf(szWant, sizeof(szWant), "desync: score is %d at the end, the demo recorded %d",
+             c.nScore, c.nScore + 10);
     EXPECT_STREQ(bad.szMessage, szWant);
 }
 
@@ -229,7 +241,7 @@ void ForgetFrameTimes(int)
     std::fill(afTimeTaken.begin(), afTimeTaken.end(), 0.0f);
 }
 
-}  // namespace
+} // namespace
 
 // Every frame shown goes through here: while a test asks, each is hashed on its way.
 extern "C" int SDL_Flip(SDL_Surface* pScreen)
@@ -241,7 +253,8 @@ extern "C" int SDL_Flip(SDL_Surface* pScreen)
         // Below the top strip, where the frame rate is printed: that varies from run to run.
         for (int y = 8; y < 200; y++)
         {
-            const unsigned char* pRow = (const unsigned char*)pSurface->pixels + y * pSurface->pitch;
+            const unsigned char* pRow =
+                (const unsigned char*)pSurface->pixels + y * pSurface->pitch;
             for (int i = 0; i < 320 * 4; i++)
                 nHash = (nHash ^ pRow[i]) * 1099511628211ULL;
         }
@@ -252,7 +265,8 @@ extern "C" int SDL_Flip(SDL_Surface* pScreen)
     return s_pfnFlip ? s_pfnFlip(pScreen) : -1;
 }
 
-namespace {
+namespace
+{
 
 std::vector<unsigned long long> ShownFrames(const std::string& path)
 {
@@ -314,7 +328,8 @@ TEST(DemoPlayback, RecordedInputActsAsItDidLive)
     {
         SDemoResult result;
         std::string path = WriteFile("input.dem", std::string(HEADER) + c.szFrames);
-        ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false)) << c.szFrames << result.szMessage;
+        ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false))
+            << c.szFrames << result.szMessage;
         EXPECT_EQ(result.actual.nLevel, c.nLevel) << c.szFrames;
         EXPECT_EQ(result.actual.nHealth, c.nHealth) << c.szFrames;
     }
@@ -379,19 +394,21 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
     remove(path.c_str());
     DemoRecordStart(path.c_str());
 
-    std::thread player([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        PushKey(SDLK_RIGHT, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Tap(SDLK_LCTRL, 60);
-        Tap(SDLK_LALT, 60);
-        Tap(SDLK_h, 60);
-        PushKey(SDLK_RIGHT, false);
-        Tap(SDLK_ESCAPE, 150);
-        for (int i = 0; i < 3; i++)
-            Tap(SDLK_DOWN, 60);
-        Tap(SDLK_RETURN, 60);
-    });
+    std::thread player(
+        []
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            PushKey(SDLK_RIGHT, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Tap(SDLK_LCTRL, 60);
+            Tap(SDLK_LALT, 60);
+            Tap(SDLK_h, 60);
+            PushKey(SDLK_RIGHT, false);
+            Tap(SDLK_ESCAPE, 150);
+            for (int i = 0; i < 3; i++)
+                Tap(SDLK_DOWN, 60);
+            Tap(SDLK_RETURN, 60);
+        });
     int nScore = game_startup();
     player.join();
     DemoRecordStop();
@@ -412,8 +429,8 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
 
 TEST(DemoCommandLine, OptionsTakeTheirFileAndNeverSelectFullScreen)
 {
-    std::vector<std::string> args = {"zapnor", "-record", "-fun.dem", "-playdemo", "p.dem", "-timedemo",
-                                     "t.dem", "-x"};
+    std::vector<std::string> args = {"zapnor", "-record",   "-fun.dem", "-playdemo",
+                                     "p.dem",  "-timedemo", "t.dem",    "-x"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);

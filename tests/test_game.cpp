@@ -16,7 +16,8 @@
 #include "thing.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 const int WALL = 2;
 const int START = 3;
@@ -25,11 +26,8 @@ const int HAZARD_TICK = 5;
 const int TICK_COUNTER = 6;
 
 const std::vector<SHarnessTile> kLegend = {
-    {'#', 0, WALL, 0, 0},
-    {'S', 0, START, 0, 0},
-    {'o', 0, HAZARD_OVERLAP, 0, 0},
-    {'t', 0, HAZARD_TICK, 0, 0},
-    {'c', 0, TICK_COUNTER, 0, 0},
+    {'#', 0, WALL, 0, 0},        {'S', 0, START, 0, 0},        {'o', 0, HAZARD_OVERLAP, 0, 0},
+    {'t', 0, HAZARD_TICK, 0, 0}, {'c', 0, TICK_COUNTER, 0, 0},
 };
 
 // Kills the hero while armed, from HeroOverlaps or from Tick, and then leaves itself alone as a
@@ -75,9 +73,18 @@ struct TickCounter : CThing
 };
 int TickCounter::c_nTicks = 0;
 
-CThing* AllocateOverlapHazard() { return new OverlapHazard; }
-CThing* AllocateTickHazard() { return new TickHazard; }
-CThing* AllocateTickCounter() { return new TickCounter; }
+CThing* AllocateOverlapHazard()
+{
+    return new OverlapHazard;
+}
+CThing* AllocateTickHazard()
+{
+    return new TickHazard;
+}
+CThing* AllocateTickCounter()
+{
+    return new TickCounter;
+}
 
 class Game : public ::testing::Test
 {
@@ -578,7 +585,8 @@ TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)
         EXPECT_EQ(HARNESS_SKIN_COLOR, HarnessPixel(pVisBack, 2, 100)) << "skin redrawn";
         EXPECT_EQ(HarnessGlyphColor(170), HarnessPixel(pVisBack, 224 + 72, 56)) << "health redrawn";
         EXPECT_EQ(HarnessSpriteColor(5, 0), HarnessPixel(pVisBack, 224, 96)) << "firepower redrawn";
-        EXPECT_EQ(HarnessSpriteColor(0, 1), HarnessPixel(pVisBack, 224, 152)) << "inventory redrawn";
+        EXPECT_EQ(HarnessSpriteColor(0, 1), HarnessPixel(pVisBack, 224, 152))
+            << "inventory redrawn";
         HarnessEndGame();
     }
 }
@@ -620,8 +628,8 @@ TEST_F(Game, PopulationKeepsReadingOrderAndTheLastHeroStart)
         {'S', 0, START, 0, 0},
         {'x', 0, TICK_COUNTER, 0, HAZARD_TICK}, // two things on one cell
         {'c', 0, TICK_COUNTER, 0, 0},
-        {'u', 9, 1, 0, 7},                      // set 9 does not exist; background stays
-        {'p', 0, 7, 0, 0},                      // a plain block
+        {'u', 9, 1, 0, 7}, // set 9 does not exist; background stays
+        {'p', 0, 7, 0, 0}, // a plain block
     };
     HarnessStartGame(HarnessAddLevel({" c  S", "x  uS", "#p   "}, legend, 20, 40));
 
@@ -675,23 +683,25 @@ public:
         bool bDown;
     };
     KeyScript(std::vector<SStep> steps, int nRounds)
-        : m_thread([this, steps, nRounds] {
-              for (int nRound = 0; nRound < nRounds; nRound++)
+        : m_thread(
+              [this, steps, nRounds]
               {
-                  for (const SStep& step : steps)
+                  for (int nRound = 0; nRound < nRounds; nRound++)
                   {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
-                      if (m_bDone)
-                          return;
-                      SDL_Event event = {};
-                      event.type = step.bDown ? SDL_KEYDOWN : SDL_KEYUP;
-                      event.key.type = event.type;
-                      event.key.state = step.bDown ? SDL_PRESSED : SDL_RELEASED;
-                      event.key.keysym.sym = step.key;
-                      SDL_PushEvent(&event);
+                      for (const SStep& step : steps)
+                      {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(step.nDelayMs));
+                          if (m_bDone)
+                              return;
+                          SDL_Event event = {};
+                          event.type = step.bDown ? SDL_KEYDOWN : SDL_KEYUP;
+                          event.key.type = event.type;
+                          event.key.state = step.bDown ? SDL_PRESSED : SDL_RELEASED;
+                          event.key.keysym.sym = step.key;
+                          SDL_PushEvent(&event);
+                      }
                   }
-              }
-          })
+              })
     {
     }
     ~KeyScript()
@@ -709,7 +719,8 @@ TEST_F(Game, SessionEndsPastTheLastLevelWithItsScore)
 {
     HarnessStartGame(Room());
     HarnessEndGame();
-    KeyScript keys({{300, SDLK_UP, true}, {0, SDLK_l, true}, {300, SDLK_l, false}, {0, SDLK_UP, false}}, 5);
+    KeyScript keys(
+        {{300, SDLK_UP, true}, {0, SDLK_l, true}, {300, SDLK_l, false}, {0, SDLK_UP, false}}, 5);
     int nResult = game_startup();
     EXPECT_FALSE(g_bGameRunning);
     EXPECT_EQ(score, nResult);

@@ -10,7 +10,8 @@
 #include "paths.h"
 #include "pixels.h"
 
-namespace {
+namespace
+{
 
 // Every glyph cell is filled with its own code in bits 8-15 and the pixel's place in the
 // cell in bits 0-7; the cell's bottom-right pixel is transparent.
@@ -203,7 +204,8 @@ TEST_F(GraphInitTest, PacedFlipsHoldFramesBackUntilTheIntervalIsOver)
     g_nGraphScale = 0;
     ASSERT_TRUE(bOpened);
     ASSERT_NE(pVisBack->m_pSurface, pVisMain->m_pSurface);
-    auto FlipShowing = [](Uint32 nValue) {
+    auto FlipShowing = [](Uint32 nValue)
+    {
         SDL_FillRect(pVisBack->m_pSurface, nullptr, nValue);
         GraphFlip();
     };
@@ -226,9 +228,13 @@ TEST_F(GraphInitTest, PacedFlipsHoldFramesBackUntilTheIntervalIsOver)
 
 TEST(GraphScale, OnlyTheFactorsOneToEightAreFactors)
 {
-    struct { const char* szText; int nScale; } cases[] = {
-        {"1", 1}, {"4", 4}, {"8", 8}, {"0", 0}, {"9", 0}, {"10", 0}, {"", 0}, {"3x", 0},
-        {"-2", 0}, {" 2", 0}, {nullptr, 0},
+    struct
+    {
+        const char* szText;
+        int nScale;
+    } cases[] = {
+        {"1", 1}, {"4", 4},  {"8", 8},  {"0", 0},  {"9", 0},     {"10", 0},
+        {"", 0},  {"3x", 0}, {"-2", 0}, {" 2", 0}, {nullptr, 0},
     };
     for (auto& c : cases)
         EXPECT_EQ(GraphParseScale(c.szText), c.nScale) << (c.szText ? c.szText : "null");
@@ -267,10 +273,10 @@ TEST(GraphScale, ScreenModeFollowsTheDesktop)
     };
     for (auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << (c.bFullScreen ? "full screen" : "window") << " -s "
-                                        << c.nAsked << " on " << c.nDesktopWidth << "x"
-                                        << c.nDesktopHeight << (c.bFrameMode ? " with" : " without")
-                                        << " a 320x200 mode");
+        SCOPED_TRACE(testing::Message()
+                     << (c.bFullScreen ? "full screen" : "window") << " -s " << c.nAsked << " on "
+                     << c.nDesktopWidth << "x" << c.nDesktopHeight
+                     << (c.bFrameMode ? " with" : " without") << " a 320x200 mode");
         SScreenMode mode = GraphPickScreenMode(c.bFullScreen, c.nAsked, c.nDesktopWidth,
                                                c.nDesktopHeight, c.bFrameMode, 320, 200);
         EXPECT_EQ(mode.m_nWidth, c.nWidth);
@@ -379,4 +385,4 @@ TEST_F(GraphDrawing, FlipViewCopiesExactlyTheViewRectangle)
     vxgCloseVisual(pView);
 }
 
-}  // namespace
+} // namespace

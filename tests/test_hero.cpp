@@ -7,7 +7,8 @@
 #include "level.h"
 #include "thing.h"
 
-namespace {
+namespace
+{
 
 const int WALL = 2;  // sprite 2 of set 0: solid
 const int START = 3; // sprite 3 of set 0: hero start

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <SDL.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -13,12 +13,13 @@
 
 #include "graph.h"
 #include "hiscores.h"
-#include "vxgraph.h"
-#include "vximage.h"
 #include "paths.h"
 #include "tempdir.h"
+#include "vxgraph.h"
+#include "vximage.h"
 
-namespace {
+namespace
+{
 
 class HighScores : public TempDataDirTest
 {
@@ -37,14 +38,14 @@ protected:
     static std::vector<std::string> Names()
     {
         std::vector<std::string> names;
-        for (const SScore &entry : g_aScores)
+        for (const SScore& entry : g_aScores)
             names.push_back(entry.m_szName);
         return names;
     }
     static std::vector<int> Scores()
     {
         std::vector<int> scores;
-        for (const SScore &entry : g_aScores)
+        for (const SScore& entry : g_aScores)
             scores.push_back(entry.m_nScore);
         return scores;
     }
@@ -62,7 +63,8 @@ TEST_F(HighScores, MissingFileGivesTheBuiltInTable)
     EXPECT_EQ(g_aScores.size(), 5u);
 
     AddHighScore("Second", 30000);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Wisp", "Glint", "Second", "Marrow", "Fen", "Ember"}))
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Wisp", "Glint", "Second", "Marrow", "Fen", "Ember"}))
         << "an equal score ranks below";
 }
 
@@ -116,7 +118,7 @@ TEST_F(HighScores, DamagedFilesStayWithinTheirEntries)
 {
     struct
     {
-        const char *what;
+        const char* what;
         std::string text;
         std::vector<std::string> names;
         std::vector<int> scores;
@@ -126,10 +128,12 @@ TEST_F(HighScores, DamagedFilesStayWithinTheirEntries)
         {"a score line without a number is 0", "2\nA\nlots\nB\n 7 points\n", {"B", "A"}, {7, 0}},
         {"no count", "many\nA\n10\n", {}, {}},
         {"a last line without newline", "1\nA\n10", {"A"}, {10}},
-        {"an over-long name line", "2\n" + std::string(600, 'x') + "\n10\nB\n20\n",
-         {"B", std::string(127, 'x')}, {20, 10}},
+        {"an over-long name line",
+         "2\n" + std::string(600, 'x') + "\n10\nB\n20\n",
+         {"B", std::string(127, 'x')},
+         {20, 10}},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
     {
         WriteText("h.dat", c.text);
         EXPECT_TRUE(LoadHighScores("h.dat")) << c.what;
@@ -184,14 +188,15 @@ static void PushKey(Uint8 type, SDLKey key)
 }
 
 // A font whose every glyph has its own pattern, so misplaced or wrong text changes the picture.
-static vxImage *PatternFont()
+static vxImage* PatternFont()
 {
-    vxImage *font = new vxImage(256, 64, 32);
+    vxImage* font = new vxImage(256, 64, 32);
     for (int c = 0; c < 256; c++)
         for (int py = 0; py < 8; py++)
             for (int px = 0; px < 8; px++)
                 if (((c * 7 + py * 3) >> (px % 4)) & 1)
-                    font->PutPixel((c % 32) * 8 + px, (c / 32) * 8 + py, 0xFF000000u | (c * 0x010203u));
+                    font->PutPixel((c % 32) * 8 + px, (c / 32) * 8 + py,
+                                   0xFF000000u | (c * 0x010203u));
     return font;
 }
 
@@ -207,7 +212,7 @@ TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
     vxgInit();
     pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
     pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
-    vxVisual *expected = vxgOpenVisual("memory", 320, 200, 32, false);
+    vxVisual* expected = vxgOpenVisual("memory", 320, 200, 32, false);
     ASSERT_TRUE(pVisMain && pVisBack && expected);
     g_pFont8x8 = PatternFont();
     vxgClear(pVisBack);
@@ -216,10 +221,12 @@ TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
 
     // Return chooses OK; it is let go a little later, once the menu waits for that.
     PushKey(SDL_KEYDOWN, SDLK_RETURN);
-    std::thread release([] {
-        SDL_Delay(300);
-        PushKey(SDL_KEYUP, SDLK_RETURN);
-    });
+    std::thread release(
+        []
+        {
+            SDL_Delay(300);
+            PushKey(SDL_KEYUP, SDLK_RETURN);
+        });
     ShowHighScores();
     release.join();
 
@@ -232,7 +239,7 @@ TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
     EXPECT_EQ(pImgHighScores->m_nWidth, 3);
 
     vxgDrawImage(expected, pImgHighScores, 0, 0, 3, 2);
-    const char *lines[] = {"0  40000  Wisp", "1  30000  Glint", "2  20000  Marrow", "3  10000  Fen",
+    const char* lines[] = {"0  40000  Wisp", "1  30000  Glint", "2  20000  Marrow", "3  10000  Fen",
                            "4  5000  Ember"};
     for (int i = 0; i < 5; i++)
         GraphDrawString(expected, g_pFont8x8, 24, 24 + 12 * i, lines[i]);
@@ -242,10 +249,10 @@ TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
     for (int y = 0; y < 128; y++)
         for (int x = 0; x < 220; x++)
         {
-            unsigned int got = ((unsigned int *)((unsigned char *)pVisBack->m_pSurface->pixels +
-                                                 y * pVisBack->m_pSurface->pitch))[x];
-            unsigned int want = ((unsigned int *)((unsigned char *)expected->m_pSurface->pixels +
-                                                  y * expected->m_pSurface->pitch))[x];
+            unsigned int got = ((unsigned int*)((unsigned char*)pVisBack->m_pSurface->pixels +
+                                                y * pVisBack->m_pSurface->pitch))[x];
+            unsigned int want = ((unsigned int*)((unsigned char*)expected->m_pSurface->pixels +
+                                                 y * expected->m_pSurface->pitch))[x];
             differing += got != want;
         }
     EXPECT_EQ(differing, 0);

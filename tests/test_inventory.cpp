@@ -6,7 +6,8 @@
 #include "hero.h"
 #include "inventory.h"
 
-namespace {
+namespace
+{
 
 const int EMPTY_SLOT = 1; // sprite 1 of set 0
 
@@ -43,7 +44,8 @@ std::vector<int> Slots()
     std::vector<int> slots;
     for (int i = 0; i < 10; i++)
     {
-        unsigned int nPixel = HarnessPixel(pVisBack, 224 + 16 * (i % 5) + 3, 136 + 16 * (i / 5) + 3);
+        unsigned int nPixel =
+            HarnessPixel(pVisBack, 224 + 16 * (i % 5) + 3, 136 + 16 * (i / 5) + 3);
         slots.push_back((int)((nPixel >> 8) & 0xFF));
     }
     return slots;

@@ -10,7 +10,8 @@
 #include "paths.h"
 #include "tempdir.h"
 
-namespace {
+namespace
+{
 
 // Each test runs in a fresh folder with its own data/.
 class LevelStore : public TempDataDirTest
@@ -23,12 +24,12 @@ protected:
     }
 
     // A level file of the given size whose every byte is fill, or its offset pattern when fill < 0.
-    static void WriteLevel(const char *name, int fill, size_t size = LEVEL_SIZE)
+    static void WriteLevel(const char* name, int fill, size_t size = LEVEL_SIZE)
     {
         std::vector<unsigned char> bytes(size);
         for (size_t i = 0; i < size; i++)
             bytes[i] = fill < 0 ? (unsigned char)(i * 7 + i / 251) : (unsigned char)fill;
-        FILE *file = fopen((std::string("data/") + name).c_str(), "wb");
+        FILE* file = fopen((std::string("data/") + name).c_str(), "wb");
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(fwrite(bytes.data(), 1, size, file), size);
         fclose(file);
@@ -52,13 +53,13 @@ TEST_F(LevelStore, ReloadingASlotReplacesOnlyThatSlot)
     ASSERT_NE(level_load(0, "a.lvl"), nullptr);
     EXPECT_EQ(apLevels.size(), 1u) << "loading slot 0 twice keeps one slot";
 
-    unsigned char *second = level_load(1, "b.lvl");
-    unsigned char *third = level_load(2, "c.lvl");
+    unsigned char* second = level_load(1, "b.lvl");
+    unsigned char* third = level_load(2, "c.lvl");
     ASSERT_EQ(apLevels.size(), 3u) << "loading at the slot count appends";
-    unsigned char *first = apLevels[0];
+    unsigned char* first = apLevels[0];
 
     testing::internal::CaptureStdout();
-    unsigned char *replaced = level_load(1, "d.lvl");
+    unsigned char* replaced = level_load(1, "d.lvl");
     EXPECT_EQ(Captured(), "level_load( d.lvl ): loading at slot 1.\n");
     ASSERT_NE(replaced, nullptr);
     ASSERT_EQ(apLevels.size(), 3u);
@@ -102,18 +103,22 @@ TEST_F(LevelStore, OverlongNameIsRefusedAsAnOpenFailure)
     testing::internal::CaptureStdout();
     EXPECT_EQ(level_load(0, name.c_str()), nullptr);
     std::string out = Captured();
-    EXPECT_NE(out.find("level_load( data/" + name + " ): failed to open file.\n"), std::string::npos);
+    EXPECT_NE(out.find("level_load( data/" + name + " ): failed to open file.\n"),
+              std::string::npos);
     EXPECT_TRUE(apLevels.empty());
 }
 
 TEST_F(LevelStore, BlockOffsetsFollowTheRowLayout)
 {
     WriteLevel("p.lvl", -1);
-    unsigned char *grid = level_load(0, "p.lvl");
+    unsigned char* grid = level_load(0, "p.lvl");
     ASSERT_NE(grid, nullptr);
 
-    struct { int x, y, offset; } cases[] = {{0, 0, 0}, {1, 0, 4}, {0, 1, 512}, {127, 99, 51196}};
-    for (const auto &c : cases)
+    struct
+    {
+        int x, y, offset;
+    } cases[] = {{0, 0, 0}, {1, 0, 4}, {0, 1, 512}, {127, 99, 51196}};
+    for (const auto& c : cases)
     {
         EXPECT_EQ(level_pointer(0, c.x, c.y), grid + c.offset) << c.x << "," << c.y;
         SLevelBlock block = level_get_block(0, c.x, c.y);
@@ -129,7 +134,7 @@ TEST_F(LevelStore, BlockOffsetsFollowTheRowLayout)
 TEST_F(LevelStore, ShortFileIsZeroFilledAndLongFileIsCut)
 {
     WriteLevel("short.lvl", 9, 100);
-    unsigned char *grid = level_load(0, "short.lvl");
+    unsigned char* grid = level_load(0, "short.lvl");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid[99], 9);
     for (int i = 100; i < LEVEL_SIZE; i++)
@@ -144,14 +149,14 @@ TEST_F(LevelStore, ShortFileIsZeroFilledAndLongFileIsCut)
 TEST_F(LevelStore, SaveWritesTheGridAndReportsFailures)
 {
     WriteLevel("p.lvl", -1);
-    unsigned char *grid = level_load(0, "p.lvl");
+    unsigned char* grid = level_load(0, "p.lvl");
     ASSERT_NE(grid, nullptr);
     grid[4] = 77;
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(level_save(0, "copy.lvl"), 0);
     EXPECT_EQ(Captured(), " level_save( data/copy.lvl ): saving.\n");
-    unsigned char *copy = level_load(1, "copy.lvl");
+    unsigned char* copy = level_load(1, "copy.lvl");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(memcmp(copy, grid, LEVEL_SIZE), 0);
 

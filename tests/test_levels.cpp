@@ -23,8 +23,8 @@ namespace
 {
 
 // The 26 kinds of thing the factory knows, by type number.
-const int kThingTypes[] = {43, 42, 31, 14, 15, 8, 26, 25, 27, 41, 40, 39, 20,
-                           38, 37, 36, 35, 17, 19, 44, 7, 13, 24, 23, 28, 11};
+const int kThingTypes[] = {43, 42, 31, 14, 15, 8,  26, 25, 27, 41, 40, 39, 20,
+                           38, 37, 36, 35, 17, 19, 44, 7,  13, 24, 23, 28, 11};
 
 const CSpriteCatalog& Catalog()
 {
@@ -43,7 +43,8 @@ std::string SpriteOfType(int type, int extra0 = -1)
     const CSpriteCatalog& c = Catalog();
     for (int set : c.SetNumbers())
         for (int i = 0; i < 128; i++)
-            if ((set || i) && c.Type(set, i) == type && (extra0 < 0 || c.Extra(set, i, 0) == extra0))
+            if ((set || i) && c.Type(set, i) == type &&
+                (extra0 < 0 || c.Extra(set, i, 0) == extra0))
                 return std::to_string(set) + ":" + std::to_string(i);
     ADD_FAILURE() << "no sprite of type " << type;
     return "-";
@@ -76,24 +77,42 @@ std::string ReadFile(const std::string& path)
 // A small sound level; its line numbers are what the refusal cases below point at.
 std::string FixtureLevel()
 {
-    return "title Fixture\n"                                               // 1
-           "background " + Catalog().Backgrounds().at(0) + "\n"            // 2
-           "border " + SolidSprite() + "\n"                                // 3
-           "legend\n"                                                      // 4
-           "# " + SolidSprite() + "\n"                                     // 5
-           ". -\n"                                                         // 6
-           "@ " + SpriteOfType(32) + "\n"                                  // 7
-           "E " + SpriteOfType(31) + "\n"                                  // 8
-           "D " + SpriteOfType(26, 1) + "\n"                               // 9
-           "k " + SpriteOfType(25, 1) + "\n"                               // 10
-           "a " + SpriteOfType(27, 1) + "\n"                               // 11
-           "T " + SpriteOfType(8, 1) + "\n"                                // 12
-           "map\n"                                                         // 13
-           "############\n"                                                // 14
-           "#..........#\n"                                                // 15
-           "#.....a..D.#\n"                                                // 16
-           "#@.k.T..TDE#\n"                                                // 17
-           "############\n"                                                // 18
+    return "title Fixture\n" // 1
+           "background " +
+           Catalog().Backgrounds().at(0) +
+           "\n" // 2
+           "border " +
+           SolidSprite() +
+           "\n"       // 3
+           "legend\n" // 4
+           "# " +
+           SolidSprite() +
+           "\n"    // 5
+           ". -\n" // 6
+           "@ " +
+           SpriteOfType(32) +
+           "\n" // 7
+           "E " +
+           SpriteOfType(31) +
+           "\n" // 8
+           "D " +
+           SpriteOfType(26, 1) +
+           "\n" // 9
+           "k " +
+           SpriteOfType(25, 1) +
+           "\n" // 10
+           "a " +
+           SpriteOfType(27, 1) +
+           "\n" // 11
+           "T " +
+           SpriteOfType(8, 1) +
+           "\n"             // 12
+           "map\n"          // 13
+           "############\n" // 14
+           "#..........#\n" // 15
+           "#.....a..D.#\n" // 16
+           "#@.k.T..TDE#\n" // 17
+           "############\n" // 18
            "end\n";
 }
 
@@ -121,7 +140,8 @@ SAssets MakeAssets(const STempDir& dir, const std::string& level)
     mkdir((a.m_sAssets + "/levels").c_str(), 0755);
     mkdir((a.m_sAssets + "/missions").c_str(), 0755);
     WriteFile(a.m_sAssets + "/levels/fixture.txt", level);
-    WriteFile(a.m_sAssets + "/missions/trial.txt", "title Trial\ntext One small level.\nlevel fixture\n");
+    WriteFile(a.m_sAssets + "/missions/trial.txt",
+              "title Trial\ntext One small level.\nlevel fixture\n");
     WriteFile(a.m_sAssets + "/missions.txt", "trial\n");
     return a;
 }
@@ -142,9 +162,11 @@ TEST(Levels, FixtureCompilesToTheGameFormats)
     std::string grid = ReadFile(a.m_sData + "/levels/fixture.lvl");
     ASSERT_EQ(51200u, grid.size());
     // Cell (x, y) starts at byte (y * 128 + x) * 4: foreground pair first, then the background pair.
-    auto pair = [&](int x, int y, int n) {
+    auto pair = [&](int x, int y, int n)
+    {
         size_t o = (y * 128 + x) * 4 + n * 2;
-        return std::to_string((unsigned char)grid[o]) + ":" + std::to_string((unsigned char)grid[o + 1]);
+        return std::to_string((unsigned char)grid[o]) + ":" +
+               std::to_string((unsigned char)grid[o + 1]);
     };
     EXPECT_EQ(SpriteOfType(32), pair(1, 3, 0));
     EXPECT_EQ(SpriteOfType(25, 1), pair(3, 3, 0));
@@ -153,7 +175,8 @@ TEST(Levels, FixtureCompilesToTheGameFormats)
     EXPECT_EQ("0:0", pair(2, 3, 1));
     for (int cell : {12, 5 * 128, 99 * 128 + 127})
     {
-        EXPECT_EQ(SolidSprite(), pair(cell % 128, cell / 128, 0)) << "cell " << cell << " outside the map";
+        EXPECT_EQ(SolidSprite(), pair(cell % 128, cell / 128, 0))
+            << "cell " << cell << " outside the map";
         EXPECT_EQ("0:0", pair(cell % 128, cell / 128, 1));
     }
 
@@ -194,9 +217,12 @@ TEST(Levels, RefusesBrokenLevelsWithFileAndLine)
         {"no exit", "TDE#", "TD.#", "13: the level has no exit"},
         {"undefined set", ". -\n", ". 250:1\n", "6: sprite '250:1' names undefined sprite set 250"},
         {"door without key", "#@.k.", "#@...", "16: door 1 has no key 1 in the level"},
-        {"door without activator", "#.....a..D.#", "#........D.#", "16: door 1 has no activator 1 in the level"},
-        {"teleporter without partner", "..TDE", "...DE", "17: teleporter 1 has no partner with its number"},
-        {"character not in the legend", "#.....a..D.#", "#.....a..D?#", "16: character '?' in column 10"},
+        {"door without activator", "#.....a..D.#", "#........D.#",
+         "16: door 1 has no activator 1 in the level"},
+        {"teleporter without partner", "..TDE", "...DE",
+         "17: teleporter 1 has no partner with its number"},
+        {"character not in the legend", "#.....a..D.#", "#.....a..D?#",
+         "16: character '?' in column 10"},
         {"ragged map", "#..........#\n", "#.........#\n", "15: row is 11 cells wide"},
     };
     for (const SBrokenCase& c : cases)
@@ -209,10 +235,12 @@ TEST(Levels, RefusesBrokenLevelsWithFileAndLine)
         int r = CompileLevels(a.m_sAssets, a.m_sData, Catalog());
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(1, r) << c.m_szWhat;
-        EXPECT_NE(std::string::npos, err.find(a.m_sAssets + "/levels/fixture.txt:" + c.m_szExpected))
+        EXPECT_NE(std::string::npos,
+                  err.find(a.m_sAssets + "/levels/fixture.txt:" + c.m_szExpected))
             << c.m_szWhat << ": " << err;
         struct stat st;
-        EXPECT_NE(0, stat((a.m_sData + "/missions.txt").c_str(), &st)) << c.m_szWhat << ": nothing written";
+        EXPECT_NE(0, stat((a.m_sData + "/missions.txt").c_str(), &st))
+            << c.m_szWhat << ": nothing written";
     }
 }
 
@@ -225,7 +253,8 @@ TEST(Levels, RefusesBrokenMissions)
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, CompileLevels(a.m_sAssets, a.m_sData, Catalog()));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find("/missions/trial.txt:3: no level source 'nowhere'")) << err;
+    EXPECT_NE(std::string::npos, err.find("/missions/trial.txt:3: no level source 'nowhere'"))
+        << err;
     EXPECT_NE(std::string::npos, err.find("/missions.txt:2: no mission source 'lost'")) << err;
 }
 
@@ -259,7 +288,8 @@ TEST(Levels, ShippedMissionsHoldEveryKind)
             for (size_t o = 0; o < grid.size(); o += 2)
             {
                 int set = (unsigned char)grid[o], index = (unsigned char)grid[o + 1];
-                ASSERT_NE(nullptr, m->GetSpriteData(set)) << level->GetFilename() << " names set " << set;
+                ASSERT_NE(nullptr, m->GetSpriteData(set))
+                    << level->GetFilename() << " names set " << set;
                 kinds.insert(Catalog().Type(set, index));
             }
         }
@@ -272,7 +302,8 @@ TEST(Levels, ShippedMissionsHoldEveryKind)
     g_apMissions.clear();
     g_pCurMission = nullptr;
     for (int type : kThingTypes)
-        EXPECT_TRUE(kinds.count(type)) << "no level holds a thing of type " << block_type_names[type];
+        EXPECT_TRUE(kinds.count(type))
+            << "no level holds a thing of type " << block_type_names[type];
 }
 
 } // namespace

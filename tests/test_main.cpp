@@ -14,14 +14,14 @@
 #include "mission.h"
 #include "paths.h"
 
-namespace {
+namespace
+{
 
-const char* const USAGE =
-    "---------------------------------------------------------\n"
-    " Command-line options:\n"
-    "   -f    Fullscreen mode\n"
-    "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
-    "---------------------------------------------------------\n";
+const char* const USAGE = "---------------------------------------------------------\n"
+                          " Command-line options:\n"
+                          "   -f    Fullscreen mode\n"
+                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
+                          "---------------------------------------------------------\n";
 
 std::string Joined(const std::vector<const char*>& args)
 {
@@ -51,15 +51,9 @@ TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
         std::vector<const char*> args;
         bool bFullScreen;
     } cases[] = {
-        {{}, false},
-        {{"-f"}, true},
-        {{"x", "y", "-f"}, true},
-        {{"-fast"}, true},
-        {{"-fullscreen"}, true},
-        {{"f"}, false},
-        {{"-"}, false},
-        {{"-F"}, false},
-        {{"--f"}, false},
+        {{}, false},       {{"-f"}, true},          {{"x", "y", "-f"}, true},
+        {{"-fast"}, true}, {{"-fullscreen"}, true}, {{"f"}, false},
+        {{"-"}, false},    {{"-F"}, false},         {{"--f"}, false},
     };
     for (const auto& c : cases)
     {
@@ -74,20 +68,18 @@ TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
 
 TEST(CommandLine, DashSNamesTheScaleFactor)
 {
-    const std::string complaint = "-s wants a factor from 1 to 8; the picture is fitted to the screen.\n";
+    const std::string complaint =
+        "-s wants a factor from 1 to 8; the picture is fitted to the screen.\n";
     struct
     {
         std::vector<const char*> args;
         int nScale;
         bool bFullScreen, bComplains;
     } cases[] = {
-        {{"-s", "3"}, 3, false, false},
-        {{"-f", "-s", "8"}, 8, true, false},
-        {{"-s", "1", "-f"}, 1, true, false},
-        {{"-s", "9"}, 0, false, true},
-        {{"-s", "0"}, 0, false, true},
-        {{"-s"}, 0, false, true},
-        {{"-s", "-f"}, 0, true, true},  // the -f is still read as full screen
+        {{"-s", "3"}, 3, false, false},      {{"-f", "-s", "8"}, 8, true, false},
+        {{"-s", "1", "-f"}, 1, true, false}, {{"-s", "9"}, 0, false, true},
+        {{"-s", "0"}, 0, false, true},       {{"-s"}, 0, false, true},
+        {{"-s", "-f"}, 0, true, true}, // the -f is still read as full screen
         {{"-s3"}, 0, false, false},
     };
     for (const auto& c : cases)
@@ -139,8 +131,10 @@ TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(nStatus, -1);
     EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
-    EXPECT_NE(out.find("Cannot open data/missions.txt: start the game from the folder that holds data/.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "Cannot open data/missions.txt: start the game from the folder that holds data/.\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(pVisMain, nullptr) << "the window was opened first";
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
@@ -177,4 +171,4 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     g_pCurMission = nullptr;
 }
 
-}  // namespace
+} // namespace

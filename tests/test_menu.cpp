@@ -23,7 +23,8 @@
 #include "vximage.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 // Font whose glyphs are solid cells coloured by their code (red = code, green/blue a marker),
 // except the space, which is transparent so that a menu's box colour shows through it.
@@ -95,7 +96,7 @@ struct Keys
 {
     struct SStep
     {
-        std::vector<int> keys;  // empty: only wait
+        std::vector<int> keys; // empty: only wait
         bool bDown;
         int nDelayMs;
     };
@@ -137,7 +138,10 @@ void PushKey(int key, bool bDown)
 class KeyFeeder
 {
 public:
-    explicit KeyFeeder(const Keys& keys) : m_keys(keys) { m_thread = std::thread([this] { Run(); }); }
+    explicit KeyFeeder(const Keys& keys) : m_keys(keys)
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
     ~KeyFeeder() { Join(); }
     void Join()
     {
@@ -192,8 +196,7 @@ private:
 };
 
 // Runs fn (a modal screen) while the script is played.
-template <typename F>
-auto WithKeys(const Keys& keys, F fn)
+template <typename F> auto WithKeys(const Keys& keys, F fn)
 {
     KeyFeeder feeder(keys);
     return fn();
@@ -225,7 +228,8 @@ struct FramedRows
             m_texts.push_back(s);
         }
         for (size_t j = 0; j < m_texts.size(); j++)
-            m_items.push_back({(unsigned char)(j > 0 && j + 1 < m_texts.size()), m_texts[j].c_str()});
+            m_items.push_back(
+                {(unsigned char)(j > 0 && j + 1 < m_texts.size()), m_texts[j].c_str()});
         m_items.push_back({0, nullptr});
     }
     std::vector<std::string> m_texts;
@@ -300,11 +304,10 @@ TEST_F(MenuTest, CentresOrKeepsItsPositionAndDrawsTheRows)
     {
         int nRows, nLength, x, y, xWant, yWant;
     } cases[] = {
-        {12, 19, -1, -1, 88, 48},  // the main menu
-        {6, 19, -1, -1, 88, 72},   // the in-game menu
-        {5, 36, -1, -1, 16, 80},   // three missions
-        {3, 8, 200, 128, 200, 128},
-        {25, 36, -1, -1, 16, 0},   // 23 missions fill the screen
+        {12, 19, -1, -1, 88, 48},                            // the main menu
+        {6, 19, -1, -1, 88, 72},                             // the in-game menu
+        {5, 36, -1, -1, 16, 80},                             // three missions
+        {3, 8, 200, 128, 200, 128}, {25, 36, -1, -1, 16, 0}, // 23 missions fill the screen
     };
     for (const auto& c : cases)
     {
@@ -321,7 +324,7 @@ TEST_F(MenuTest, CentresOrKeepsItsPositionAndDrawsTheRows)
             std::string want = rows.m_texts[j];
             std::string drawn = TextAt(c.xWant, c.yWant + 8 * j, c.nLength, menu.m_clrBack);
             if (j == 1)
-                want[1] = drawn[1] = '^';  // the cursor cell
+                want[1] = drawn[1] = '^'; // the cursor cell
             EXPECT_EQ(drawn, want) << "row " << j;
         }
         EXPECT_TRUE(ColourAt(c.xWant - 8, c.yWant, 0, 0, 0));
@@ -345,7 +348,8 @@ TEST_F(MenuTest, KeysMoveTheSelectionWithinTheChoices)
     } cases[] = {
         {"down once", Keys().Tap(SDLK_DOWN).Tap(SDLK_RETURN), 2},
         {"down twice", Keys().Taps(SDLK_DOWN, 2).Tap(SDLK_RETURN), 3},
-        {"held down moves one row", Keys().Down(SDLK_DOWN).Wait(400).Up(SDLK_DOWN).Tap(SDLK_RETURN), 2},
+        {"held down moves one row", Keys().Down(SDLK_DOWN).Wait(400).Up(SDLK_DOWN).Tap(SDLK_RETURN),
+         2},
         {"stops at the last choice", Keys().Taps(SDLK_DOWN, 13).Tap(SDLK_RETURN), 10},
         {"up stops at row 1", Keys().Tap(SDLK_UP).Tap(SDLK_RETURN), 1},
         {"down then up", Keys().Taps(SDLK_DOWN, 3).Tap(SDLK_UP).Tap(SDLK_RETURN), 3},
@@ -403,15 +407,17 @@ TEST_F(MenuTest, CursorFramesCycleInOrder)
     std::vector<int> seen;
     // Samples the cursor cell while the menu runs. A sample taken between erasing the cell and
     // drawing the next frame shows no glyph and is skipped.
-    std::thread sampler([&] {
-        while (!bStop)
+    std::thread sampler(
+        [&]
         {
-            int c = GlyphAt(88 + 8, 80 + 8);
-            if (c >= 0 && (seen.empty() || seen.back() != c))
-                seen.push_back(c);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+            while (!bStop)
+            {
+                int c = GlyphAt(88 + 8, 80 + 8);
+                if (c >= 0 && (seen.empty() || seen.back() != c))
+                    seen.push_back(c);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
     RunMenu(menu, Keys().Wait(900).Tap(SDLK_ESCAPE));
     bStop = true;
     sampler.join();
@@ -432,7 +438,8 @@ TEST_F(MenuTest, CursorFramesCycleInOrder)
 TEST_F(MenuTest, FlagsDoNotDecideWhatCanBeChosen)
 {
     SMenuItem items[] = {
-        {1, "{~~~~~~}"}, {1, "|  a   |"}, {0, "|  b   |"}, {1, "|  c   |"}, {1, "[~~~~~~]"}, {0, nullptr},
+        {1, "{~~~~~~}"}, {1, "|  a   |"}, {0, "|  b   |"},
+        {1, "|  c   |"}, {1, "[~~~~~~]"}, {0, nullptr},
     };
     struct
     {
@@ -440,9 +447,9 @@ TEST_F(MenuTest, FlagsDoNotDecideWhatCanBeChosen)
         int nTaps;
         int nResult;
     } cases[] = {
-        {SDLK_DOWN, 1, 2},  // flagged not selectable, chosen all the same
-        {SDLK_DOWN, 5, 3},  // the bottom frame row cannot be reached
-        {SDLK_UP, 2, 1},    // nor the top one
+        {SDLK_DOWN, 1, 2}, // flagged not selectable, chosen all the same
+        {SDLK_DOWN, 5, 3}, // the bottom frame row cannot be reached
+        {SDLK_UP, 2, 1},   // nor the top one
     };
     for (const auto& c : cases)
     {
@@ -488,10 +495,12 @@ protected:
     }
     static void Select(const Keys& keys)
     {
-        WithKeys(keys, [] {
-            SelectMission();
-            return 0;
-        });
+        WithKeys(keys,
+                 []
+                 {
+                     SelectMission();
+                     return 0;
+                 });
     }
 };
 
@@ -557,10 +566,12 @@ protected:
     }
     static void Run(const Keys& keys)
     {
-        WithKeys(keys, [] {
-            DoMainMenu();
-            return 0;
-        });
+        WithKeys(keys,
+                 []
+                 {
+                     DoMainMenu();
+                     return 0;
+                 });
     }
 };
 
@@ -635,10 +646,12 @@ protected:
     }
     static void Show(void (*pShow)(), const Keys& keys)
     {
-        WithKeys(keys, [pShow] {
-            pShow();
-            return 0;
-        });
+        WithKeys(keys,
+                 [pShow]
+                 {
+                     pShow();
+                     return 0;
+                 });
     }
     std::string m_oldCwd, m_dir;
 };
@@ -660,7 +673,8 @@ TEST_F(ScreenTest, OkBoxStaysPutWhateverTheKeysAndLeavesOnReturn)
         SCOPED_TRACE(s.szTop);
         // Without their pictures the screens draw their box over what the back buffer held.
         FillBack(1, 2, 3);
-        Show(s.pShow, Keys().Tap(SDLK_UP).Tap(SDLK_DOWN).Tap(SDLK_HOME).Tap(SDLK_END).Tap(SDLK_RETURN));
+        Show(s.pShow,
+             Keys().Tap(SDLK_UP).Tap(SDLK_DOWN).Tap(SDLK_HOME).Tap(SDLK_END).Tap(SDLK_RETURN));
         EXPECT_TRUE(IsCursorGlyph(GlyphAt(s.x + 8, s.y + 8)));
         EXPECT_EQ(TextAt(s.x, s.y, 8, s.box), s.szTop);
         std::string ok = TextAt(s.x, s.y + 8, 8, s.box);
@@ -691,4 +705,4 @@ TEST_F(ScreenTest, PicturesAreReadOnlyOnTheFirstShowing)
     }
 }
 
-}  // namespace
+} // namespace

@@ -12,14 +12,15 @@
 
 using namespace std::string_literals;
 
-namespace {
+namespace
+{
 
 class Missions : public TempDataDirTest
 {
 protected:
     void TearDown() override
     {
-        for (CMission *mission : g_apMissions)
+        for (CMission* mission : g_apMissions)
             delete mission;
         g_apMissions.clear();
         g_pCurMission = nullptr;
@@ -27,19 +28,18 @@ protected:
     }
 };
 
-const char *const kExample =
-    "Caverns of Fen\n"
-    "A first description line\n"
-    "and a second one\n"
-    "~\n"
-    "fen1.lvl,data/fen1.tga,third,fourth\n"
-    "fen2.lvl\n"
-    " fen3.lvl , data/bg.tga\n"
-    "~\n"
-    "0,sprites0.tga,sprites0.dat\n"
-    "4,sprites4.tga,sprites4.dat\n"
-    "~\n"
-    "9,ignored.tga,ignored.dat\n";
+const char* const kExample = "Caverns of Fen\n"
+                             "A first description line\n"
+                             "and a second one\n"
+                             "~\n"
+                             "fen1.lvl,data/fen1.tga,third,fourth\n"
+                             "fen2.lvl\n"
+                             " fen3.lvl , data/bg.tga\n"
+                             "~\n"
+                             "0,sprites0.tga,sprites0.dat\n"
+                             "4,sprites4.tga,sprites4.dat\n"
+                             "~\n"
+                             "9,ignored.tga,ignored.dat\n";
 
 TEST_F(Missions, ExampleFileGivesThreeLevelsAndTwoSets)
 {
@@ -49,14 +49,14 @@ TEST_F(Missions, ExampleFileGivesThreeLevelsAndTwoSets)
     EXPECT_STREQ(mission.GetName(), "Caverns of Fen");
     ASSERT_EQ(mission.NumLevels(), 3);
 
-    CLevel *first = mission.GetLevel(0);
+    CLevel* first = mission.GetLevel(0);
     EXPECT_STREQ(first->GetFilename(), "fen1.lvl");
     EXPECT_STREQ(first->GetBackground(), "data/fen1.tga");
     EXPECT_STREQ(first->GetThirdText(), "third");
     EXPECT_STREQ(first->GetFourthText(), "fourth");
     EXPECT_EQ(first->GetName(), nullptr);
 
-    CLevel *bare = mission.GetLevel(1);
+    CLevel* bare = mission.GetLevel(1);
     EXPECT_STREQ(bare->GetFilename(), "fen2.lvl");
     EXPECT_EQ(bare->GetBackground(), nullptr);
     EXPECT_EQ(bare->GetThirdText(), nullptr);
@@ -67,7 +67,7 @@ TEST_F(Missions, ExampleFileGivesThreeLevelsAndTwoSets)
 
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
-        CSpriteData *set = mission.GetSpriteData(n);
+        CSpriteData* set = mission.GetSpriteData(n);
         if (n == 0 || n == 4)
         {
             ASSERT_NE(set, nullptr) << n;
@@ -89,7 +89,7 @@ TEST_F(Missions, SeparatorsAndLineEndings)
 {
     struct
     {
-        const char *what;
+        const char* what;
         std::string text;
         int levels;
         bool hasSet3;
@@ -101,7 +101,7 @@ TEST_F(Missions, SeparatorsAndLineEndings)
         {"the last line with its newline counts", "T\n~\na.lvl\n~\n3,s.tga,s.dat\n", 1, true},
         {"a zero byte in a line does no harm", "T\n~\n\0\n~\n3,s.tga,s.dat\n"s, 1, true},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
     {
         WriteText("data/m.txt", c.text);
         CMission mission;
@@ -115,14 +115,14 @@ TEST_F(Missions, SeparatorsAndLineEndings)
 TEST_F(Missions, SpriteSetLinesOutsideTheFormatAreSkipped)
 {
     WriteText("data/m.txt", "T\n~\n~\n"
-                        "7,a.tga\n"
-                        "256,a.tga,a.dat\n"
-                        "-1,a.tga,a.dat\n"
-                        "99999999999999999999,a.tga,a.dat\n"
-                        "x,zero.tga,zero.dat\n"
-                        " +5xyz,five.tga,five.dat\n"
-                        "5,again.tga,again.dat\n"
-                        "~\n");
+                            "7,a.tga\n"
+                            "256,a.tga,a.dat\n"
+                            "-1,a.tga,a.dat\n"
+                            "99999999999999999999,a.tga,a.dat\n"
+                            "x,zero.tga,zero.dat\n"
+                            " +5xyz,five.tga,five.dat\n"
+                            "5,again.tga,again.dat\n"
+                            "~\n");
     CMission mission;
     testing::internal::CaptureStdout();
     ASSERT_EQ(mission.Load("m.txt"), 0);
@@ -131,7 +131,8 @@ TEST_F(Missions, SpriteSetLinesOutsideTheFormatAreSkipped)
 
     for (int line : {4, 5, 6, 7})
         EXPECT_NE(out.find("data/m.txt ): line " + std::to_string(line) + ":"), std::string::npos)
-            << "line " << line << " reported in:\n" << out;
+            << "line " << line << " reported in:\n"
+            << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
     EXPECT_EQ(mission.GetSpriteData(7), nullptr);
     ASSERT_NE(mission.GetSpriteData(0), nullptr) << "a number without digits is 0";
@@ -191,7 +192,7 @@ TEST_F(Missions, SpriteSetsLoadAndSaveThroughTheirDataFiles)
     WriteText("data/m.txt", "T\n~\n~\n2,none.tga,two.dat\n~\n");
     CMission mission;
     ASSERT_EQ(mission.Load("m.txt"), 0);
-    CSpriteData *set = mission.GetSpriteData(2);
+    CSpriteData* set = mission.GetSpriteData(2);
     ASSERT_NE(set, nullptr);
     set->m_anTypes[10] = 32;
     set->m_anExtras[10][4] = SPRITE_SOLID;

@@ -20,7 +20,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 std::string ReadText(const std::string& path)
 {
@@ -43,7 +44,10 @@ int CountLines(const std::string& text)
     return n;
 }
 
-std::string Row(char c) { return std::string(16, c) + "\n"; }
+std::string Row(char c)
+{
+    return std::string(16, c) + "\n";
+}
 
 std::string Grid(char c, int rows)
 {
@@ -98,7 +102,7 @@ bool Opaque(vxImage& sheet, int index)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // The compiled sheets and data files, read back with the game's own readers.
 TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
@@ -111,7 +115,8 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
     ASSERT_EQ(0, catalog.Load(SourceDir() + "/assets"));
     CSpriteData sets[6];
     vxImage sheets[6];
-    for (int s : {0, 1, 2, 4, 5}) {
+    for (int s : {0, 1, 2, 4, 5})
+    {
         ASSERT_TRUE(catalog.HasSet(s)) << "set " << s;
         std::string base = data + "/" + catalog.SetName(s);
         EXPECT_EQ(base + ".tga", data + "/" + catalog.SheetFile(s));
@@ -127,22 +132,30 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
     EXPECT_EQ(0, sets[0].GetType(0));
     EXPECT_EQ(0, sets[0].GetFlags(0));
     EXPECT_TRUE(Transparent(sheets[0], 0));
-    for (int k = 1; k <= 4; k++) {
+    for (int k = 1; k <= 4; k++)
+    {
         EXPECT_EQ(25, sets[0].GetType(116 + k)) << "key " << k;
         EXPECT_EQ(k, sets[0].GetExtra(116 + k, 0)) << "key " << k;
     }
 
-    struct { int set, first, last; bool opaque; } fixed[] = {
-        {0, 1, 1, true}, {0, 117, 120, false}, {1, 14, 15, true}, {2, 48, 51, false},
-        {4, 0, 31, false}, {4, 127, 127, false}, {5, 0, 5, false}, {5, 16, 19, false},
-        {5, 48, 56, false}, {5, 64, 66, false}, {5, 80, 82, false}, {5, 96, 97, true},
+    struct
+    {
+        int set, first, last;
+        bool opaque;
+    } fixed[] = {
+        {0, 1, 1, true},     {0, 117, 120, false}, {1, 14, 15, true},  {2, 48, 51, false},
+        {4, 0, 31, false},   {4, 127, 127, false}, {5, 0, 5, false},   {5, 16, 19, false},
+        {5, 48, 56, false},  {5, 64, 66, false},   {5, 80, 82, false}, {5, 96, 97, true},
         {5, 112, 113, true},
     };
     for (const auto& f : fixed)
-        for (int i = f.first; i <= f.last; i++) {
+        for (int i = f.first; i <= f.last; i++)
+        {
             EXPECT_FALSE(Transparent(sheets[f.set], i)) << "sprite " << f.set << ":" << i;
-            if (f.opaque) {
-                EXPECT_TRUE(Opaque(sheets[f.set], i)) << "sprite " << f.set << ":" << i << " is drawn opaquely";
+            if (f.opaque)
+            {
+                EXPECT_TRUE(Opaque(sheets[f.set], i))
+                    << "sprite " << f.set << ":" << i << " is drawn opaquely";
             }
         }
 
@@ -152,7 +165,8 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(256, font.m_nWidth);
     EXPECT_EQ(64, font.m_nHeight);
-    for (const char* screen : {"main", "gameskin", "hiscores", "instructions", "credits"}) {
+    for (const char* screen : {"main", "gameskin", "hiscores", "instructions", "credits"})
+    {
         vxImage picture;
         testing::internal::CaptureStdout();
         ASSERT_EQ(0, picture.LoadTGA((data + "/" + screen + ".tga").c_str()));
@@ -161,7 +175,8 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
         EXPECT_EQ(200, picture.m_nHeight) << screen;
     }
     EXPECT_TRUE(fs::exists(data + "/icon.bmp"));
-    for (const std::string& b : catalog.Backgrounds()) {
+    for (const std::string& b : catalog.Backgrounds())
+    {
         vxImage picture;
         testing::internal::CaptureStdout();
         ASSERT_EQ(0, picture.LoadTGA((data + "/" + b.substr(5)).c_str()));
@@ -196,22 +211,26 @@ TEST(MkdataArt, CatalogFindsSpritesByNameSetAndIndex)
 // an exit and a background that fills the view.
 TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
 {
-    ASSERT_TRUE(fs::exists("data/missions.txt")) << "run from the build folder after the data is built";
+    ASSERT_TRUE(fs::exists("data/missions.txt"))
+        << "run from the build folder after the data is built";
     ASSERT_EQ(0, LoadMissions("data/missions.txt"));
-    const int kinds[] = {43, 42, 31, 14, 15, 8, 26, 25, 27, 41, 40, 39, 20,
-                         38, 37, 36, 35, 17, 19, 44, 7, 13, 24, 23, 28, 11};
+    const int kinds[] = {43, 42, 31, 14, 15, 8,  26, 25, 27, 41, 40, 39, 20,
+                         38, 37, 36, 35, 17, 19, 44, 7,  13, 24, 23, 28, 11};
     std::set<int> seen;
     int levels = 0;
     EXPECT_GE(g_apMissions.size(), 2u);
-    for (CMission* m : g_apMissions) {
+    for (CMission* m : g_apMissions)
+    {
         m->LoadSprites();
-        for (int l = 0; l < m->NumLevels(); l++, levels++) {
+        for (int l = 0; l < m->NumLevels(); l++, levels++)
+        {
             CLevel* level = m->GetLevel(l);
             unsigned char* grid = level_load(0, level->GetFilename());
             ASSERT_NE(nullptr, grid) << level->GetFilename();
             int starts = 0, exits = 0;
             for (int cell = 0; cell < 128 * 100; cell++)
-                for (int pair = 0; pair < 2; pair++) {
+                for (int pair = 0; pair < 2; pair++)
+                {
                     CSpriteData* set = m->GetSpriteData(grid[cell * 4 + pair * 2]);
                     int type = set ? set->GetType(grid[cell * 4 + pair * 2 + 1]) : 0;
                     seen.insert(type);
@@ -238,18 +257,24 @@ TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
         EXPECT_TRUE(seen.count(k)) << "no level holds a " << block_type_names[k];
 }
 
-struct SBrokenArt {
+struct SBrokenArt
+{
     const char* szName;
-    const char* szFile;          // relative to the assets folder
-    const char* szFind;          // replaced by sText; null: sText is appended
+    const char* szFile; // relative to the assets folder
+    const char* szFind; // replaced by sText; null: sText is appended
     std::string sText;
-    const char* szAt;            // the line blamed holds this text; null: the changed line; "": line 0
+    const char* szAt; // the line blamed holds this text; null: the changed line; "": line 0
     const char* szMessage;
 };
 
-void PrintTo(const SBrokenArt& c, std::ostream* os) { *os << c.szName; }
+void PrintTo(const SBrokenArt& c, std::ostream* os)
+{
+    *os << c.szName;
+}
 
-class MkdataRejects : public testing::TestWithParam<SBrokenArt> {};
+class MkdataRejects : public testing::TestWithParam<SBrokenArt>
+{
+};
 
 TEST_P(MkdataRejects, BrokenSourceWithFileAndLine)
 {
@@ -258,11 +283,14 @@ TEST_P(MkdataRejects, BrokenSourceWithFileAndLine)
     std::string path = assets + "/" + c.szFile;
     std::string text = ReadText(path);
     size_t at = text.size();
-    if (c.szFind) {
+    if (c.szFind)
+    {
         at = text.find(c.szFind);
         ASSERT_NE(std::string::npos, at) << c.szFind;
         text.replace(at, strlen(c.szFind), c.sText);
-    } else {
+    }
+    else
+    {
         text += c.sText;
     }
     WriteText(path, text);
@@ -274,40 +302,52 @@ TEST_P(MkdataRejects, BrokenSourceWithFileAndLine)
     std::string output;
     EXPECT_EQ(1, CompileArt(assets, MakeTempDir(), output));
     std::string where = path + ":" + std::to_string(line) + ": ";
-    EXPECT_NE(std::string::npos, output.find(where + c.szMessage)) << "expected " << where << c.szMessage
-                                                                      << "\ngot " << output;
+    EXPECT_NE(std::string::npos, output.find(where + c.szMessage))
+        << "expected " << where << c.szMessage << "\ngot " << output;
 }
 
 static const char* kTiles = "sprites/set0_tiles.txt";
 static const char* kFx = "sprites/set5_fx.txt";
 
-INSTANTIATE_TEST_SUITE_P(Sources, MkdataRejects, testing::Values(
-    SBrokenArt{"EmptySpriteWithArt", kTiles, nullptr, "art 0\n" + Grid('W', 16), "sprite 0 empty",
-               "set 0 sprite 0 must be empty and non-solid"},
-    SBrokenArt{"EmptySpriteSolid", kTiles, "sprite 0 empty", "sprite 0 empty solid", nullptr,
-               "set 0 sprite 0 must be empty and non-solid"},
-    SBrokenArt{"KeyWithWrongNumber", kTiles, "sprite 119 key3 type=Key e0=3", "sprite 119 key3 type=Key e0=2",
-               nullptr, "sprite 0:119 must be key 3"},
-    SBrokenArt{"FixedSpriteMissing", kFx, "art 16\n", "art 32\n", "set 5 fx",
-               "sprite 5:16 (the explosion) is missing (fully transparent)"},
-    SBrokenArt{"AnimationFrameMissing", kTiles, nullptr, "sprite 40 blinker animated\nart 40\n" + Grid('W', 16),
-               nullptr, "sprite 0:41 (an animation frame) is missing"},
-    SBrokenArt{"OpaqueSpriteWithHoles", kTiles, nullptr, "sprite 40 holey type=Box\nart 40\n" + Grid('.', 8) + Grid('W', 8),
-               nullptr, "sprite 0:40 (Box) is drawn opaquely: its transparent pixels would show black"},
-    SBrokenArt{"ColourNotInPalette", kTiles, nullptr, "art 41\n" + Grid('W', 3) + "WWWWWWW%WWWWWWWW\n" + Grid('W', 12),
-               "WWWWWWW%", "'%' (column 8) is not in the palette"},
-    SBrokenArt{"RaggedRow", kTiles, nullptr, "art 41\n" + Grid('W', 5) + "kWkW\n" + Grid('W', 10), "kWkW",
-               "row is 4 characters wide, the first row 16"},
-    SBrokenArt{"ArtNotWholeSprites", kTiles, nullptr, "art 41\n" + Grid('W', 15), nullptr,
-               "art is 16 x 15 pixels, not whole 16 x 16 sprites"},
-    SBrokenArt{"ArtDrawnTwice", kTiles, nullptr, "art 2\n" + Grid('W', 16), nullptr, "sprite 2 already has art"},
-    SBrokenArt{"ArtOffTheSheet", kTiles, nullptr, "art 127\n" + Grid('W', 32), nullptr,
-               "1 x 2 sprites from sprite 127 do not fit the sheet"},
-    SBrokenArt{"UnknownType", kTiles, nullptr, "sprite 41 thing type=Wizard\n", nullptr, "unknown type \"Wizard\""},
-    SBrokenArt{"FlagsAsExtra", kTiles, nullptr, "sprite 41 thing e4=1\n", nullptr, "extra 4 holds the flags"},
-    SBrokenArt{"DuplicateName", kFx, nullptr, "sprite 41 gem\n", nullptr, "the name \"gem\" is already used by sprite 2:0"},
-    SBrokenArt{"CopyOfNothing", kTiles, nullptr, "copy 41 42\n", nullptr, "sprite 42 has no art to copy"},
-    SBrokenArt{"GlyphMissing", "font.txt", "glyph A\n", "glyph 0xFE\n", "", "glyph 65 is missing"},
-    SBrokenArt{"PictureUnknownSprite", "screens/icon.txt", nullptr, "sprite hero:nobody 0 0\n", nullptr,
-               "unknown sprite \"hero:nobody\""}),
+INSTANTIATE_TEST_SUITE_P(
+    Sources, MkdataRejects,
+    testing::Values(
+        SBrokenArt{"EmptySpriteWithArt", kTiles, nullptr, "art 0\n" + Grid('W', 16),
+                   "sprite 0 empty", "set 0 sprite 0 must be empty and non-solid"},
+        SBrokenArt{"EmptySpriteSolid", kTiles, "sprite 0 empty", "sprite 0 empty solid", nullptr,
+                   "set 0 sprite 0 must be empty and non-solid"},
+        SBrokenArt{"KeyWithWrongNumber", kTiles, "sprite 119 key3 type=Key e0=3",
+                   "sprite 119 key3 type=Key e0=2", nullptr, "sprite 0:119 must be key 3"},
+        SBrokenArt{"FixedSpriteMissing", kFx, "art 16\n", "art 32\n", "set 5 fx",
+                   "sprite 5:16 (the explosion) is missing (fully transparent)"},
+        SBrokenArt{"AnimationFrameMissing", kTiles, nullptr,
+                   "sprite 40 blinker animated\nart 40\n" + Grid('W', 16), nullptr,
+                   "sprite 0:41 (an animation frame) is missing"},
+        SBrokenArt{"OpaqueSpriteWithHoles", kTiles, nullptr,
+                   "sprite 40 holey type=Box\nart 40\n" + Grid('.', 8) + Grid('W', 8), nullptr,
+                   "sprite 0:40 (Box) is drawn opaquely: its transparent pixels would show black"},
+        SBrokenArt{"ColourNotInPalette", kTiles, nullptr,
+                   "art 41\n" + Grid('W', 3) + "WWWWWWW%WWWWWWWW\n" + Grid('W', 12), "WWWWWWW%",
+                   "'%' (column 8) is not in the palette"},
+        SBrokenArt{"RaggedRow", kTiles, nullptr,
+                   "art 41\n" + Grid('W', 5) + "kWkW\n" + Grid('W', 10), "kWkW",
+                   "row is 4 characters wide, the first row 16"},
+        SBrokenArt{"ArtNotWholeSprites", kTiles, nullptr, "art 41\n" + Grid('W', 15), nullptr,
+                   "art is 16 x 15 pixels, not whole 16 x 16 sprites"},
+        SBrokenArt{"ArtDrawnTwice", kTiles, nullptr, "art 2\n" + Grid('W', 16), nullptr,
+                   "sprite 2 already has art"},
+        SBrokenArt{"ArtOffTheSheet", kTiles, nullptr, "art 127\n" + Grid('W', 32), nullptr,
+                   "1 x 2 sprites from sprite 127 do not fit the sheet"},
+        SBrokenArt{"UnknownType", kTiles, nullptr, "sprite 41 thing type=Wizard\n", nullptr,
+                   "unknown type \"Wizard\""},
+        SBrokenArt{"FlagsAsExtra", kTiles, nullptr, "sprite 41 thing e4=1\n", nullptr,
+                   "extra 4 holds the flags"},
+        SBrokenArt{"DuplicateName", kFx, nullptr, "sprite 41 gem\n", nullptr,
+                   "the name \"gem\" is already used by sprite 2:0"},
+        SBrokenArt{"CopyOfNothing", kTiles, nullptr, "copy 41 42\n", nullptr,
+                   "sprite 42 has no art to copy"},
+        SBrokenArt{"GlyphMissing", "font.txt", "glyph A\n", "glyph 0xFE\n", "",
+                   "glyph 65 is missing"},
+        SBrokenArt{"PictureUnknownSprite", "screens/icon.txt", nullptr, "sprite hero:nobody 0 0\n",
+                   nullptr, "unknown sprite \"hero:nobody\""}),
     [](const testing::TestParamInfo<SBrokenArt>& info) { return std::string(info.param.szName); });

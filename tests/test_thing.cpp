@@ -8,7 +8,8 @@
 #include "hero.h"
 #include "thing.h"
 
-namespace {
+namespace
+{
 
 // Draw tests look at pVisView with the view origin at cell (0, 0): cell (cx, cy) is then at
 // view pixel ((cx * 2 + 2) * 8, cy * 16 + 16).
@@ -182,25 +183,25 @@ TEST(ThingFactory, KindsAreBuiltWithTheirLayerFlagsAndBoxes)
         SBounds solidBox, shootBox, actionBox, visibleBox;
     };
     const Row rows[] = {
-        {17, LAYER_0, false, false, false, none, none, cell, cell},                    // pickup
-        {19, LAYER_0, false, false, false, none, none, cell, cell},                    // boots
-        {20, LAYER_0, false, false, true, none, cell, cell, cell},                     // can
-        {39, LAYER_0, true, false, true, none, cell, cell, cell},                      // banana
-        {14, LAYER_4, false, false, false, none, none, cell, cell},                    // letter
-        {11, LAYER_0, false, false, false, none, none, cell, cell},                    // firepower
-        {15, LAYER_0, true, false, true, none, cell, cell, cell},                      // box
+        {17, LAYER_0, false, false, false, none, none, cell, cell}, // pickup
+        {19, LAYER_0, false, false, false, none, none, cell, cell}, // boots
+        {20, LAYER_0, false, false, true, none, cell, cell, cell},  // can
+        {39, LAYER_0, true, false, true, none, cell, cell, cell},   // banana
+        {14, LAYER_4, false, false, false, none, none, cell, cell}, // letter
+        {11, LAYER_0, false, false, false, none, none, cell, cell}, // firepower
+        {15, LAYER_0, true, false, true, none, cell, cell, cell},   // box
         {36, LAYER_0, false, false, true, none, none, {0, -16, 15, 15}, {0, -16, 15, 15}},
-        {40, LAYER_0, false, false, true, none, cell, cell, cell},                     // camera
-        {37, LAYER_0, false, false, false, none, none, cell, cell},                    // spike
-        {43, LAYER_0, false, false, false, none, none, cell, cell},                    // spike ball
-        {38, LAYER_0, false, false, true, none, none, cell, cell},                     // crawler
-        {44, LAYER_0, true, false, true, none, none, cell, cell},                      // robot
-        {24, LAYER_4, false, false, false, none, none, none, cell},                    // flames
+        {40, LAYER_0, false, false, true, none, cell, cell, cell},  // camera
+        {37, LAYER_0, false, false, false, none, none, cell, cell}, // spike
+        {43, LAYER_0, false, false, false, none, none, cell, cell}, // spike ball
+        {38, LAYER_0, false, false, true, none, none, cell, cell},  // crawler
+        {44, LAYER_0, true, false, true, none, none, cell, cell},   // robot
+        {24, LAYER_4, false, false, false, none, none, none, cell}, // flames
         {35, LAYER_4, false, false, false, none, none, {0, 0, 31, 15}, {0, 0, 31, 15}}, // weight
-        {23, LAYER_4, true, false, false, none, none, none, {-64, 0, 79, 15}},         // dynamite
-        {26, LAYER_0, false, true, false, cell, none, none, cell},                     // door
-        {25, LAYER_0, false, false, false, none, none, cell, cell},                    // key
-        {27, LAYER_0, false, false, false, none, none, {-8, 0, 23, 31}, cell},         // activator
+        {23, LAYER_4, true, false, false, none, none, none, {-64, 0, 79, 15}},          // dynamite
+        {26, LAYER_0, false, true, false, cell, none, none, cell},                      // door
+        {25, LAYER_0, false, false, false, none, none, cell, cell},                     // key
+        {27, LAYER_0, false, false, false, none, none, {-8, 0, 23, 31}, cell},          // activator
         {8, LAYER_4, false, false, false, none, none, {-8, -16, 23, 15}, {-16, -32, 31, 15}},
         {31, LAYER_0, false, false, false, none, none, {0, -16, 31, 15}, {0, -16, 31, 15}},
         {7, LAYER_2, false, true, false, cell, none, {0, -16, 15, -1}, cell},          // lift
@@ -209,9 +210,8 @@ TEST(ThingFactory, KindsAreBuiltWithTheirLayerFlagsAndBoxes)
         {41, LAYER_0, false, true, true, cell, cell, cell, cell},                      // soft block
         {42, LAYER_4, false, true, false, {5, 5, 10, 10}, none, {-8, -32, 23, -1}, cell}, // test
     };
-    auto same = [](const SBounds& a, const SBounds& b) {
-        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-    };
+    auto same = [](const SBounds& a, const SBounds& b)
+    { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; };
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
     for (const Row& row : rows)
     {
@@ -240,8 +240,14 @@ TEST(ThingFactory, KindsAreBuiltWithTheirLayerFlagsAndBoxes)
 }
 
 int s_nInitCalls = 0;
-void CountInit() { s_nInitCalls++; }
-CThing* NewPlainThing() { return new CThing; }
+void CountInit()
+{
+    s_nInitCalls++;
+}
+CThing* NewPlainThing()
+{
+    return new CThing;
+}
 
 TEST(ThingFactory, RegisterCountsAndInitialisersRunInOrder)
 {
@@ -281,23 +287,35 @@ TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
         std::vector<Sample> samples;
     };
     const Case cases[] = {
-        {"flying can", 20,
-         [](CThing* t) {
+        {"flying can",
+         20,
+         [](CThing* t)
+         {
              static_cast<CCoke*>(t)->m_nRise = 24;
              static_cast<CCoke*>(t)->m_nFrame = 2;
          },
          {{4, 6, -24, 2, 50}}},
         {"balloon", 36, [](CThing*) {}, {{4, 5, 0, 0, 20}, {4, 6, 0, 0, 36}}},
-        {"risen balloon", 36, [](CThing* t) { static_cast<CBalloon*>(t)->m_nRise = 5; },
+        {"risen balloon",
+         36,
+         [](CThing* t) { static_cast<CBalloon*>(t)->m_nRise = 5; },
          {{4, 5, -5, 0, 20}, {4, 6, -5, 0, 52}}},
         {"waiting weight", 35, [](CThing*) {}, {{4, 6, 0, 0, 20}, {5, 6, 0, 0, 21}}},
-        {"weight shaking down", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 4; },
+        {"weight shaking down",
+         35,
+         [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 4; },
          {{4, 6, 1, 0, 20}, {5, 6, 1, 0, 21}}},
-        {"weight shaking up", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 2; },
+        {"weight shaking up",
+         35,
+         [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 2; },
          {{4, 6, -1, 0, 20}, {5, 6, -1, 0, 21}}},
-        {"falling weight", 35, [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 24; },
+        {"falling weight",
+         35,
+         [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 24; },
          {{4, 6, 24, 0, 20}, {5, 6, 24, 0, 21}}},
-        {"exit", 31, [](CThing*) {},
+        {"exit",
+         31,
+         [](CThing*) {},
          {{4, 5, 0, 5, 96}, {5, 5, 0, 5, 97}, {4, 6, 0, 5, 112}, {5, 6, 0, 5, 113}}},
         {"box", 15, [](CThing*) {}, {{4, 6, 0, 0, 20}}},
     };

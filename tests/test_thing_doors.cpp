@@ -10,20 +10,20 @@
 #include "inventory.h"
 #include "thing.h"
 
-namespace {
+namespace
+{
 
 const int FLOOR = 1;
 const int START = 2;
-const int KEY3 = 16;      // key numbered 3
-const int KEY2 = 17;      // key numbered 2
-const int ACTIVATOR = 18; // activator numbered 3
-const int DOOR = 20;      // door numbered 3; its opening frames are the next three sprites
+const int KEY3 = 16;             // key numbered 3
+const int KEY2 = 17;             // key numbered 2
+const int ACTIVATOR = 18;        // activator numbered 3
+const int DOOR = 20;             // door numbered 3; its opening frames are the next three sprites
 const int TELEPORTER = 24;       // pairing number 7
 const int OTHER_TELEPORTER = 25; // pairing number 8
 const int EXIT = 26;
 
-template <class T>
-std::vector<T*> Things()
+template <class T> std::vector<T*> Things()
 {
     std::vector<T*> found;
     for (CThing* thing : g_apThings)
@@ -79,21 +79,17 @@ protected:
         HarnessSprite(0, EXIT, 31);
     }
 
-    void TearDown() override
-    {
-        HarnessEndGame();
-    }
+    void TearDown() override { HarnessEndGame(); }
 
     // Row 0 of rows is level row 10, column 0 level column 10. Upper-case letters are the hero
     // start with a thing in the same cell's background pair.
     int AddLevel(const std::vector<std::string>& rows)
     {
         const std::vector<SHarnessTile> legend = {
-            {'#', 0, FLOOR, 0, 0},      {'S', 0, START, 0, 0},
-            {'A', 0, ACTIVATOR, 0, 0},  {'D', 0, DOOR, 0, 0},
-            {'t', 0, TELEPORTER, 0, 0}, {'o', 0, OTHER_TELEPORTER, 0, 0},
-            {'K', 0, START, 0, KEY3},   {'J', 0, START, 0, KEY2},
-            {'T', 0, START, 0, TELEPORTER}, {'E', 0, START, 0, EXIT},
+            {'#', 0, FLOOR, 0, 0},    {'S', 0, START, 0, 0},      {'A', 0, ACTIVATOR, 0, 0},
+            {'D', 0, DOOR, 0, 0},     {'t', 0, TELEPORTER, 0, 0}, {'o', 0, OTHER_TELEPORTER, 0, 0},
+            {'K', 0, START, 0, KEY3}, {'J', 0, START, 0, KEY2},   {'T', 0, START, 0, TELEPORTER},
+            {'E', 0, START, 0, EXIT},
         };
         return HarnessAddLevel(rows, legend, 10, 10);
     }

@@ -12,14 +12,14 @@
 #include "thing.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
-const int FLOOR = 1; // set 0: solid
-const int START = 2; // set 0: hero start
+const int FLOOR = 1;  // set 0: solid
+const int START = 2;  // set 0: hero start
 const int THING = 16; // set 0: first sprite used for the thing under test
 
-template <class T>
-std::vector<T*> Things()
+template <class T> std::vector<T*> Things()
 {
     std::vector<T*> found;
     for (CThing* thing : g_apThings)
@@ -65,10 +65,7 @@ protected:
         HarnessSprite(0, START, 32);
     }
 
-    void TearDown() override
-    {
-        HarnessEndGame();
-    }
+    void TearDown() override { HarnessEndGame(); }
 
     // Letters 'a', 'b', ... stand for sprites THING, THING + 1, ... of set 0. Row 0 of rows is
     // level row 10 and column 0 is level column 10.

@@ -12,7 +12,8 @@
 #include "thing.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 const int WALL = 2;
 const int START = 3;
@@ -26,11 +27,23 @@ const std::vector<SHarnessTile> kLegend = {
 };
 
 // Top-left view pixel of a level cell.
-int CellX(int cx) { return ((cx - xo) * 2 - xo_small + 2) * 8; }
-int CellY(int cy) { return (cy - yo) * 16 + 16; }
+int CellX(int cx)
+{
+    return ((cx - xo) * 2 - xo_small + 2) * 8;
+}
+int CellY(int cy)
+{
+    return (cy - yo) * 16 + 16;
+}
 
-unsigned int ViewPixel(int px, int py) { return HarnessPixel(pVisView, px, py); }
-unsigned int BackPixel(int px, int py) { return HarnessPixel(pVisBack, px, py); }
+unsigned int ViewPixel(int px, int py)
+{
+    return HarnessPixel(pVisView, px, py);
+}
+unsigned int BackPixel(int px, int py)
+{
+    return HarnessPixel(pVisBack, px, py);
+}
 
 class View : public ::testing::Test
 {
@@ -49,7 +62,8 @@ protected:
     {
         std::string start(40, ' ');
         start[9] = 'S';
-        HarnessStartGame(HarnessAddLevel({row28, "", start, std::string(40, '#')}, kLegend, 1, 28, bBackground));
+        HarnessStartGame(
+            HarnessAddLevel({row28, "", start, std::string(40, '#')}, kLegend, 1, 28, bBackground));
     }
 };
 
@@ -64,7 +78,8 @@ TEST_F(View, BackgroundPictureOrBlackBehindTheBlocks)
     Play("", true);
     GameDrawView();
     EXPECT_EQ(HARNESS_BACKGROUND_COLOR, ViewPixel(CellX(14), CellY(25)));
-    EXPECT_EQ(HARNESS_BACKGROUND_COLOR, BackPixel(CellX(14), CellY(25))) << "copied to the back buffer";
+    EXPECT_EQ(HARNESS_BACKGROUND_COLOR, BackPixel(CellX(14), CellY(25)))
+        << "copied to the back buffer";
 }
 
 TEST_F(View, ForegroundPairIsDrawnOverTheBackgroundPair)
@@ -99,7 +114,8 @@ TEST_F(View, HalfCellScrollDrawsThirteenColumnsClippedToTheView)
     EXPECT_EQ(HarnessSpriteColor(0, 60), ViewPixel(16, py));
     EXPECT_EQ(HarnessSpriteColor(0, 61), ViewPixel(24, py));
     EXPECT_EQ(HarnessSpriteColor(0, 72), ViewPixel(207, py));
-    EXPECT_EQ(HarnessSpriteColor(0, 72), ViewPixel(215, py)) << "thirteenth column ends 8 pixels late";
+    EXPECT_EQ(HarnessSpriteColor(0, 72), ViewPixel(215, py))
+        << "thirteenth column ends 8 pixels late";
     EXPECT_EQ(BLACK, ViewPixel(216, py)) << "no fourteenth column";
     EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(15, py)) << "only the view area reaches the screen";
     EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(208, py));
@@ -167,7 +183,11 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
         GameHeartBeat();
         ASSERT_EQ(1u, g_apBullets.size());
         const CBullet* pBullet = g_apBullets[0];
-        auto Drawn = [&] { return ViewPixel(pBullet->px - xo * 16 - xo_small * 8 + 16 + 2, pBullet->py - yo * 16 + 12 + 2); };
+        auto Drawn = [&]
+        {
+            return ViewPixel(pBullet->px - xo * 16 - xo_small * 8 + 16 + 2,
+                             pBullet->py - yo * 16 + 12 + 2);
+        };
         EXPECT_EQ(HarnessSpriteColor(5, c.nFlash), Drawn());
         key_shoot = 0;
         for (int frame = 1; frame <= 3; frame++)
@@ -286,10 +306,13 @@ TEST_F(View, ScoreIsRightAlignedInItsField)
 TEST_F(View, HealthBarFillsFromTheRight)
 {
     Play();
-    auto Bar = [] {
+    auto Bar = []
+    {
         std::string bar;
         for (int i = 0; i < 10; i++)
-            bar += BackGlyph(224 + 8 * i, 56) == 170 ? '#' : (BackGlyph(224 + 8 * i, 56) == 169 ? '.' : '?');
+            bar += BackGlyph(224 + 8 * i, 56) == 170
+                       ? '#'
+                       : (BackGlyph(224 + 8 * i, 56) == 169 ? '.' : '?');
         return bar;
     };
     EXPECT_EQ("##########", Bar());

@@ -9,7 +9,8 @@
 #include "vxgraph.h"
 #include "vximage.h"
 
-namespace {
+namespace
+{
 
 // What a 32-bit image pixel or mapped colour becomes on a visual of the given depth.
 unsigned int Native(int nDepth, unsigned int p)
@@ -26,7 +27,8 @@ struct Screen
     {
         SDL_Init(SDL_INIT_VIDEO);
         m_pScreen = vxgOpenVisual(nullptr, nWidth, nHeight, nDepth, false);
-        m_pMem = m_pScreen ? vxgOpenVisual("memory", nWidth, nHeight, m_pScreen->m_nDepth, false) : nullptr;
+        m_pMem = m_pScreen ? vxgOpenVisual("memory", nWidth, nHeight, m_pScreen->m_nDepth, false)
+                           : nullptr;
     }
     ~Screen()
     {
@@ -81,7 +83,11 @@ TEST(VxgOpenVisual, MemoryVisualNeedsAScreen)
 
 TEST(VxgMapColor, MapsByDepth)
 {
-    struct { int r, g, b; unsigned int n16, n32; } cases[] = {
+    struct
+    {
+        int r, g, b;
+        unsigned int n16, n32;
+    } cases[] = {
         {255, 255, 255, 0xFFFF, 0xFFFFFFFF},
         {10, 40, 150, 0x0952, 0xFF0A2896},
         {0, 0, 0, 0x0000, 0xFF000000},
@@ -299,8 +305,8 @@ TEST_P(VxgDraw, RectangleIsAnOutline)
     EXPECT_EQ(At(20, 21), GreyPixel());
 
     vxgDrawRectangle(m_v, 2, 2, 4, 3);
-    for (auto& p : {std::make_pair(2, 2), std::make_pair(5, 2), std::make_pair(2, 4), std::make_pair(5, 4),
-                    std::make_pair(3, 2), std::make_pair(2, 3)})
+    for (auto& p : {std::make_pair(2, 2), std::make_pair(5, 2), std::make_pair(2, 4),
+                    std::make_pair(5, 4), std::make_pair(3, 2), std::make_pair(2, 3)})
         EXPECT_EQ(At(p.first, p.second), nBlue) << p.first << "," << p.second;
     EXPECT_EQ(At(3, 3), GreyPixel());
     EXPECT_EQ(At(6, 2), GreyPixel());
@@ -432,10 +438,14 @@ TEST(VxgFlip, CopiesOnlyTheScreenRectangleAtTheOrigin)
 // The frame buffer is the screen itself only where a flip would copy it over as it is.
 TEST(VxgFrameBuffer, SharesTheScreenOnlyWhenShownUnscaledAtTheOrigin)
 {
-    struct { int nWidth, nHeight, nScale; bool bShared; } cases[] = {
+    struct
+    {
+        int nWidth, nHeight, nScale;
+        bool bShared;
+    } cases[] = {
         {320, 200, 1, true},
         {640, 400, 2, false},
-        {400, 300, 1, false},  // full screen, frame centred
+        {400, 300, 1, false}, // full screen, frame centred
     };
     for (auto& c : cases)
     {
@@ -478,17 +488,32 @@ TEST(VxgClippedView, EveryDrawingStaysInsideTheRectangle)
     vxgSetColorFore(pSource, vxColor(0, 255, 0));
     vxgDrawBox(pSource, 0, 0, 64, 48);
 
-    struct { const char* szWhat; void (*pfnDraw)(vxVisual*, vxImage*, vxVisual*); } cases[] = {
+    struct
+    {
+        const char* szWhat;
+        void (*pfnDraw)(vxVisual*, vxImage*, vxVisual*);
+    } cases[] = {
         {"box", [](vxVisual* v, vxImage*, vxVisual*) { vxgDrawBox(v, -5, -5, 100, 100); }},
         {"clear", [](vxVisual* v, vxImage*, vxVisual*) { vxgClear(v); }},
         {"rectangle", [](vxVisual* v, vxImage*, vxVisual*) { vxgDrawRectangle(v, 10, 8, 30, 30); }},
-        {"lines", [](vxVisual* v, vxImage*, vxVisual*) {
-             vxgDrawHLine(v, 0, 8, 64); vxgDrawVLine(v, 10, 0, 48); vxgDrawHLine(v, 0, 7, 64); }},
-        {"pixels", [](vxVisual* v, vxImage*, vxVisual*) {
-             vxgPutPixel(v, 9, 8, vxColor(0, 255, 0)); vxgPutPixel(v, 10, 8, vxColor(0, 255, 0)); }},
+        {"lines",
+         [](vxVisual* v, vxImage*, vxVisual*)
+         {
+             vxgDrawHLine(v, 0, 8, 64);
+             vxgDrawVLine(v, 10, 0, 48);
+             vxgDrawHLine(v, 0, 7, 64);
+         }},
+        {"pixels",
+         [](vxVisual* v, vxImage*, vxVisual*)
+         {
+             vxgPutPixel(v, 9, 8, vxColor(0, 255, 0));
+             vxgPutPixel(v, 10, 8, vxColor(0, 255, 0));
+         }},
         {"image", [](vxVisual* v, vxImage* i, vxVisual*) { vxgDrawImage(v, i, 0, 0, 64, 48); }},
-        {"alpha image", [](vxVisual* v, vxImage* i, vxVisual*) { vxgDrawImageAlpha(v, i, 0, 0, 2, 3, 60, 40); }},
-        {"visual", [](vxVisual* v, vxImage*, vxVisual* s) { vxgDrawVisual(v, s, 0, 0, 0, 0, 64, 48); }},
+        {"alpha image",
+         [](vxVisual* v, vxImage* i, vxVisual*) { vxgDrawImageAlpha(v, i, 0, 0, 2, 3, 60, 40); }},
+        {"visual",
+         [](vxVisual* v, vxImage*, vxVisual* s) { vxgDrawVisual(v, s, 0, 0, 0, 0, 64, 48); }},
     };
     for (auto& c : cases)
     {
@@ -535,8 +560,9 @@ protected:
         vxImage pattern(320, 200, 32);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
-                pattern.PutPixel(x, y, 0xFF000000u | (unsigned int)(x * 8 % 256) << 16
-                                           | (unsigned int)(y * 4 % 256) << 8 | (unsigned int)x);
+                pattern.PutPixel(x, y,
+                                 0xFF000000u | (unsigned int)(x * 8 % 256) << 16 |
+                                     (unsigned int)(y * 4 % 256) << 8 | (unsigned int)x);
         vxgDrawImage(m_pBack, &pattern, 0, 0, 320, 200);
         // What a flip must paint over.
         SDL_FillRect(m_pScreen->m_pSurface, nullptr, 0xFFFFFFFF);
@@ -567,8 +593,8 @@ protected:
             for (int x = 0; x < nWidth; ++x)
             {
                 bool bFrame = x >= x0 && x < nRight && y >= y0 && y < nBottom;
-                bool bRight = bFrame ? ReadPixel(m_pScreen, x, y)
-                                           == ReadPixel(m_pBack, (x - x0) / nScale, (y - y0) / nScale)
+                bool bRight = bFrame ? ReadPixel(m_pScreen, x, y) ==
+                                           ReadPixel(m_pBack, (x - x0) / nScale, (y - y0) / nScale)
                                      : Black(x, y);
                 if (!bRight && nWrong++ < 3)
                     ADD_FAILURE() << "pixel " << x << "," << y << (bFrame ? " in" : " around")
@@ -583,12 +609,15 @@ protected:
 
 TEST_P(VxgScaledFlip, EveryScreenPixelIsItsFramePixelOrBlack)
 {
-    struct { int nWidth, nHeight, nScale, nFrameX, nFrameY; } cases[] = {
+    struct
+    {
+        int nWidth, nHeight, nScale, nFrameX, nFrameY;
+    } cases[] = {
         {640, 400, 2, 0, 0},
         {1280, 800, 4, 0, 0},
-        {1000, 700, 3, 20, 50},  // full screen: centred, black around
+        {1000, 700, 3, 20, 50}, // full screen: centred, black around
         {400, 300, 1, 40, 50},
-        {321, 201, 2, 0, 0},     // too small for the factor: clipped, never overrun
+        {321, 201, 2, 0, 0}, // too small for the factor: clipped, never overrun
     };
     for (auto& c : cases)
     {
@@ -628,4 +657,4 @@ TEST_P(VxgScaledFlip, LaterFlipsShowEveryChange)
 
 INSTANTIATE_TEST_SUITE_P(Depths, VxgScaledFlip, testing::Values(16, 32));
 
-}  // namespace
+} // namespace

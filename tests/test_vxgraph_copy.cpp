@@ -10,7 +10,8 @@
 #include "vxgraph.h"
 #include "vximage.h"
 
-namespace {
+namespace
+{
 
 // Every pixel different, so a shifted or missed row shows.
 void Pattern(SDL_Surface* s, unsigned int nSeed)
@@ -105,16 +106,17 @@ TEST_P(VxgCopy, RectanglesInsideAndAcrossTheEdges)
 
 TEST_P(VxgCopy, ColourKeysAndOtherFormatsStillGoThroughSDL)
 {
-    SDL_SetColorKey(m_pSrc->m_pSurface, SDL_SRCCOLORKEY, SDL_MapRGB(m_pSrc->m_pSurface->format, 0, 0, 0));
+    SDL_SetColorKey(m_pSrc->m_pSurface, SDL_SRCCOLORKEY,
+                    SDL_MapRGB(m_pSrc->m_pSurface->format, 0, 0, 0));
     ExpectLikeSDL(m_pDest, m_pSrc, 4, 4, 0, 0, 20, 20);
     SDL_SetColorKey(m_pSrc->m_pSurface, 0, 0);
 
     // A source in another layout is converted, never copied byte for byte.
     vxVisual* pOther = new vxVisual(*m_pSrc);
     bool b16 = m_pSrc->m_pSurface->format->BitsPerPixel == 16;
-    pOther->m_pSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, b16 ? 32 : 16,
-                                              b16 ? 0xFF0000 : 0xF800, b16 ? 0xFF00 : 0x07E0,
-                                              b16 ? 0xFF : 0x001F, 0);
+    pOther->m_pSurface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, b16 ? 32 : 16, b16 ? 0xFF0000 : 0xF800,
+                             b16 ? 0xFF00 : 0x07E0, b16 ? 0xFF : 0x001F, 0);
     ASSERT_NE(pOther->m_pSurface, nullptr);
     Pattern(pOther->m_pSurface, 7);
     ExpectLikeSDL(m_pDest, pOther, 8, 8, 0, 0, 20, 20);
@@ -129,7 +131,8 @@ TEST_P(VxgCopy, AlphaImagesWritePixelsWithAlphaOnly)
                                     0x00, 0xFF, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 23; ++x)
-            image.PutPixel(x, y, (anAlpha[(x + 5 * y) % 16] << 24) | (unsigned)(x * 0x0A0B0C + y * 0x11));
+            image.PutPixel(x, y,
+                           (anAlpha[(x + 5 * y) % 16] << 24) | (unsigned)(x * 0x0A0B0C + y * 0x11));
     SDL_Surface* s = m_pDest->m_pSurface;
     for (int xSrc : {0, 3})
     {
@@ -146,16 +149,23 @@ TEST_P(VxgCopy, AlphaImagesWritePixelsWithAlphaOnly)
                     unsigned int p = image.GetPixel(xSrc + i, j);
                     unsigned int nWant = 0, nGot = 0;
                     int nBytes = s->format->BytesPerPixel;
-                    const Uint8* pOld = (const Uint8*)pBefore->pixels + (7 + j) * pBefore->pitch + (x + i) * nBytes;
-                    const Uint8* pNew = (const Uint8*)s->pixels + (7 + j) * s->pitch + (x + i) * nBytes;
+                    const Uint8* pOld =
+                        (const Uint8*)pBefore->pixels + (7 + j) * pBefore->pitch + (x + i) * nBytes;
+                    const Uint8* pNew =
+                        (const Uint8*)s->pixels + (7 + j) * s->pitch + (x + i) * nBytes;
                     memcpy(&nWant, pOld, nBytes);
                     memcpy(&nGot, pNew, nBytes);
                     if (p >> 24)
-                        nWant = nBytes == 4 ? p : (((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p & 0xFF) >> 3));
+                        nWant =
+                            nBytes == 4
+                                ? p
+                                : (((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p & 0xFF) >> 3));
                     ASSERT_EQ(nGot, nWant) << "pixel " << i << "," << j;
                 }
             }
-            EXPECT_EQ(memcmp((Uint8*)s->pixels + 6 * s->pitch, (Uint8*)pBefore->pixels + 6 * s->pitch, s->pitch), 0);
+            EXPECT_EQ(memcmp((Uint8*)s->pixels + 6 * s->pitch,
+                             (Uint8*)pBefore->pixels + 6 * s->pitch, s->pitch),
+                      0);
             SDL_FreeSurface(pBefore);
         }
     }

@@ -10,7 +10,8 @@
 #include "paths.h"
 #include "vximage.h"
 
-namespace {
+namespace
+{
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -89,7 +90,11 @@ TEST_F(VxImageFiles, TwentyFourBitRowsFollowTheOriginBit)
     // File row A is red then green, row B blue then white (bytes blue, green, red).
     const Bytes rows = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255};
     const unsigned int a0 = 0xFFFF0000, a1 = 0xFF00FF00, b0 = 0xFF0000FF, b1 = 0xFFFFFFFF;
-    struct { int nDescriptor; unsigned int top0, top1, bottom0, bottom1; } cases[] = {
+    struct
+    {
+        int nDescriptor;
+        unsigned int top0, top1, bottom0, bottom1;
+    } cases[] = {
         {0x00, b0, b1, a0, a1},
         {0x20, a0, a1, b0, b1},
     };
@@ -133,7 +138,11 @@ TEST_F(VxImageFiles, ThirtyTwoBitKeepsAlphaAndSixteenBitSwapsBytes)
 TEST_F(VxImageFiles, UnsupportedFilesLoadNothingButSucceed)
 {
     const Bytes pixels(12, 7);
-    struct { int nType, nDepth; const char* szMessage; } cases[] = {
+    struct
+    {
+        int nType, nDepth;
+        const char* szMessage;
+    } cases[] = {
         {10, 24, "TGA type unsupported\n"},
         {1, 24, "TGA type unsupported\n"},
         {3, 24, "TGA type unsupported\n"},
@@ -162,8 +171,9 @@ TEST_F(VxImageFiles, MissingFileFailsWithBothMessages)
     MakeMarker(image);
     std::string path = m_dir + "/none.tga";
     int nResult;
-    EXPECT_EQ(LoadPrinting(image, path, &nResult),
-              "vxImage::LoadTGA(" + path + ")\nvxImage::LoadTGA(" + path + "): Couldn't open file\n");
+    EXPECT_EQ(LoadPrinting(image, path, &nResult), "vxImage::LoadTGA(" + path +
+                                                       ")\nvxImage::LoadTGA(" + path +
+                                                       "): Couldn't open file\n");
     EXPECT_EQ(nResult, -1);
     ExpectMarker(image);
 
@@ -192,7 +202,8 @@ TEST_F(VxImageFiles, HugeHeaderIsRefusedAndLeavesTheImage)
 TEST_F(VxImageFiles, TruncatedFileLeavesMissingPixelsZero)
 {
     // 2 x 3 top-first at 32 bits: the file holds the first row and half of the second.
-    std::string path = Write("cut.tga", TgaFile(2, 2, 3, 32, 0x20, {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255}));
+    std::string path =
+        Write("cut.tga", TgaFile(2, 2, 3, 32, 0x20, {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255}));
     vxImage image;
     ASSERT_EQ(image.LoadTGA(path.c_str()), 0);
     EXPECT_EQ(image.m_nHeight, 3);
@@ -304,7 +315,8 @@ TEST(VxImage, PixelAccessRespectsBoundsAndDepth)
 
     vxImage image(4, 2, 32);
     EXPECT_EQ(image.GetPixel(1, 1), 0u);
-    for (auto& at : {std::make_pair(4, 0), std::make_pair(0, -1), std::make_pair(-1, 0), std::make_pair(0, 2)})
+    for (auto& at :
+         {std::make_pair(4, 0), std::make_pair(0, -1), std::make_pair(-1, 0), std::make_pair(0, 2)})
     {
         image.PutPixel(at.first, at.second, 5);
         EXPECT_EQ(image.GetPixel(at.first, at.second), 0xFFFFFFFFu);
@@ -358,4 +370,4 @@ TEST(VxImage, CreateImageTakesPitchAndReplacesTheBuffer)
     EXPECT_EQ(image.GetPixel(0, 1), 0x01020304u);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,8 @@
 #include "vxgraph.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 class VxInput : public testing::Test
 {
@@ -108,13 +109,34 @@ protected:
 
 TEST_F(VxInput, EveryKeyMapsToItsCode)
 {
-    struct { int nSymbol, nCode; } cases[] = {
-        {SDLK_ESCAPE, VXKEY_ESCAPE}, {SDLK_F1, VXKEY_F1}, {SDLK_F4, VXKEY_F4}, {SDLK_F5, VXKEY_F5},
-        {SDLK_a, 39}, {SDLK_d, 42}, {SDLK_z, 64}, {SDLK_RETURN, VXKEY_ENTER}, {SDLK_SPACE, VXKEY_SPACE},
-        {SDLK_UP, VXKEY_UP}, {SDLK_DOWN, VXKEY_DOWN}, {SDLK_LEFT, VXKEY_LEFT}, {SDLK_RIGHT, VXKEY_RIGHT},
-        {SDLK_PAGEUP, VXKEY_PAGEUP}, {SDLK_PAGEDOWN, VXKEY_PAGEDOWN}, {SDLK_HOME, VXKEY_HOME},
-        {SDLK_END, VXKEY_END}, {SDLK_LALT, VXKEY_ALT}, {SDLK_RALT, VXKEY_ALT}, {SDLK_LCTRL, VXKEY_CTRL},
-        {SDLK_RCTRL, VXKEY_CTRL}, {SDLK_0, 82}, {SDLK_5, 87}, {SDLK_9, 91},
+    struct
+    {
+        int nSymbol, nCode;
+    } cases[] = {
+        {SDLK_ESCAPE, VXKEY_ESCAPE},
+        {SDLK_F1, VXKEY_F1},
+        {SDLK_F4, VXKEY_F4},
+        {SDLK_F5, VXKEY_F5},
+        {SDLK_a, 39},
+        {SDLK_d, 42},
+        {SDLK_z, 64},
+        {SDLK_RETURN, VXKEY_ENTER},
+        {SDLK_SPACE, VXKEY_SPACE},
+        {SDLK_UP, VXKEY_UP},
+        {SDLK_DOWN, VXKEY_DOWN},
+        {SDLK_LEFT, VXKEY_LEFT},
+        {SDLK_RIGHT, VXKEY_RIGHT},
+        {SDLK_PAGEUP, VXKEY_PAGEUP},
+        {SDLK_PAGEDOWN, VXKEY_PAGEDOWN},
+        {SDLK_HOME, VXKEY_HOME},
+        {SDLK_END, VXKEY_END},
+        {SDLK_LALT, VXKEY_ALT},
+        {SDLK_RALT, VXKEY_ALT},
+        {SDLK_LCTRL, VXKEY_CTRL},
+        {SDLK_RCTRL, VXKEY_CTRL},
+        {SDLK_0, 82},
+        {SDLK_5, 87},
+        {SDLK_9, 91},
     };
     for (auto& c : cases)
     {
@@ -137,7 +159,8 @@ TEST_F(VxInput, EveryKeyMapsToItsCode)
 
 TEST_F(VxInput, KeysOutsideTheTableAndWindowClosingChangeNothing)
 {
-    for (int nSymbol : {SDLK_F2, SDLK_TAB, SDLK_KP0, SDLK_KP5, SDLK_LSHIFT, SDLK_BACKSPACE, SDLK_DELETE})
+    for (int nSymbol :
+         {SDLK_F2, SDLK_TAB, SDLK_KP0, SDLK_KP5, SDLK_LSHIFT, SDLK_BACKSPACE, SDLK_DELETE})
     {
         Key(nSymbol, true);
         vxiPoll();
@@ -227,13 +250,14 @@ TEST_F(VxInput, MouseTracksPositionAndTwoButtons)
     EXPECT_EQ(mouse_x, 5);
     EXPECT_EQ(mouse_y, 6);
 
-    struct { Uint8 nType; int nButton, nWant; } steps[] = {
-        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},
-        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 3},
-        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3},
-        {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2},
-        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 2},
-        {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0},
+    struct
+    {
+        Uint8 nType;
+        int nButton, nWant;
+    } steps[] = {
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},   {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 3},
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3}, {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 2},   {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0},
     };
     int x = 10;
     for (auto& s : steps)
@@ -263,16 +287,24 @@ TEST_F(VxInput, GamepadPressesTheMappedKeys)
         Codes down;
     } cases[] = {
         {"hat up", [] { PadHat(SDL_HAT_UP); }, [] { PadHat(SDL_HAT_CENTERED); }, {VXKEY_UP}},
-        {"hat down-left", [] { PadHat(SDL_HAT_LEFTDOWN); }, [] { PadHat(SDL_HAT_CENTERED); },
+        {"hat down-left",
+         [] { PadHat(SDL_HAT_LEFTDOWN); },
+         [] { PadHat(SDL_HAT_CENTERED); },
          {VXKEY_DOWN, VXKEY_LEFT}},
-        {"hat right", [] { PadHat(SDL_HAT_RIGHT); }, [] { PadHat(SDL_HAT_CENTERED); }, {VXKEY_RIGHT}},
+        {"hat right",
+         [] { PadHat(SDL_HAT_RIGHT); },
+         [] { PadHat(SDL_HAT_CENTERED); },
+         {VXKEY_RIGHT}},
         {"stick left", [] { PadAxis(0, -20000); }, [] { PadAxis(0, 0); }, {VXKEY_LEFT}},
         {"stick right", [] { PadAxis(0, 32767); }, [] { PadAxis(0, 100); }, {VXKEY_RIGHT}},
         {"stick up", [] { PadAxis(1, -32768); }, [] { PadAxis(1, -1000); }, {VXKEY_UP}},
         {"stick down", [] { PadAxis(1, 20000); }, [] { PadAxis(1, 0); }, {VXKEY_DOWN}},
         {"stick barely pushed", [] { PadAxis(0, 10000); }, [] { PadAxis(0, 0); }, {}},
         {"third axis", [] { PadAxis(2, 32767); }, [] { PadAxis(2, 0); }, {}},
-        {"jump", [] { PadButton(0, true); }, [] { PadButton(0, false); }, {VXKEY_ENTER, VXKEY_CTRL}},
+        {"jump",
+         [] { PadButton(0, true); },
+         [] { PadButton(0, false); },
+         {VXKEY_ENTER, VXKEY_CTRL}},
         {"fire", [] { PadButton(1, true); }, [] { PadButton(1, false); }, {VXKEY_ALT}},
         {"use", [] { PadButton(2, true); }, [] { PadButton(2, false); }, {VXKEY_UP}},
         {"start 7", [] { PadButton(7, true); }, [] { PadButton(7, false); }, {VXKEY_ESCAPE}},
@@ -349,4 +381,4 @@ TEST_F(VxInput, JumpButtonIsReturnOnlyOnTheScreenItWasPressedOn)
     EXPECT_EQ(Down(), std::vector<int>());
 }
 
-}  // namespace
+} // namespace

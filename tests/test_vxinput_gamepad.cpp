@@ -14,7 +14,8 @@
 #include "menu.h"
 #include "vxinput.h"
 
-namespace {
+namespace
+{
 
 void Push(SDL_Event& event)
 {
@@ -83,8 +84,8 @@ TEST(Gamepad, WorksAMenu)
 {
     HarnessOpenScreen();
     SMenuItem items[] = {
-        {0, "{~~~~~~~~~}"}, {1, "|  One    |"}, {1, "|  Two    |"}, {1, "|  Three  |"},
-        {0, "[~~~~~~~~~]"}, {0, nullptr},
+        {0, "{~~~~~~~~~}"}, {1, "|  One    |"}, {1, "|  Two    |"},
+        {1, "|  Three  |"}, {0, "[~~~~~~~~~]"}, {0, nullptr},
     };
     static const char szCursor[] = "\x80\x81\x82\x83";
     CMenu menu;
@@ -97,22 +98,24 @@ TEST(Gamepad, WorksAMenu)
 
     // Held from the screen before: must not choose.
     PadButton(0, true);
-    std::thread player([] {
-        auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
-        pause();
-        PadButton(0, false);
-        for (int i = 0; i < 2; ++i)
+    std::thread player(
+        []
         {
+            auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
             pause();
-            PadHat(SDL_HAT_DOWN);
+            PadButton(0, false);
+            for (int i = 0; i < 2; ++i)
+            {
+                pause();
+                PadHat(SDL_HAT_DOWN);
+                pause();
+                PadHat(SDL_HAT_CENTERED);
+            }
             pause();
-            PadHat(SDL_HAT_CENTERED);
-        }
-        pause();
-        PadButton(0, true);
-        pause();
-        PadButton(0, false);
-    });
+            PadButton(0, true);
+            pause();
+            PadButton(0, false);
+        });
     int nChosen = do_menu(&menu);
     player.join();
     EXPECT_EQ(nChosen, 3);
@@ -120,4 +123,4 @@ TEST(Gamepad, WorksAMenu)
     EXPECT_FALSE(vxiKeyDown(VXKEY_ENTER));
 }
 
-}  // namespace
+} // namespace

@@ -10,14 +10,15 @@
 #include "vxstring.h"
 #include "vxtime.h"
 
-namespace {
+namespace
+{
 
 struct PartCase
 {
     const char* szText;
     int n;
     const char* szSeparators;
-    const char* szExpected;  // null: no such field
+    const char* szExpected; // null: no such field
 };
 
 TEST(VxStrPart, ExtractsFieldsAsTheTableSays)
@@ -86,7 +87,8 @@ TEST(VxStrToLower, LowersOnlyAsciiCapitals)
 // The same text as printf's "%.2f", ties and all: exact halves round to even.
 TEST(VxStrPrintHundredths, PrintsWhatPrintfPrints)
 {
-    auto Expect = [](float f, int nSize) {
+    auto Expect = [](float f, int nSize)
+    {
         char szWant[64], szGot[64];
         memset(szGot, 'x', sizeof(szGot));
         snprintf(szWant, (size_t)nSize, "%.2f", f);
@@ -94,8 +96,9 @@ TEST(VxStrPrintHundredths, PrintsWhatPrintfPrints)
         EXPECT_STREQ(szGot, szWant) << f << " in " << nSize;
         return std::string(szWant) == szGot;
     };
-    const float afCases[] = {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, 2.675f, 17.995f, 18.0f,
-                             99.995f, 1234.5f, 3e9f, 1e13f, 1e14f, 1e30f, -1.5f, INFINITY, NAN};
+    const float afCases[] = {0.0f,   -0.0f,   0.005f, 0.015f,  0.125f,   0.375f,
+                             2.675f, 17.995f, 18.0f,  99.995f, 1234.5f,  3e9f,
+                             1e13f,  1e14f,   1e30f,  -1.5f,   INFINITY, NAN};
     for (float f : afCases)
         for (int nSize : {64, 5, 1})
             Expect(f, nSize);
@@ -129,10 +132,12 @@ TEST(VxLog, FormatsWithoutReinterpretingPercentSigns)
 
 TEST(VxLog, TruncatesLongMessagesToTheBuffer)
 {
-    std::string output = LogOutput([] {
-        std::string long_text(3000, 'x');
-        log_message("%s!", long_text.c_str());
-    });
+    std::string output = LogOutput(
+        []
+        {
+            std::string long_text(3000, 'x');
+            log_message("%s!", long_text.c_str());
+        });
     EXPECT_EQ(output, std::string(1023, 'x'));
 }
 
@@ -167,4 +172,4 @@ TEST(VxTime, FollowsSdlTicksInSeconds)
     SDL_Quit();
 }
 
-}  // namespace
+} // namespace

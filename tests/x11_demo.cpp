@@ -12,7 +12,8 @@
 #include "game_process.h"
 #include "paths.h"
 
-namespace {
+namespace
+{
 
 class DemoWindow : public ::testing::Test
 {
@@ -105,7 +106,8 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
     ASSERT_EQ(WaitForExit(20), 0) << Read("record.log");
 
     std::string demo = Read("game.dem");
-    EXPECT_NE(Read("record.log").find("Demo recorded to game.dem"), std::string::npos) << Read("record.log");
+    EXPECT_NE(Read("record.log").find("Demo recorded to game.dem"), std::string::npos)
+        << Read("record.log");
     EXPECT_NE(demo.find("\ncheck level=0 "), std::string::npos) << demo;
     EXPECT_NE(demo.find(" menu=4\n"), std::string::npos) << demo;
     EXPECT_NE(demo.find(" h=1\n"), std::string::npos) << demo;
@@ -120,7 +122,8 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
     size_t at = demo.find("score=");
     Write("changed.dem", demo.substr(0, at) + "score=1" + demo.substr(demo.find(' ', at)));
     EXPECT_EQ(Run("-timedemo changed.dem", "changed.log"), 1) << Read("changed.log");
-    EXPECT_NE(Read("changed.log").find("desync: score is"), std::string::npos) << Read("changed.log");
+    EXPECT_NE(Read("changed.log").find("desync: score is"), std::string::npos)
+        << Read("changed.log");
 }
 
 TEST_F(DemoWindow, CorruptedDemoIsRefused)
@@ -128,7 +131,8 @@ TEST_F(DemoWindow, CorruptedDemoIsRefused)
     Write("bad.dem", "zapnor-demo 1\nmission missions/outpost.txt\nlevel 0\n"
                      "start bulletcount=0 foocount=0 debug=0\n12 R?\n");
     EXPECT_EQ(Run("-playdemo bad.dem", "bad.log"), 1) << Read("bad.log");
-    EXPECT_NE(Read("bad.log").find("Demo refused: bad.dem:5: keys are"), std::string::npos) << Read("bad.log");
+    EXPECT_NE(Read("bad.log").find("Demo refused: bad.dem:5: keys are"), std::string::npos)
+        << Read("bad.log");
 }
 
 } // namespace

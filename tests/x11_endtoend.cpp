@@ -18,7 +18,8 @@
 #include "paths.h"
 #include "vximage.h"
 
-namespace {
+namespace
+{
 
 const int W = 320;
 const int H = 200;
@@ -183,7 +184,8 @@ protected:
         std::string wid = FindGameWindow();
         ASSERT_FALSE(wid.empty()) << "no game window";
         m_window = std::stoul(wid);
-        std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(m_window));
+        std::string geometry =
+            Shell("xdotool getwindowgeometry --shell " + std::to_string(m_window));
         sscanf(strstr(geometry.c_str(), "X="), "X=%d", &m_wx);
         sscanf(strstr(geometry.c_str(), "Y="), "Y=%d", &m_wy);
         Shell("xdotool mousemove " + std::to_string(m_wx + 160) + " " + std::to_string(m_wy + 100));
@@ -361,4 +363,4 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
         << ReadFile("zapnor.log");
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libX11.so\n";
 }
 
-namespace {
+namespace
+{
 
 // The window on a real X server: caption, size, and a pixel that a flip put on screen.
 TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
@@ -29,7 +30,7 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     vxImage font(256, 64, 32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            font.PutPixel(8 + x, 16 + y, 0xFFFFFF00);  // 'A' is a yellow square
+            font.PutPixel(8 + x, 16 + y, 0xFFFFFF00); // 'A' is a yellow square
     ASSERT_EQ(font.SaveTGA("data/font.tga"), 0);
 
     ASSERT_TRUE(GraphInit(false, 320, 200));
@@ -64,7 +65,11 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     std::string id = Shell("xdotool search --name '^Murg Zapnor$' 2>/dev/null | head -n 1");
     ASSERT_FALSE(id.empty()) << "no window captioned Murg Zapnor";
     id.erase(id.find_last_not_of("\n") + 1);
-    struct { int x, y; const char* szColour; } probes[] = {
+    struct
+    {
+        int x, y;
+        const char* szColour;
+    } probes[] = {
         {15, 15, "#FF0000"},   // the red box
         {253, 103, "#FFFF00"}, // the glyph
         {100, 50, "#00FF00"},  // the game view
@@ -72,8 +77,8 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     };
     for (auto& p : probes)
     {
-        std::string command = "import -window " + id + " -crop 1x1+" + std::to_string(p.x) + "+"
-            + std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null";
+        std::string command = "import -window " + id + " -crop 1x1+" + std::to_string(p.x) + "+" +
+                              std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null";
         std::string pixel = Shell(command);
         EXPECT_NE(pixel.find(p.szColour), std::string::npos) << p.x << "," << p.y << ": " << pixel;
     }
@@ -83,4 +88,4 @@ TEST(GraphWindow, FlipShowsTheBackBufferInTheWindow)
     ASSERT_EQ(chdir(szOldDir), 0);
 }
 
-}  // namespace
+} // namespace

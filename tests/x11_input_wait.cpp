@@ -18,7 +18,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libX11.so\n";
 }
 
-namespace {
+namespace
+{
 
 class InputWait : public testing::Test
 {
@@ -34,7 +35,10 @@ protected:
         SDL_VERSION(&info.version);
         ASSERT_GT(SDL_GetWMInfo(&info), 0);
         std::string window = std::to_string((unsigned long)info.info.x11.wmwindow);
-        ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 160 100 windowfocus --sync " + window).c_str()), 0);
+        ASSERT_EQ(std::system(("xdotool mousemove --window " + window +
+                               " 160 100 windowfocus --sync " + window)
+                                  .c_str()),
+                  0);
         // What mapping and focusing the window sent is read before the measured waits.
         for (int i = 0; i < 20; ++i)
         {

@@ -24,7 +24,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libX11.so\n";
 }
 
-namespace {
+namespace
+{
 
 const char* const CHILD_ENV = "ZAPNOR_SCALING_CHILD";
 
@@ -55,9 +56,9 @@ std::string Geometry(const std::string& id)
 std::map<std::string, std::string> Grab(const std::string& id, int x, int y, int w, int h)
 {
     std::map<std::string, std::string> pixels;
-    std::string out = Shell("import -window " + id + " -crop " + std::to_string(w) + "x"
-                              + std::to_string(h) + "+" + std::to_string(x) + "+"
-                              + std::to_string(y) + " +repage -depth 8 txt:- 2>/dev/null");
+    std::string out = Shell("import -window " + id + " -crop " + std::to_string(w) + "x" +
+                            std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+                            " +repage -depth 8 txt:- 2>/dev/null");
     size_t line = 0;
     while ((line = out.find('\n', line)) != std::string::npos)
     {
@@ -175,7 +176,7 @@ public:
         if (m_nPipe >= 0)
             close(m_nPipe);
     }
-    std::string m_display;  // empty when the server did not start
+    std::string m_display; // empty when the server did not start
 
 private:
     pid_t m_pid = -1;
@@ -188,7 +189,11 @@ TEST(Scaling, EachDesktopSizeInItsOwnServer)
         GTEST_SKIP() << "this is a child";
     char szSelf[PATH_MAX] = {0};
     ASSERT_GT(readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1), 0);
-    struct { const char* szGeometry; const char* szSuite; } desktops[] = {
+    struct
+    {
+        const char* szGeometry;
+        const char* szSuite;
+    } desktops[] = {
         {"640x480x24", "OnA640x480Desktop"},
         {"1920x1080x24", "OnA1920x1080Desktop"},
     };
@@ -196,8 +201,8 @@ TEST(Scaling, EachDesktopSizeInItsOwnServer)
     {
         CServer server(d.szGeometry);
         ASSERT_FALSE(server.m_display.empty()) << "Xvfb " << d.szGeometry << " did not start";
-        std::string command = "DISPLAY=" + server.m_display + " SDL_VIDEODRIVER=x11 " + CHILD_ENV
-            + "=1 " + szSelf + " --gtest_filter='" + d.szSuite + ".*'";
+        std::string command = "DISPLAY=" + server.m_display + " SDL_VIDEODRIVER=x11 " + CHILD_ENV +
+                              "=1 " + szSelf + " --gtest_filter='" + d.szSuite + ".*'";
         EXPECT_EQ(system(command.c_str()), 0) << command;
     }
 }
@@ -255,4 +260,4 @@ TEST_F(OnA1920x1080Desktop, FullScreenKeepsTheDesktopResolutionAndCentresTheFram
     EXPECT_EQ(bottom[At(1919, 1079)], "#000000");
 }
 
-}  // namespace
+} // namespace

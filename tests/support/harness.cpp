@@ -69,7 +69,8 @@ static void UseSyntheticPictures()
     for (int c = 0; c < 256; c++)
         for (int py = 0; py < 8; py++)
             for (int px = 0; px < 8; px++)
-                g_pFont8x8->PutPixel((c % 32) * 8 + px, (c / 32) * 8 + py, 0xFF000000u | HarnessGlyphColor(c));
+                g_pFont8x8->PutPixel((c % 32) * 8 + px, (c / 32) * 8 + py,
+                                     0xFF000000u | HarnessGlyphColor(c));
 
     delete pSkinGame;
     pSkinGame = FilledImage(320, 200, 0xFF000000u | HARNESS_SKIN_COLOR);
@@ -168,7 +169,8 @@ void HarnessTransparent(int set, int index)
     CSpriteData* pSet = HarnessSet(set);
     for (int py = 0; py < 16; py++)
         for (int px = 0; px < 16; px++)
-            pSet->m_pImage->PutPixel(CSpriteData::SpriteX(index) + px, CSpriteData::SpriteY(index) + py, 0);
+            pSet->m_pImage->PutPixel(CSpriteData::SpriteX(index) + px,
+                                     CSpriteData::SpriteY(index) + py, 0);
 }
 
 static std::string BackgroundFile()

@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
-std::string SourceDir() { return ZAPNOR_SOURCE_DIR; }
-std::string BuildDir() { return ZAPNOR_BUILD_DIR; }
+std::string SourceDir()
+{
+    return ZAPNOR_SOURCE_DIR;
+}
+std::string BuildDir()
+{
+    return ZAPNOR_BUILD_DIR;
+}
 
 std::string MakeTempDir()
 {

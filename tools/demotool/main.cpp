@@ -23,15 +23,17 @@ static int Usage()
     printf("usage: demotool run [--exit] FILE...\n"
            "       demotool trace FILE\n"
            "       demotool check FILE\n"
-           "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs -,L,R,C]\n"
+           "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs "
+           "-,L,R,C]\n"
            "                      [--depth N] [--weight W]\n");
     return 2;
 }
 
 static void TraceFrame(int nFrame)
 {
-    printf("%5d level=%d x=%d xs=%d y=%d mode=%d health=%d score=%d things=%d inventory=%d\n", nFrame + 1,
-           ilevel, x, x_small, y, hero_mode, health, score, (int)g_apThings.size(), InvGetSize());
+    printf("%5d level=%d x=%d xs=%d y=%d mode=%d health=%d score=%d things=%d inventory=%d\n",
+           nFrame + 1, ilevel, x, x_small, y, hero_mode, health, score, (int)g_apThings.size(),
+           InvGetSize());
 }
 
 static int Run(int argc, char** argv)
@@ -52,13 +54,14 @@ static int Run(int argc, char** argv)
         if (bOk && bExit && result.bDebugKeys)
         {
             bOk = false;
-            snprintf(result.szMessage, sizeof(result.szMessage), "the demo uses the L or K cheat keys");
+            snprintf(result.szMessage, sizeof(result.szMessage),
+                     "the demo uses the L or K cheat keys");
         }
         else if (bOk && bExit && !result.bExitReached)
         {
             bOk = false;
-            snprintf(result.szMessage, sizeof(result.szMessage), "the exit is not reached (level %d at the end)",
-                     result.actual.nLevel);
+            snprintf(result.szMessage, sizeof(result.szMessage),
+                     "the exit is not reached (level %d at the end)", result.actual.nLevel);
         }
         printf("%s: %s: %s\n", argv[i], bOk ? "ok" : "FAILED", result.szMessage);
         if (!bOk)
@@ -109,8 +112,9 @@ static int Check(const char* szFile)
     fclose(pFile);
 
     const SDemoCheck& c = result.actual;
-    snprintf(szLine, sizeof(szLine), "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel,
-             c.nScore, c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+    snprintf(szLine, sizeof(szLine),
+             "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel, c.nScore,
+             c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
     lines.push_back(szLine);
     pFile = fopen(szFile, "w");
     if (!pFile)
@@ -119,7 +123,8 @@ static int Check(const char* szFile)
         fputs(line.c_str(), pFile);
     fclose(pFile);
     printf("%s: %d frames, %s", szFile, result.nFrames, szLine);
-    printf("%s: %s\n", szFile, result.bExitReached ? "the exit is reached" : "the exit is NOT reached");
+    printf("%s: %s\n", szFile,
+           result.bExitReached ? "the exit is reached" : "the exit is NOT reached");
     return 0;
 }
 

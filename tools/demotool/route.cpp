@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -41,7 +41,13 @@ struct SOutcome
     int anKey[9];
 };
 
-enum { MOVED = 0, GOAL = 1, HURT = 2, ENDED = 3 };
+enum
+{
+    MOVED = 0,
+    GOAL = 1,
+    HURT = 2,
+    ENDED = 3
+};
 
 struct SGoal
 {
@@ -75,14 +81,22 @@ int Status()
         return HURT; // died: the level was set up again
     if (!s_Goal.bAllowHurt && health < s_nStartHealth)
         return HURT;
-    if (!s_Goal.bExit && x == s_Goal.nX && y == s_Goal.nY && (s_Goal.nXSmall < 0 || x_small == s_Goal.nXSmall))
+    if (!s_Goal.bExit && x == s_Goal.nX && y == s_Goal.nY &&
+        (s_Goal.nXSmall < 0 || x_small == s_Goal.nXSmall))
         return GOAL;
     return MOVED;
 }
 
 void Key(int* anKey)
 {
-    int a[9] = {x, x_small, y, hero_mode, jump_pos, hero_dir, iTeleportCountdown, health,
+    int a[9] = {x,
+                x_small,
+                y,
+                hero_mode,
+                jump_pos,
+                hero_dir,
+                iTeleportCountdown,
+                health,
                 s_Goal.bThings ? (int)g_apThings.size() : 0};
     memcpy(anKey, a, sizeof(a));
 }
@@ -115,7 +129,8 @@ bool ParseInputs(const char* szList)
     while (nStart <= list.size())
     {
         size_t nComma = list.find(',', nStart);
-        std::string word = list.substr(nStart, nComma == std::string::npos ? std::string::npos : nComma - nStart);
+        std::string word =
+            list.substr(nStart, nComma == std::string::npos ? std::string::npos : nComma - nStart);
         SFrameInput input;
         for (char c : word)
         {
@@ -223,8 +238,8 @@ int Route(int argc, char** argv)
 
     SDemo demo;
     char szError[512];
-    if (!DemoLoad(szFile, &demo, szError, sizeof(szError), false) || !DemoHeadlessOpen(szError, sizeof(szError)) ||
-        !DemoBegin(demo, szError, sizeof(szError)))
+    if (!DemoLoad(szFile, &demo, szError, sizeof(szError), false) ||
+        !DemoHeadlessOpen(szError, sizeof(szError)) || !DemoBegin(demo, szError, sizeof(szError)))
     {
         printf("%s\n", szError);
         return 1;
@@ -291,9 +306,9 @@ int Route(int argc, char** argv)
         while (read(anPipe[0], &outcome, sizeof(outcome)) == (ssize_t)sizeof(outcome))
             outcomes.push_back(outcome);
         // Children finish in any order: keep the search's order, so it is repeatable.
-        std::sort(outcomes.begin(), outcomes.end(), [](const SOutcome& a, const SOutcome& o) {
-            return std::tie(a.nNode, a.nInput) < std::tie(o.nNode, o.nInput);
-        });
+        std::sort(outcomes.begin(), outcomes.end(),
+                  [](const SOutcome& a, const SOutcome& o)
+                  { return std::tie(a.nNode, a.nInput) < std::tie(o.nNode, o.nInput); });
         for (const SOutcome& o : outcomes)
         {
             if (o.nStatus == GOAL && nFound < 0)
@@ -327,8 +342,8 @@ int Route(int argc, char** argv)
 
     if (nFound < 0)
     {
-        printf("no route found (%d states); the closest came %d away after %d frames\n", (int)nodes.size(),
-               nBestDistance, nBest >= 0 ? nodes[nBest].nDepth : 0);
+        printf("no route found (%d states); the closest came %d away after %d frames\n",
+               (int)nodes.size(), nBestDistance, nBest >= 0 ? nodes[nBest].nDepth : 0);
         return 1;
     }
     std::vector<int> path = PathTo(nodes, nFound);

@@ -1,10 +1,10 @@
 #include "art.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -19,17 +19,22 @@ bool ReadSource(const std::string& path, SSourceFile& file)
         return false;
     std::string line;
     int c;
-    while ((c = fgetc(f)) != EOF) {
-        if (c == '\n') {
+    while ((c = fgetc(f)) != EOF)
+    {
+        if (c == '\n')
+        {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             file.lines.push_back(line);
             line.clear();
-        } else {
+        }
+        else
+        {
             line.push_back((char)c);
         }
     }
-    if (!line.empty()) {
+    if (!line.empty())
+    {
         if (line.back() == '\r')
             line.pop_back();
         file.lines.push_back(line);
@@ -53,7 +58,8 @@ std::vector<std::string> SplitWords(const std::string& line)
 {
     std::vector<std::string> words;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size())
+    {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
             i++;
         size_t start = i;
@@ -94,9 +100,11 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& su
     DIR* d = opendir(dir.c_str());
     if (!d)
         return names;
-    while (struct dirent* e = readdir(d)) {
+    while (struct dirent* e = readdir(d))
+    {
         std::string name = e->d_name;
-        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         struct stat st;
         if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -114,7 +122,8 @@ int LoadPalette(const std::string& path, SPalette& palette)
     SSourceFile file;
     if (!ReadSource(path, file))
         return Fail(path, 0, "cannot read the palette");
-    for (size_t n = 0; n < file.lines.size(); n++) {
+    for (size_t n = 0; n < file.lines.size(); n++)
+    {
         const std::string& line = file.lines[n];
         if (IsBlankOrComment(line))
             continue;
@@ -171,10 +180,12 @@ void SCanvas::FillRect(int x, int y, int width, int height, unsigned int argb)
             Put(i, j, argb);
 }
 
-void SCanvas::Draw(const SCanvas& src, int sx, int sy, int width, int height, int dx, int dy, bool bKeyed)
+void SCanvas::Draw(const SCanvas& src, int sx, int sy, int width, int height, int dx, int dy,
+                   bool bKeyed)
 {
     for (int j = 0; j < height; j++)
-        for (int i = 0; i < width; i++) {
+        for (int i = 0; i < width; i++)
+        {
             unsigned int p = src.Get(sx + i, sy + j);
             if (bKeyed)
                 Blend(dx + i, dy + j, p);
@@ -190,14 +201,18 @@ int GridToCanvas(const SSourceFile& file, int firstLine, const std::vector<std::
         return Fail(file.path, firstLine, "the picture has no rows");
     size_t width = rows[0].size();
     out.Create((int)width, (int)rows.size());
-    for (size_t j = 0; j < rows.size(); j++) {
+    for (size_t j = 0; j < rows.size(); j++)
+    {
         if (rows[j].size() != width)
-            return Fail(file.path, firstLine + (int)j, "row is %d characters wide, the first row %d",
-                        (int)rows[j].size(), (int)width);
-        for (size_t i = 0; i < width; i++) {
+            return Fail(file.path, firstLine + (int)j,
+                        "row is %d characters wide, the first row %d", (int)rows[j].size(),
+                        (int)width);
+        for (size_t i = 0; i < width; i++)
+        {
             unsigned char c = (unsigned char)rows[j][i];
             if (!palette.defined[c])
-                return Fail(file.path, firstLine + (int)j, "'%c' (column %d) is not in the palette", c, (int)i + 1);
+                return Fail(file.path, firstLine + (int)j, "'%c' (column %d) is not in the palette",
+                            c, (int)i + 1);
             out.Put((int)i, (int)j, c == '.' ? 0 : palette.argb[c]);
         }
     }
@@ -210,7 +225,8 @@ int SaveTGA(const SCanvas& canvas, const std::string& path)
     for (int y = 0; y < canvas.h; y++)
         for (int x = 0; x < canvas.w; x++)
             image.PutPixel(x, y, canvas.Get(x, y));
-    if (image.SaveTGA(path.c_str()) != 0) {
+    if (image.SaveTGA(path.c_str()) != 0)
+    {
         fprintf(stderr, "%s: cannot write the picture\n", path.c_str());
         return 1;
     }
@@ -235,7 +251,7 @@ int SaveBMP(const SCanvas& canvas, const std::string& path)
     PutLE(b, 54, 4);
     PutLE(b, 40, 4);
     PutLE(b, (unsigned int)canvas.w, 4);
-    PutLE(b, (unsigned int)canvas.h, 4);   // positive: bottom row first
+    PutLE(b, (unsigned int)canvas.h, 4); // positive: bottom row first
     PutLE(b, 1, 2);
     PutLE(b, 24, 2);
     PutLE(b, 0, 4);
@@ -244,14 +260,16 @@ int SaveBMP(const SCanvas& canvas, const std::string& path)
     PutLE(b, 2835, 4);
     PutLE(b, 0, 4);
     PutLE(b, 0, 4);
-    for (int y = canvas.h - 1; y >= 0; y--) {
+    for (int y = canvas.h - 1; y >= 0; y--)
+    {
         for (int x = 0; x < canvas.w; x++)
             PutLE(b, canvas.Get(x, y) & 0xFFFFFF, 3);
         for (int pad = canvas.w * 3; pad < rowBytes; pad++)
             b.push_back(0);
     }
     FILE* f = fopen(path.c_str(), "wb");
-    if (!f || fwrite(b.data(), 1, b.size(), f) != b.size()) {
+    if (!f || fwrite(b.data(), 1, b.size(), f) != b.size())
+    {
         if (f)
             fclose(f);
         fprintf(stderr, "%s: cannot write the picture\n", path.c_str());

@@ -9,7 +9,8 @@
 #include "block.h"
 #include "fixed.h"
 
-struct SSpriteSetSource {
+struct SSpriteSetSource
+{
     int nSet = -1;
     std::string name;
     std::string path;
@@ -36,9 +37,11 @@ static bool ParseType(const std::string& text, int& type)
 {
     if (ParseInt(text, type))
         return type >= 0 && type < NUM_BLOCK_TYPES;
-    for (int t = 0; t < NUM_BLOCK_TYPES; t++) {
+    for (int t = 0; t < NUM_BLOCK_TYPES; t++)
+    {
         const char* n = block_type_names[t] + 3;
-        if (*n && strcasecmp(n, text.c_str()) == 0) {
+        if (*n && strcasecmp(n, text.c_str()) == 0)
+        {
             type = t;
             return true;
         }
@@ -46,7 +49,8 @@ static bool ParseType(const std::string& text, int& type)
     return false;
 }
 
-static int ParseSprite(const SSourceFile& file, int lineNo, const std::vector<std::string>& w, SSpriteSetSource& set)
+static int ParseSprite(const SSourceFile& file, int lineNo, const std::vector<std::string>& w,
+                       SSpriteSetSource& set)
 {
     int index;
     if (w.size() < 3 || !ParseInt(w[1], index))
@@ -54,41 +58,61 @@ static int ParseSprite(const SSourceFile& file, int lineNo, const std::vector<st
     if (index < 0 || index >= SPRITES_PER_SET)
         return Fail(file.path, lineNo, "sprite index %d is outside 0..127", index);
     if (!IsName(w[2]))
-        return Fail(file.path, lineNo, "\"%s\" is no sprite name (use a-z, 0-9 and _)", w[2].c_str());
+        return Fail(file.path, lineNo, "\"%s\" is no sprite name (use a-z, 0-9 and _)",
+                    w[2].c_str());
     if (set.anDeclLine[index])
-        return Fail(file.path, lineNo, "sprite %d is already declared on line %d", index, set.anDeclLine[index]);
+        return Fail(file.path, lineNo, "sprite %d is already declared on line %d", index,
+                    set.anDeclLine[index]);
     set.anDeclLine[index] = lineNo;
     set.aNames[index] = w[2];
     int flags = 0;
-    for (size_t i = 3; i < w.size(); i++) {
+    for (size_t i = 3; i < w.size(); i++)
+    {
         const std::string& s = w[i];
         size_t eq = s.find('=');
         std::string key = s.substr(0, eq);
         std::string value = eq == std::string::npos ? "" : s.substr(eq + 1);
         int v = 0;
-        if (eq == std::string::npos) {
-            if (s == "solid") flags |= SPRITE_SOLID;
-            else if (s == "animated") flags |= SPRITE_ANIMATED;
-            else if (s == "falls") flags |= SPRITE_FALLS;
-            else if (s == "inventory") flags |= SPRITE_INVENTORY;
-            else if (s == "persistent") flags |= SPRITE_PERSISTENT;
-            else return Fail(file.path, lineNo, "unknown flag \"%s\"", s.c_str());
-        } else if (key == "type") {
+        if (eq == std::string::npos)
+        {
+            if (s == "solid")
+                flags |= SPRITE_SOLID;
+            else if (s == "animated")
+                flags |= SPRITE_ANIMATED;
+            else if (s == "falls")
+                flags |= SPRITE_FALLS;
+            else if (s == "inventory")
+                flags |= SPRITE_INVENTORY;
+            else if (s == "persistent")
+                flags |= SPRITE_PERSISTENT;
+            else
+                return Fail(file.path, lineNo, "unknown flag \"%s\"", s.c_str());
+        }
+        else if (key == "type")
+        {
             if (!ParseType(value, v))
                 return Fail(file.path, lineNo, "unknown type \"%s\"", value.c_str());
             set.data.m_anTypes[index] = v;
-        } else if (key == "spare") {
+        }
+        else if (key == "spare")
+        {
             if (!ParseInt(value, v))
                 return Fail(file.path, lineNo, "spare needs a number, not \"%s\"", value.c_str());
             set.data.m_anSpare[index] = v;
-        } else if (key.size() >= 2 && key[0] == 'e' && ParseInt(key.substr(1), v) && v >= 0 && v < SPRITE_EXTRAS) {
+        }
+        else if (key.size() >= 2 && key[0] == 'e' && ParseInt(key.substr(1), v) && v >= 0 &&
+                 v < SPRITE_EXTRAS)
+        {
             int k = v;
             if (k == SPRITE_EXTRA_FLAGS)
                 return Fail(file.path, lineNo, "extra 4 holds the flags: use the flag words");
             if (!ParseInt(value, v))
-                return Fail(file.path, lineNo, "%s needs a number, not \"%s\"", key.c_str(), value.c_str());
+                return Fail(file.path, lineNo, "%s needs a number, not \"%s\"", key.c_str(),
+                            value.c_str());
             set.data.m_anExtras[index][k] = v;
-        } else {
+        }
+        else
+        {
             return Fail(file.path, lineNo, "unknown setting \"%s\"", s.c_str());
         }
     }
@@ -104,15 +128,18 @@ static int PlaceCells(const SSourceFile& file, int lineNo, SSpriteSetSource& set
 {
     int col = index % SPRITES_PER_ROW, row = index / SPRITES_PER_ROW;
     if (col + cellsW > SPRITES_PER_ROW || row + cellsH > SPRITES_PER_SET / SPRITES_PER_ROW)
-        return Fail(file.path, lineNo, "%d x %d sprites from sprite %d do not fit the sheet", cellsW, cellsH, index);
+        return Fail(file.path, lineNo, "%d x %d sprites from sprite %d do not fit the sheet",
+                    cellsW, cellsH, index);
     for (int j = 0; j < cellsH; j++)
         for (int i = 0; i < cellsW; i++)
             if (set.abPlaced[index + j * SPRITES_PER_ROW + i])
-                return Fail(file.path, lineNo, "sprite %d already has art", index + j * SPRITES_PER_ROW + i);
+                return Fail(file.path, lineNo, "sprite %d already has art",
+                            index + j * SPRITES_PER_ROW + i);
     for (int j = 0; j < cellsH; j++)
         for (int i = 0; i < cellsW; i++)
             set.abPlaced[index + j * SPRITES_PER_ROW + i] = true;
-    set.sheet.Draw(art, 0, 0, cellsW * SPRITE_SIZE, cellsH * SPRITE_SIZE, col * SPRITE_SIZE, row * SPRITE_SIZE, false);
+    set.sheet.Draw(art, 0, 0, cellsW * SPRITE_SIZE, cellsH * SPRITE_SIZE, col * SPRITE_SIZE,
+                   row * SPRITE_SIZE, false);
     return 0;
 }
 
@@ -130,18 +157,21 @@ static int ParseArt(const SSourceFile& file, size_t& n, const std::vector<std::s
     SCanvas art;
     if (GridToCanvas(file, lineNo + 1, rows, palette, art))
         return 1;
-    if (quad) {
+    if (quad)
+    {
         // A 32 x 32 picture kept as four sprites in a row: top-left, top-right, bottom-left, bottom-right.
         if (art.w != 2 * SPRITE_SIZE || art.h != 2 * SPRITE_SIZE)
             return Fail(file.path, lineNo, "a quad is 32 x 32 pixels, not %d x %d", art.w, art.h);
         SCanvas run;
         run.Create(4 * SPRITE_SIZE, SPRITE_SIZE);
         for (int q = 0; q < 4; q++)
-            run.Draw(art, (q % 2) * SPRITE_SIZE, (q / 2) * SPRITE_SIZE, SPRITE_SIZE, SPRITE_SIZE, q * SPRITE_SIZE, 0, false);
+            run.Draw(art, (q % 2) * SPRITE_SIZE, (q / 2) * SPRITE_SIZE, SPRITE_SIZE, SPRITE_SIZE,
+                     q * SPRITE_SIZE, 0, false);
         return PlaceCells(file, lineNo, set, index, run, 4, 1);
     }
     if (art.w % SPRITE_SIZE || art.h % SPRITE_SIZE)
-        return Fail(file.path, lineNo, "art is %d x %d pixels, not whole 16 x 16 sprites", art.w, art.h);
+        return Fail(file.path, lineNo, "art is %d x %d pixels, not whole 16 x 16 sprites", art.w,
+                    art.h);
     return PlaceCells(file, lineNo, set, index, art, art.w / SPRITE_SIZE, art.h / SPRITE_SIZE);
 }
 
@@ -156,40 +186,52 @@ static int ParseCopy(const SSourceFile& file, int lineNo, const std::vector<std:
     int cw = 1, ch = 1;
     bool flip = false;
     std::vector<std::pair<unsigned int, unsigned int>> recolor;
-    for (size_t i = 3; i < w.size(); i++) {
+    for (size_t i = 3; i < w.size(); i++)
+    {
         const std::string& s = w[i];
-        if (s == "flip") {
+        if (s == "flip")
+        {
             flip = true;
-        } else if (s.compare(0, 8, "recolor=") == 0) {
+        }
+        else if (s.compare(0, 8, "recolor=") == 0)
+        {
             std::string list = s.substr(8);
-            for (size_t p = 0; p < list.size(); p += 3) {
+            for (size_t p = 0; p < list.size(); p += 3)
+            {
                 unsigned char a = (unsigned char)list[p];
                 unsigned char b = p + 1 < list.size() ? (unsigned char)list[p + 1] : 0;
-                if (!b || (p + 2 < list.size() && list[p + 2] != ',') || !palette.defined[a] || !palette.defined[b] ||
-                    a == '.' || b == '.')
-                    return Fail(file.path, lineNo, "recolor needs pairs of palette colours, like recolor=Rb,ry");
+                if (!b || (p + 2 < list.size() && list[p + 2] != ',') || !palette.defined[a] ||
+                    !palette.defined[b] || a == '.' || b == '.')
+                    return Fail(file.path, lineNo,
+                                "recolor needs pairs of palette colours, like recolor=Rb,ry");
                 recolor.push_back(std::make_pair(palette.argb[a], palette.argb[b]));
             }
-        } else if (sscanf(s.c_str(), "%dx%d", &cw, &ch) != 2 || cw < 1 || ch < 1 ||
-                   s != std::to_string(cw) + "x" + std::to_string(ch)) {
+        }
+        else if (sscanf(s.c_str(), "%dx%d", &cw, &ch) != 2 || cw < 1 || ch < 1 ||
+                 s != std::to_string(cw) + "x" + std::to_string(ch))
+        {
             return Fail(file.path, lineNo, "unknown copy setting \"%s\"", s.c_str());
         }
     }
     int scol = src % SPRITES_PER_ROW, srow = src / SPRITES_PER_ROW;
     if (scol + cw > SPRITES_PER_ROW || srow + ch > SPRITES_PER_SET / SPRITES_PER_ROW)
-        return Fail(file.path, lineNo, "%d x %d sprites from sprite %d do not fit the sheet", cw, ch, src);
+        return Fail(file.path, lineNo, "%d x %d sprites from sprite %d do not fit the sheet", cw,
+                    ch, src);
     for (int j = 0; j < ch; j++)
         for (int i = 0; i < cw; i++)
             if (!set.abPlaced[src + j * SPRITES_PER_ROW + i])
-                return Fail(file.path, lineNo, "sprite %d has no art to copy", src + j * SPRITES_PER_ROW + i);
+                return Fail(file.path, lineNo, "sprite %d has no art to copy",
+                            src + j * SPRITES_PER_ROW + i);
     SCanvas block;
     block.Create(cw * SPRITE_SIZE, ch * SPRITE_SIZE);
     for (int y = 0; y < block.h; y++)
-        for (int x = 0; x < block.w; x++) {
+        for (int x = 0; x < block.w; x++)
+        {
             int sx = flip ? block.w - 1 - x : x;
             unsigned int p = set.sheet.Get(scol * SPRITE_SIZE + sx, srow * SPRITE_SIZE + y);
             for (const auto& r : recolor)
-                if (p == r.first) {
+                if (p == r.first)
+                {
                     p = r.second;
                     break;
                 }
@@ -204,34 +246,46 @@ static int ParseSpriteSet(const std::string& path, const SPalette& palette, SSpr
     if (!ReadSource(path, file))
         return Fail(path, 0, "cannot read the sprite set");
     set.path = path;
-    set.sheet.Create(SPRITES_PER_ROW * SPRITE_SIZE, SPRITES_PER_SET / SPRITES_PER_ROW * SPRITE_SIZE);
-    for (size_t n = 0; n < file.lines.size(); n++) {
+    set.sheet.Create(SPRITES_PER_ROW * SPRITE_SIZE,
+                     SPRITES_PER_SET / SPRITES_PER_ROW * SPRITE_SIZE);
+    for (size_t n = 0; n < file.lines.size(); n++)
+    {
         if (IsBlankOrComment(file.lines[n]))
             continue;
         std::vector<std::string> w = SplitWords(file.lines[n]);
         int lineNo = (int)n + 1;
         if (set.nSet < 0 && w[0] != "set")
             return Fail(path, lineNo, "a sprite set source starts with \"set NUMBER NAME\"");
-        if (w[0] == "set") {
+        if (w[0] == "set")
+        {
             int number;
             if (set.nSet >= 0)
                 return Fail(path, lineNo, "the set is already named on line %d", set.nSetLine);
-            if (w.size() != 3 || !ParseInt(w[1], number) || number < 0 || number > 255 || !IsName(w[2]))
+            if (w.size() != 3 || !ParseInt(w[1], number) || number < 0 || number > 255 ||
+                !IsName(w[2]))
                 return Fail(path, lineNo, "expected \"set NUMBER NAME\" with NUMBER in 0..255");
             set.nSet = number;
             set.name = w[2];
             set.nSetLine = lineNo;
             set.data.m_nSetNumber = number;
-        } else if (w[0] == "sprite") {
+        }
+        else if (w[0] == "sprite")
+        {
             if (ParseSprite(file, lineNo, w, set))
                 return 1;
-        } else if (w[0] == "art") {
+        }
+        else if (w[0] == "art")
+        {
             if (ParseArt(file, n, w, palette, set))
                 return 1;
-        } else if (w[0] == "copy") {
+        }
+        else if (w[0] == "copy")
+        {
             if (ParseCopy(file, lineNo, w, palette, set))
                 return 1;
-        } else {
+        }
+        else
+        {
             return Fail(path, lineNo, "unknown directive \"%s\"", w[0].c_str());
         }
     }
@@ -257,14 +311,18 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
     std::vector<std::string> files = ListFiles(dir, ".txt");
     if (files.empty())
         return Fail(dir, 0, "no sprite set sources");
-    for (const std::string& name : files) {
+    for (const std::string& name : files)
+    {
         SSpriteSetSource* set = new SSpriteSetSource;
-        if (ParseSpriteSet(dir + "/" + name, palette, *set)) {
+        if (ParseSpriteSet(dir + "/" + name, palette, *set))
+        {
             delete set;
             return 1;
         }
-        for (SSpriteSetSource* other : m_apSets) {
-            if (other->nSet == set->nSet || other->name == set->name) {
+        for (SSpriteSetSource* other : m_apSets)
+        {
+            if (other->nSet == set->nSet || other->name == set->name)
+            {
                 int r = Fail(set->path, set->nSetLine, "set %d \"%s\" clashes with %s", set->nSet,
                              set->name.c_str(), other->path.c_str());
                 delete set;
@@ -281,12 +339,14 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
     }
     std::map<std::string, std::pair<int, int>> names;
     for (SSpriteSetSource* set : m_apSets)
-        for (int i = 0; i < SPRITES_PER_SET; i++) {
+        for (int i = 0; i < SPRITES_PER_SET; i++)
+        {
             if (set->aNames[i].empty())
                 continue;
             auto known = names.find(set->aNames[i]);
             if (known != names.end())
-                return Fail(set->path, set->anDeclLine[i], "the name \"%s\" is already used by sprite %d:%d",
+                return Fail(set->path, set->anDeclLine[i],
+                            "the name \"%s\" is already used by sprite %d:%d",
                             set->aNames[i].c_str(), known->second.first, known->second.second);
             names[set->aNames[i]] = std::make_pair(set->nSet, i);
         }
@@ -308,13 +368,16 @@ bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
 {
     size_t colon = name.find(':');
     std::string sprite = colon == std::string::npos ? name : name.substr(colon + 1);
-    for (const SSpriteSetSource* s : m_apSets) {
-        if (colon != std::string::npos) {
+    for (const SSpriteSetSource* s : m_apSets)
+    {
+        if (colon != std::string::npos)
+        {
             int number;
             std::string setPart = name.substr(0, colon);
             if (!(ParseInt(setPart, number) ? number == s->nSet : setPart == s->name))
                 continue;
-            if (ParseInt(sprite, number)) {
+            if (ParseInt(sprite, number))
+            {
                 if (number < 0 || number >= SPRITES_PER_SET)
                     return false;
                 set = s->nSet;
@@ -323,7 +386,8 @@ bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
             }
         }
         for (int i = 0; i < SPRITES_PER_SET; i++)
-            if (!s->aNames[i].empty() && s->aNames[i] == sprite) {
+            if (!s->aNames[i].empty() && s->aNames[i] == sprite)
+            {
                 set = s->nSet;
                 index = i;
                 return true;
@@ -332,7 +396,10 @@ bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
     return false;
 }
 
-bool CSpriteCatalog::HasSet(int set) const { return GetSet(set) != nullptr; }
+bool CSpriteCatalog::HasSet(int set) const
+{
+    return GetSet(set) != nullptr;
+}
 
 std::vector<int> CSpriteCatalog::SetNumbers() const
 {
@@ -381,10 +448,15 @@ int CSpriteCatalog::Type(int set, int index) const
 int CSpriteCatalog::Extra(int set, int index, int k) const
 {
     const SSpriteSetSource* s = GetSet(set);
-    return s && index >= 0 && index < SPRITES_PER_SET && k >= 0 && k < SPRITE_EXTRAS ? s->data.m_anExtras[index][k] : 0;
+    return s && index >= 0 && index < SPRITES_PER_SET && k >= 0 && k < SPRITE_EXTRAS
+               ? s->data.m_anExtras[index][k]
+               : 0;
 }
 
-int CSpriteCatalog::Flags(int set, int index) const { return Extra(set, index, SPRITE_EXTRA_FLAGS); }
+int CSpriteCatalog::Flags(int set, int index) const
+{
+    return Extra(set, index, SPRITE_EXTRA_FLAGS);
+}
 
 std::string CSpriteCatalog::SpriteName(int set, int index) const
 {
@@ -397,7 +469,8 @@ int CSpriteCatalog::DeclarationLine(int set, int index) const
     const SSpriteSetSource* s = GetSet(set);
     if (!s)
         return 0;
-    return index >= 0 && index < SPRITES_PER_SET && s->anDeclLine[index] ? s->anDeclLine[index] : s->nSetLine;
+    return index >= 0 && index < SPRITES_PER_SET && s->anDeclLine[index] ? s->anDeclLine[index]
+                                                                         : s->nSetLine;
 }
 
 std::string CSpriteCatalog::SourceFile(int set) const
@@ -430,7 +503,10 @@ bool CSpriteCatalog::IsOpaque(int set, int index) const
     return VisiblePixels(set, index) == SPRITE_SIZE * SPRITE_SIZE;
 }
 
-std::vector<std::string> CSpriteCatalog::Backgrounds() const { return m_aBackgrounds; }
+std::vector<std::string> CSpriteCatalog::Backgrounds() const
+{
+    return m_aBackgrounds;
+}
 
 bool CSpriteCatalog::HasBackground(const std::string& path) const
 {
@@ -442,11 +518,13 @@ bool CSpriteCatalog::HasBackground(const std::string& path) const
 
 int CSpriteCatalog::Write(const std::string& dataDir) const
 {
-    for (SSpriteSetSource* s : m_apSets) {
+    for (SSpriteSetSource* s : m_apSets)
+    {
         if (SaveTGA(s->sheet, dataDir + "/" + s->name + ".tga"))
             return 1;
         std::string data = dataDir + "/" + s->name + ".dat";
-        if (s->data.SaveData(data.c_str()) != 0) {
+        if (s->data.SaveData(data.c_str()) != 0)
+        {
             fprintf(stderr, "%s: cannot write the sprite data\n", data.c_str());
             return 1;
         }

@@ -10,10 +10,12 @@ class CSpriteData;
 struct SCanvas;
 struct SSpriteSetSource;
 
-class CSpriteCatalog {
+class CSpriteCatalog
+{
 public:
     // Sprite flags (extra 4).
-    enum {
+    enum
+    {
         FLAG_SOLID = 1,
         FLAG_ANIMATED = 2,
         FLAG_FALLS = 4,
@@ -33,20 +35,20 @@ public:
     bool Find(const std::string& name, int& set, int& index) const;
 
     bool HasSet(int set) const;
-    std::vector<int> SetNumbers() const;       // ascending
-    std::string SetName(int set) const;        // "" for an undefined set
-    std::string SheetFile(int set) const;      // relative to data/, e.g. "tiles.tga"
-    std::string DataFile(int set) const;       // relative to data/, e.g. "tiles.dat"
+    std::vector<int> SetNumbers() const;  // ascending
+    std::string SetName(int set) const;   // "" for an undefined set
+    std::string SheetFile(int set) const; // relative to data/, e.g. "tiles.tga"
+    std::string DataFile(int set) const;  // relative to data/, e.g. "tiles.dat"
 
     // The compiled per-sprite values of a set (its image is not loaded); null for an undefined set.
     const CSpriteData* SpriteData(int set) const;
-    const SCanvas* SheetCanvas(int set) const;   // the composed 256 x 128 sheet
+    const SCanvas* SheetCanvas(int set) const; // the composed 256 x 128 sheet
 
     // Per-sprite values; 0 for an undefined set or an index outside 0..127.
     int Type(int set, int index) const;
     int Extra(int set, int index, int k) const;
     int Flags(int set, int index) const;
-    std::string SpriteName(int set, int index) const;   // "" for an unnamed sprite
+    std::string SpriteName(int set, int index) const; // "" for an unnamed sprite
     // True when the sprite's 16 x 16 square of its sheet holds at least one visible pixel.
     bool HasArt(int set, int index) const;
     // True when every pixel of the sprite's square is opaque, as sprites drawn without their

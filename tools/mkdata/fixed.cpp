@@ -1,17 +1,19 @@
 #include "fixed.h"
 
+#include "art.h"
 #include "block.h"
 #include "catalog.h"
-#include "art.h"
 
-namespace {
+namespace
+{
 
-struct SFixedRange {
+struct SFixedRange
+{
     int nSet;
     int nFirst;
     int nLast;
     const char* szWhat;
-    bool bOpaque;   // drawn without transparency: a see-through pixel would show black
+    bool bOpaque; // drawn without transparency: a see-through pixel would show black
 };
 
 const SFixedRange c_aFixed[] = {
@@ -33,7 +35,8 @@ const SFixedRange c_aFixed[] = {
 
 // Frames a kind draws relative to its own sprite (index + offset), and those it draws from fixed
 // places of its own set.
-struct SKindFrames {
+struct SKindFrames
+{
     int nType;
     int anOffsets[10];
     int nOffsets;
@@ -43,50 +46,54 @@ struct SKindFrames {
 };
 
 const SKindFrames c_aKinds[] = {
-    {17, {0}, 1, -1, -1, false},                              // pickups: animated ones are checked below
+    {17, {0}, 1, -1, -1, false}, // pickups: animated ones are checked below
     {20, {0}, 1, -1, -1, false},
-    {39, {0, 1}, 2, -1, -1, false},                           // banana: unripe, ripe
+    {39, {0, 1}, 2, -1, -1, false}, // banana: unripe, ripe
     {14, {0}, 1, -1, -1, false},
     {11, {0}, 1, -1, -1, false},
-    {15, {0}, 1, -1, -1, true},                               // box, drawn opaquely
+    {15, {0}, 1, -1, -1, true}, // box, drawn opaquely
     {19, {0}, 1, -1, -1, false},
-    {36, {0, 16, 32}, 3, -1, -1, false},                      // balloon and its string's two frames
-    {40, {-1, 0, 1}, 3, -1, -1, false},                       // camera looking left, ahead, right
-    {37, {0, 1}, 2, -1, -1, false},                           // spike, popped up
+    {36, {0, 16, 32}, 3, -1, -1, false}, // balloon and its string's two frames
+    {40, {-1, 0, 1}, 3, -1, -1, false},  // camera looking left, ahead, right
+    {37, {0, 1}, 2, -1, -1, false},      // spike, popped up
     {43, {0}, 1, -1, -1, false},
-    {38, {0, 1, 2, 3}, 4, -1, -1, false},                     // crawler
-    {44, {}, 0, 32, 35, false},                               // robot walk frames of its set
-    {35, {0, 1}, 2, -1, -1, true},                            // weight, two cells wide, drawn opaquely
-    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1, false},  // dynamite fuse and flames
-    {26, {0, 1, 2, 3}, 4, -1, -1, false},                     // door and its opening frames
+    {38, {0, 1, 2, 3}, 4, -1, -1, false}, // crawler
+    {44, {}, 0, 32, 35, false},           // robot walk frames of its set
+    {35, {0, 1}, 2, -1, -1, true},        // weight, two cells wide, drawn opaquely
+    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1, false}, // dynamite fuse and flames
+    {26, {0, 1, 2, 3}, 4, -1, -1, false},                    // door and its opening frames
     {25, {0}, 1, -1, -1, false},
     {27, {0}, 1, -1, -1, false},
-    {13, {0, 1, 2, 3}, 4, -1, -1, false},                     // conveyor
-    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1, false},     // fan, two cells high
+    {13, {0, 1, 2, 3}, 4, -1, -1, false},                 // conveyor
+    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1, false}, // fan, two cells high
     {41, {0}, 1, -1, -1, false},
     {42, {0}, 1, -1, -1, false},
 };
 
-int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what, bool opaque = false)
+int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what,
+             bool opaque = false)
 {
     if (index < 0 || index >= SPRITES_PER_SET)
-        return Fail(c.SourceFile(set), c.DeclarationLine(set, from), "%s needs sprite %d, outside the sheet", what, index);
+        return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
+                    "%s needs sprite %d, outside the sheet", what, index);
     if (!c.HasArt(set, index))
         return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
                     "sprite %d:%d (%s) is missing (fully transparent)", set, index, what);
     if (opaque && !c.IsOpaque(set, index))
         return Fail(c.SourceFile(set), c.DeclarationLine(set, from),
-                    "sprite %d:%d (%s) is drawn opaquely: its transparent pixels would show black", set, index, what);
+                    "sprite %d:%d (%s) is drawn opaquely: its transparent pixels would show black",
+                    set, index, what);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
 {
     for (int set : {0, 1, 2, 4, 5})
         if (!c.HasSet(set))
-            return Fail(spritesDir, 0, "sprite set %d is missing; the engine draws from it in every level", set);
+            return Fail(spritesDir, 0,
+                        "sprite set %d is missing; the engine draws from it in every level", set);
     if (c.Type(0, 0) != 0 || c.Flags(0, 0) != 0 || c.HasArt(0, 0))
         return Fail(c.SourceFile(0), c.DeclarationLine(0, 0),
                     "set 0 sprite 0 must be empty and non-solid (no art, type 0, no flags)");
@@ -94,26 +101,32 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
         for (int i = r.nFirst; i <= r.nLast; i++)
             if (CheckArt(c, r.nSet, i, i, r.szWhat, r.bOpaque))
                 return 1;
-    for (int k = 1; k <= 4; k++) {
+    for (int k = 1; k <= 4; k++)
+    {
         int i = 116 + k;
         if (c.Type(0, i) != 25 || c.Extra(0, i, 0) != k)
-            return Fail(c.SourceFile(0), c.DeclarationLine(0, i), "sprite 0:%d must be key %d (type Key, e0=%d)", i, k, k);
+            return Fail(c.SourceFile(0), c.DeclarationLine(0, i),
+                        "sprite 0:%d must be key %d (type Key, e0=%d)", i, k, k);
     }
     for (int set : c.SetNumbers())
-        for (int i = 0; i < SPRITES_PER_SET; i++) {
+        for (int i = 0; i < SPRITES_PER_SET; i++)
+        {
             int type = c.Type(set, i);
-            const char* what = type >= 0 && type < NUM_BLOCK_TYPES ? block_type_names[type] + 3 : "?";
+            const char* what =
+                type >= 0 && type < NUM_BLOCK_TYPES ? block_type_names[type] + 3 : "?";
             if (c.Flags(set, i) & SPRITE_ANIMATED)
                 for (int f = 0; f < 4; f++)
                     if (CheckArt(c, set, i + f, i, "an animation frame"))
                         return 1;
-            if (type == 24) {
+            if (type == 24)
+            {
                 int d = c.Extra(set, i, 0) ? 1 : -1;
                 for (int f = 0; f <= 3; f++)
                     if (CheckArt(c, set, i + f * d, i, "a flame thrower frame"))
                         return 1;
             }
-            for (const SKindFrames& k : c_aKinds) {
+            for (const SKindFrames& k : c_aKinds)
+            {
                 if (k.nType != type)
                     continue;
                 for (int f = 0; f < k.nOffsets; f++)

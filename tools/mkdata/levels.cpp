@@ -242,8 +242,8 @@ SPair GetPair(const std::vector<unsigned char>& grid, int x, int y, int nPair)
     return p;
 }
 
-bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
-                CErrors& errors, SLevelSource& level)
+bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog, CErrors& errors,
+                SLevelSource& level)
 {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines))
@@ -255,7 +255,13 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
     level.m_nMapLine = 0;
     int nStart = errors.Count();
 
-    enum { HEADER, LEGEND, MAP, DONE } state = HEADER;
+    enum
+    {
+        HEADER,
+        LEGEND,
+        MAP,
+        DONE
+    } state = HEADER;
     std::map<char, SLegendEntry> legend;
     SLegendEntry border = {{0, 0}, {0, 0}, 0};
     bool bBorder = false;
@@ -312,7 +318,8 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
             else if (w[0] == "legend" && w.size() == 1)
                 state = LEGEND;
             else
-                errors.Report(path, n, "expected 'title', 'background NAME', 'border SPRITE' or 'legend'");
+                errors.Report(path, n,
+                              "expected 'title', 'background NAME', 'border SPRITE' or 'legend'");
             continue;
         }
         // Legend: "C FOREGROUND [BACKGROUND]", or "map" to end it.
@@ -330,8 +337,9 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
         char c = w[0][0];
         if (legend.count(c))
         {
-            errors.Report(path, n, std::string("character '") + c + "' already defined on line " +
-                                       std::to_string(legend[c].m_nLine));
+            errors.Report(path, n,
+                          std::string("character '") + c + "' already defined on line " +
+                              std::to_string(legend[c].m_nLine));
             continue;
         }
         SLegendEntry e = {{0, 0}, {0, 0}, n};
@@ -367,8 +375,9 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
         errors.Report(path, rowLines[0], "the map is wider than 128 cells");
     for (size_t r = 1; r < rows.size(); r++)
         if (rows[r].size() != width)
-            errors.Report(path, rowLines[r], "row is " + std::to_string(rows[r].size()) +
-                                                 " cells wide, the map's first row " + std::to_string(width));
+            errors.Report(path, rowLines[r],
+                          "row is " + std::to_string(rows[r].size()) +
+                              " cells wide, the map's first row " + std::to_string(width));
     if (errors.Count() != nStart)
         return false;
 
@@ -384,8 +393,9 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
             auto it = legend.find(c);
             if (it == legend.end())
             {
-                errors.Report(path, rowLines[r], std::string("character '") + c + "' in column " +
-                                                     std::to_string(x) + " is not in the legend");
+                errors.Report(path, rowLines[r],
+                              std::string("character '") + c + "' in column " + std::to_string(x) +
+                                  " is not in the legend");
                 continue;
             }
             SetPair(level.m_aGrid, (int)x, (int)r, 0, it->second.m_Fore);
@@ -396,8 +406,7 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog,
 }
 
 // What one sprite stands for, following box contents; calls f(type, sprite) for each.
-template <typename F>
-void ForEachMeaning(const CSpriteCatalog& catalog, SPair p, F f)
+template <typename F> void ForEachMeaning(const CSpriteCatalog& catalog, SPair p, F f)
 {
     for (int depth = 0; depth < MAX_BOX_NESTING; depth++)
     {
@@ -445,44 +454,50 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
             for (int nPair = 0; nPair < 2; nPair++)
             {
                 SPair top = GetPair(level.m_aGrid, x, y, nPair);
-                ForEachMeaning(catalog, top, [&](int type, SPair p) {
-                    bool direct = p.m_nSet == top.m_nSet && p.m_nIndex == top.m_nIndex;
-                    int number = catalog.Extra(p.m_nSet, p.m_nIndex, 0);
-                    if (!catalog.HasSet(p.m_nSet))
-                        errors.Report(path, line, "box contents name undefined sprite set " +
-                                                      std::to_string(p.m_nSet));
-                    else if (type == TYPE_HERO_START && direct)
+                ForEachMeaning(
+                    catalog, top,
+                    [&](int type, SPair p)
                     {
-                        if (++nStarts == 1)
+                        bool direct = p.m_nSet == top.m_nSet && p.m_nIndex == top.m_nIndex;
+                        int number = catalog.Extra(p.m_nSet, p.m_nIndex, 0);
+                        if (!catalog.HasSet(p.m_nSet))
+                            errors.Report(path, line,
+                                          "box contents name undefined sprite set " +
+                                              std::to_string(p.m_nSet));
+                        else if (type == TYPE_HERO_START && direct)
                         {
-                            nFirstStartLine = line;
-                            nStartX = x;
-                            nStartY = y;
+                            if (++nStarts == 1)
+                            {
+                                nFirstStartLine = line;
+                                nStartX = x;
+                                nStartY = y;
+                            }
+                            else
+                                errors.Report(path, line,
+                                              "a second hero start (the first is on line " +
+                                                  std::to_string(nFirstStartLine) + ")");
                         }
-                        else
-                            errors.Report(path, line, "a second hero start (the first is on line " +
-                                                          std::to_string(nFirstStartLine) + ")");
-                    }
-                    else if (type == TYPE_EXIT && direct)
-                        nExits++;
-                    else if (type == TYPE_DOOR)
-                        doors.push_back({number, line});
-                    else if (type == TYPE_KEY)
-                        keys.insert(number);
-                    else if (type == TYPE_ACTIVATOR)
-                        activators.insert(number);
-                    else if (type == TYPE_TELEPORTER)
-                        teleporters.push_back({number, line});
-                });
+                        else if (type == TYPE_EXIT && direct)
+                            nExits++;
+                        else if (type == TYPE_DOOR)
+                            doors.push_back({number, line});
+                        else if (type == TYPE_KEY)
+                            keys.insert(number);
+                        else if (type == TYPE_ACTIVATOR)
+                            activators.insert(number);
+                        else if (type == TYPE_TELEPORTER)
+                            teleporters.push_back({number, line});
+                    });
             }
         }
 
     if (nStarts == 0)
         errors.Report(path, level.m_nMapLine, "the level has no hero start");
-    else if (nStartX < 1 || nStartX > LEVEL_WIDTH - 3 || nStartY < 2 || nStartY > LEVEL_HEIGHT - 2 ||
-             IsSolid(catalog, level.m_aGrid, nStartX, nStartY) ||
+    else if (nStartX < 1 || nStartX > LEVEL_WIDTH - 3 || nStartY < 2 ||
+             nStartY > LEVEL_HEIGHT - 2 || IsSolid(catalog, level.m_aGrid, nStartX, nStartY) ||
              IsSolid(catalog, level.m_aGrid, nStartX, nStartY - 1))
-        errors.Report(path, nFirstStartLine, "the hero start needs two free cells, away from the level's edge");
+        errors.Report(path, nFirstStartLine,
+                      "the hero start needs two free cells, away from the level's edge");
     if (nExits == 0)
         errors.Report(path, level.m_nMapLine, "the level has no exit");
 
@@ -492,11 +507,13 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
         if (reported.count(d.m_nNumber))
             continue;
         if (!keys.count(d.m_nNumber))
-            errors.Report(path, d.m_nLine, "door " + std::to_string(d.m_nNumber) + " has no key " +
-                                               std::to_string(d.m_nNumber) + " in the level");
+            errors.Report(path, d.m_nLine,
+                          "door " + std::to_string(d.m_nNumber) + " has no key " +
+                              std::to_string(d.m_nNumber) + " in the level");
         if (!activators.count(d.m_nNumber))
-            errors.Report(path, d.m_nLine, "door " + std::to_string(d.m_nNumber) + " has no activator " +
-                                               std::to_string(d.m_nNumber) + " in the level");
+            errors.Report(path, d.m_nLine,
+                          "door " + std::to_string(d.m_nNumber) + " has no activator " +
+                              std::to_string(d.m_nNumber) + " in the level");
         reported.insert(d.m_nNumber);
     }
     for (const SNumbered& t : teleporters)
@@ -506,8 +523,9 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
             if (u.m_nNumber == t.m_nNumber)
                 n++;
         if (n < 2)
-            errors.Report(path, t.m_nLine, "teleporter " + std::to_string(t.m_nNumber) +
-                                               " has no partner with its number");
+            errors.Report(path, t.m_nLine,
+                          "teleporter " + std::to_string(t.m_nNumber) +
+                              " has no partner with its number");
     }
 }
 
@@ -563,7 +581,8 @@ public:
         char szOld[PATH_MAX];
         char szTarget[PATH_MAX];
         char szTemplate[] = "/tmp/mkdata-levels-XXXXXX";
-        if (!getcwd(szOld, sizeof szOld) || !realpath(dataDir.c_str(), szTarget) || !mkdtemp(szTemplate))
+        if (!getcwd(szOld, sizeof szOld) || !realpath(dataDir.c_str(), szTarget) ||
+            !mkdtemp(szTemplate))
             return;
         m_sOld = szOld;
         m_sScratch = szTemplate;
@@ -606,12 +625,19 @@ bool WriteText(const std::string& path, const std::string& text)
     return fclose(f) == 0 && ok;
 }
 
-std::string LevelFileName(const std::string& name) { return "levels/" + name + ".lvl"; }
-std::string MissionFileName(const std::string& name) { return "missions/" + name + ".txt"; }
+std::string LevelFileName(const std::string& name)
+{
+    return "levels/" + name + ".lvl";
+}
+std::string MissionFileName(const std::string& name)
+{
+    return "missions/" + name + ".txt";
+}
 
 } // namespace
 
-int CompileLevels(const std::string& assetsDir, const std::string& dataDir, const CSpriteCatalog& catalog)
+int CompileLevels(const std::string& assetsDir, const std::string& dataDir,
+                  const CSpriteCatalog& catalog)
 {
     CErrors errors;
 
@@ -638,7 +664,8 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
         {
             for (const SMissionLevel& l : m.m_aLevels)
                 if (!levelSources.count(l.m_sName))
-                    errors.Report(m.m_sPath, l.m_nLine, "no level source '" + l.m_sName + "' in levels/");
+                    errors.Report(m.m_sPath, l.m_nLine,
+                                  "no level source '" + l.m_sName + "' in levels/");
             missions[name] = m;
         }
     }
@@ -696,7 +723,8 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir, cons
         for (const SMissionLevel& l : m.m_aLevels)
         {
             const SLevelSource& level = levels[l.m_sName];
-            text += LevelFileName(l.m_sName) + "," + level.m_sBackground + "," + level.m_sTitle + "\n";
+            text +=
+                LevelFileName(l.m_sName) + "," + level.m_sBackground + "," + level.m_sTitle + "\n";
         }
         text += "~\n" + sets + "~\n";
         if (!WriteText(dataDir + "/" + MissionFileName(it.first), text))

@@ -10,6 +10,7 @@ class CSpriteCatalog;
 // Compiles every level and mission source under assetsDir into dataDir. Returns 0, or prints
 // "file:line: message" to standard error for every fault found and returns 1; nothing is written
 // unless all sources are sound.
-int CompileLevels(const std::string& assetsDir, const std::string& dataDir, const CSpriteCatalog& catalog);
+int CompileLevels(const std::string& assetsDir, const std::string& dataDir,
+                  const CSpriteCatalog& catalog);
 
 #endif

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc != 3)
+    {
         fprintf(stderr, "usage: mkdata ASSETS_DIR DATA_DIR\n");
         return 2;
     }

@@ -18,6 +18,7 @@ int ComposePicture(const std::string& path, const SPalette& palette, const SCanv
 
 // Writes data/font.tga, every assets/screens/*.txt and assets/backgrounds/*.txt as data/NAME.tga,
 // and data/icon.bmp from assets/screens/icon.txt.
-int CompilePictures(const std::string& assetsDir, const std::string& dataDir, const CSpriteCatalog& catalog);
+int CompilePictures(const std::string& assetsDir, const std::string& dataDir,
+                    const CSpriteCatalog& catalog);
 
 #endif
