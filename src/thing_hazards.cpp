@@ -37,18 +37,13 @@ bool Blocked(int cx, int cy)
     return check_solid(cx, cy, true);
 }
 
-// Hurts the hero unless a grace time runs. True when the blow killed him: the level has been set
-// up again, the calling thing is destroyed, and the caller must return without touching itself.
-bool HurtHero()
+// Hurts the hero unless a grace time runs.
+void HurtHero()
 {
     if (HeroIsHurting())
-        return false;
-    int nGeneration = g_nLevelGeneration;
+        return;
     update_health(-1);
-    if (nGeneration != g_nLevelGeneration)
-        return true;
     HeroSetHurting(false);
-    return false;
 }
 
 // Extra 0 of the sprite picks a side: 0 is left, anything else right.
@@ -78,8 +73,7 @@ void CSpike::Initialize(int set, int index)
 
 int CSpike::HeroOverlaps()
 {
-    if (HurtHero())
-        return 0;
+    HurtHero();
     // A pop-up spike rises on every touch, grace time or not.
     if (m_nKind == 1)
         m_nPopCount = 10;
@@ -361,11 +355,7 @@ void CAcme::Draw()
 int CAcme::HeroOverlaps()
 {
     // A falling weight hurts through any grace time.
-    int nGeneration = g_nLevelGeneration;
     update_health(-1);
-    // A killing blow has set the level up again, and this weight is already gone with it.
-    if (nGeneration != g_nLevelGeneration)
-        return 0;
     return -1;
 }
 

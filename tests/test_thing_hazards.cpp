@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -547,8 +548,8 @@ TEST_F(Hazards, DynamiteHurtsThroughTheCellsOfItsLatestDrawing)
     EXPECT_EQ(health, 9);
 }
 
-// A blow that kills sets the level up again from inside the hazard's own operation; the hazard
-// must leave its destroyed self alone (run with the sanitizers to see a slip).
+// A blow that kills asks for the level to be set up again from inside the hazard's own operation;
+// the set-up waits until the operation has returned (run with the sanitizers to see a slip).
 TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
 {
     struct SCase
@@ -572,11 +573,11 @@ TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
         HarnessExtra(0, SPIKE, 0, std::string(c.szName) == "pop-up spike" ? 1 : 0);
         Play(c.rows);
         size_t nThings = g_apThings.size();
-        int nGeneration = g_nLevelGeneration;
+        DemoWatchLevel();
         health = 1;
-        for (int n = 0; n < 60 && nGeneration == g_nLevelGeneration; n++)
+        for (int n = 0; n < 60 && !DemoLevelSetUpAgain(); n++)
             HarnessFrame(1);
-        EXPECT_EQ(g_nLevelGeneration, nGeneration + 1) << "the hero died once";
+        EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
         EXPECT_EQ(health, 10);
         EXPECT_EQ(g_apThings.size(), nThings);
         HarnessFrame(2);
