@@ -9,6 +9,7 @@
 #include "level.h"
 #include "menu.h"
 #include "mission.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -42,10 +43,10 @@ std::vector<float> afTimeTaken;
 
 int g_iSounds[4];
 const char* g_szSoundFiles[4] = {
-    "data/sounds/pickup.wav",
-    "data/sounds/laser.wav",
-    "data/sounds/bark.wav",
-    "data/sounds/wooeep.wav",
+    "sounds/pickup.wav",
+    "sounds/laser.wav",
+    "sounds/bark.wav",
+    "sounds/wooeep.wav",
 };
 
 CMenu gameMenu;
@@ -156,7 +157,7 @@ void GameInitialSetup()
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
-        g_iSounds[i] = vxSoundLoad(g_szSoundFiles[i]);
+        g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
 
     if (!pSkinGame)
     {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "paths.h"
 #include "vxtime.h"
 
 vxVisual* pVisMain = nullptr;
@@ -101,7 +102,7 @@ static bool OpenFrame(int nWidth, int nHeight)
         return false;
     // Without the font file text stays invisible; the game still runs.
     g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load("data/font.tga");
+    g_pFont8x8->Load(PathData("font.tga").c_str());
     return true;
 }
 
@@ -113,7 +114,7 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
         return false;
     }
     SDL_WM_SetCaption("Murg Zapnor", nullptr);
-    SDL_RWops* pIconFile = SDL_RWFromFile("data/icon.bmp", "rb");
+    SDL_RWops* pIconFile = SDL_RWFromFile(PathData("icon.bmp").c_str(), "rb");
     if (pIconFile)
     {
         s_pIcon = SDL_LoadBMP_RW(pIconFile, 1);

@@ -13,6 +13,7 @@
 #include "instructions.h"
 #include "level.h"
 #include "mission.h"
+#include "paths.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -111,7 +112,7 @@ int MurgStartup(bool bFullScreen)
         return -1;
 
     pImgMain = new vxImage();
-    pImgMain->LoadTGA("data/main.tga");
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
 
     mainMenu.m_pItems = mainMenuItems;
     mainMenu.m_szCursor = mainMenuCursor;
@@ -119,7 +120,7 @@ int MurgStartup(bool bFullScreen)
     mainMenu.m_nY = -1;
     mainMenu.m_nSize = 0;
     mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
-    mainMenu.m_nSound = vxSoundLoad("data/sounds/cardflip.wav");
+    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
 
     LoadHighScores(HIGH_SCORE_FILE);
     return 0;

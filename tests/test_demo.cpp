@@ -18,7 +18,7 @@
 #include "graph.h"
 #include "hero.h"
 #include "main.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "vxinput.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "harness.h"
 #include "hero.h"
 #include "mission.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "thing.h"
 #include "vxinput.h"
 
