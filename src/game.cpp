@@ -22,6 +22,7 @@ int g_nFirepower = 1;
 int g_iLives = 3;
 int ilevel = 0;
 bool g_bGameRunning = false;
+bool g_bDrawFrames = true;
 
 std::vector<CThing*> g_apThings;
 std::vector<CBullet*> g_apBullets;
@@ -445,9 +446,12 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     char szRate[64];
     GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
-    if (pSkinGame)
-        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    if (g_bDrawFrames)
+    {
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    }
 
     float fBefore = vxTimeGetTime();
     GameHeartBeat();
@@ -792,7 +796,8 @@ static bool FrameSteps()
     GameDrawView();
     if (nHurtCounter > 0)
         nHurtCounter--;
-    GraphFlip();
+    if (g_bDrawFrames)
+        GraphFlip();
     return true;
 }
 
@@ -962,6 +967,15 @@ static void DrawDebugOverlay()
 
 void GameDrawView()
 {
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+            pThing->Viewed();
+    }
+    if (!g_bDrawFrames)
+        return;
+
     if (pBackground)
         vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
     else

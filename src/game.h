@@ -14,6 +14,9 @@ extern int g_nFirepower; // most bullets in flight at once, also the icons shown
 extern int g_iLives;     // kept for the game state; nothing draws or spends it
 extern int ilevel;       // index of the current level within g_pCurMission
 extern bool g_bGameRunning;
+// False for a frame update and frame loop that draw no view and show no frame (the headless
+// runner's no-draw mode): the game runs exactly as when it draws. The status display still draws.
+extern bool g_bDrawFrames;
 
 extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
 struct CBullet;

@@ -376,8 +376,9 @@ bool FlameCellOpen(int cx, int cy)
     return Blocked(cx, cy + 1) && !Blocked(cx, cy);
 }
 
-// Finds and draws one side's flame cells for explosion stage s; nDir +1 right, -1 left.
-void BurnSide(const CThing* pThing, int nDir, int s, int f, int& nStart, int& nLength)
+// Finds one side's flame cells for explosion stage s; nDir +1 right, -1 left. They run on from
+// the first cell of the stage's four that is one to four cells away, as long as the floor holds.
+void FindFlameSide(const CThing* pThing, int nDir, int s, int& nStart, int& nLength)
 {
     nStart = 0;
     nLength = 0;
@@ -391,10 +392,18 @@ void BurnSide(const CThing* pThing, int nDir, int s, int f, int& nStart, int& nL
         {
             if (nStart == 0)
                 nStart = k;
-            int nFrame = nDir > 0 ? f + 5 - j : f + 2 + j;
-            DrawOwnSprite(pThing, nFrame, nDir * k * 16);
             nLength++;
         }
+    }
+}
+
+// Cell k of a side shows the frame of its place j = k - s + 3 among the stage's four.
+void DrawFlameSide(const CThing* pThing, int nDir, int s, int f, int nStart, int nLength)
+{
+    for (int k = nStart; k < nStart + nLength; k++)
+    {
+        int j = k - s + 3;
+        DrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
     }
 }
 
@@ -417,6 +426,16 @@ int CDynamite::Tick()
     return m_nTimer > 27 ? -1 : 0;
 }
 
+void CDynamite::Viewed()
+{
+    if (m_nTimer <= 11)
+        return;
+    int s = (m_nTimer - 12) / 2;
+    m_nCentre = s <= 3 ? s : -1;
+    FindFlameSide(this, 1, s, m_nRightStart, m_nRightLength);
+    FindFlameSide(this, -1, s, m_nLeftStart, m_nLeftLength);
+}
+
 void CDynamite::Draw()
 {
     if (m_nTimer <= 11)
@@ -427,16 +446,15 @@ void CDynamite::Draw()
     }
     int s = (m_nTimer - 12) / 2;
     int f = (m_nTimer % 2) * 4;
-    m_nCentre = s <= 3 ? s : -1;
     if (m_nCentre != -1)
         DrawOwnSprite(this, m_nCentre + 2);
-    BurnSide(this, 1, s, f, m_nRightStart, m_nRightLength);
-    BurnSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
+    DrawFlameSide(this, 1, s, f, m_nRightStart, m_nRightLength);
+    DrawFlameSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
 
 bool CDynamite::OverlapsBounds(int px, int py)
 {
-    // Flames cover whole cells of the dynamite's row, as found by the latest drawing.
+    // Flames cover whole cells of the dynamite's row, as found when the view last showed it.
     int tx = m_x * 16;
     int ty = m_y * 16;
     int hx2 = px + 15;
