@@ -82,23 +82,32 @@ static int HeroPixelY()
     return y * 16 - 16;
 }
 
-static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
+// The view test rectangle in level pixels: its left edge ignores xo_small.
+static SBounds ViewTestBox()
 {
-    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+    return {xo * 16, yo * 16, xo * 16 + xo_small * 8 + VIEW_WIDTH, yo * 16 + VIEW_HEIGHT};
 }
 
-// The view test rectangle: its left edge ignores xo_small.
 static bool OverlapsView(int x1, int y1, int x2, int y2)
 {
-    return BoxesOverlap(x1, y1, x2, y2, xo * 16, yo * 16, xo * 16 + xo_small * 8 + 192,
-                        yo * 16 + 160);
+    SBounds v = ViewTestBox();
+    return BoxesOverlap(x1, y1, x2, y2, v.x1, v.y1, v.x2, v.y2);
 }
 
-static bool ThingBoxInView(const CThing* pThing, const SBounds& b)
+bool GameThingInView(const CThing* pThing)
 {
-    int tx = pThing->m_x * 16;
-    int ty = pThing->m_y * 16;
-    return OverlapsView(tx + b.x1, ty + b.y1, tx + b.x2, ty + b.y2);
+    SBounds v = ViewTestBox();
+    return ThingBoxOverlaps(pThing, pThing->m_VisibleBounds, v.x1, v.y1, v.x2, v.y2);
+}
+
+int GameViewX(int px)
+{
+    return px - xo * 16 - xo_small * 8 + VIEW_X;
+}
+
+int GameViewY(int py)
+{
+    return py - yo * 16 + VIEW_Y;
 }
 
 static bool HeroInsideAction(const CThing* pThing)
@@ -358,7 +367,7 @@ void GameRedrawScreen()
 {
     GraphKeepView();
     GameDrawSkin();
-    GraphRestoreView(12);
+    GraphRestoreView(VIEW_CELLS_WIDE);
     update_health(0);
     update_score(0, -1, -1);
     GameDrawFirepower();
@@ -638,11 +647,8 @@ static bool BulletStep()
         for (size_t j = 0; j < g_apThings.size() && !pHit; j++)
         {
             CThing* pThing = g_apThings[j];
-            const SBounds& s = pThing->m_ShootBounds;
-            int tx = pThing->m_x * 16;
-            int ty = pThing->m_y * 16;
-            if (pThing->m_bShootable && BoxesOverlap(tx + s.x1, ty + s.y1, tx + s.x2, ty + s.y2, bx,
-                                                     pBullet->py, bx + 7, pBullet->py + 7))
+            if (pThing->m_bShootable && ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx,
+                                                         pBullet->py, bx + 7, pBullet->py + 7))
                 pHit = pThing;
         }
         if (!pHit)
@@ -735,7 +741,7 @@ static void FallStep()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_bFalls && ThingBoxInView(pThing, pThing->m_VisibleBounds) &&
+        if (pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
             pThing->m_y++;
     }
@@ -845,17 +851,18 @@ static void DrawBlocks()
 {
     if (!g_pLevel)
         return;
-    for (int r = 0; r < 10; r++)
+    for (int r = 0; r < VIEW_CELLS_HIGH; r++)
     {
-        for (int c = 0; c <= 11 + xo_small; c++)
+        // A view between two cells shows a part of one column more.
+        for (int c = 0; c < VIEW_CELLS_WIDE + xo_small; c++)
         {
             int cx = xo + c;
             int cy = yo + r;
             if (cx < 0 || cx >= LEVEL_WIDTH || cy < 0 || cy >= LEVEL_HEIGHT)
                 continue;
             const unsigned char* pBlock = g_pLevel + (cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES;
-            int vx = (2 * c + 2 - xo_small) * 8;
-            int vy = r * 16 + 16;
+            int vx = ThingViewX(cx);
+            int vy = ThingViewY(cy);
             DrawPair(pBlock[2], pBlock[3], vx, vy);
             DrawPair(pBlock[0], pBlock[1], vx, vy);
         }
@@ -867,8 +874,9 @@ static void DrawHero()
     if (nHurtCounter != 0 && nHurtCounter % 3 == 0)
         return;
     int nBase = hero_dir * 16 + hero_picoffs * 4;
-    int sx = ((x - xo) * 2 + x_small - xo_small + 1) * 8;
-    int sy = (y - yo - 1) * 16 + 16;
+    // Two sprites wide, centred on the hero's box.
+    int sx = GameViewX(HeroPixelX()) - 8;
+    int sy = GameViewY(HeroPixelY());
     GameDrawSprite(pVisView, 4, nBase, sx, sy, false);
     GameDrawSprite(pVisView, 4, nBase + 2, sx, sy + 16, false);
     GameDrawSprite(pVisView, 4, nBase + 1, sx + 16, sy, false);
@@ -880,7 +888,7 @@ void DrawThingsAtLayer(EvxLayer layer)
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_eLayer == layer && ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (pThing->m_eLayer == layer && GameThingInView(pThing))
             pThing->Draw();
     }
 }
@@ -893,8 +901,8 @@ void DrawBullets()
         if (!OverlapsView(pBullet->px, pBullet->py, pBullet->px + 16, pBullet->py + 8))
             continue;
         int nSprite = pBullet->bDrawn ? pBullet->nAnimFrame : (pBullet->dx < 0 ? 4 : 5);
-        GameDrawSprite(pVisView, 5, nSprite, pBullet->px - xo * 16 - xo_small * 8 + 16,
-                       pBullet->py - yo * 16 + 12, false);
+        GameDrawSprite(pVisView, 5, nSprite, GameViewX(pBullet->px), GameViewY(pBullet->py) - 4,
+                       false);
         pBullet->bDrawn = true;
     }
 }
@@ -902,8 +910,8 @@ void DrawBullets()
 // A box of a thing outlined at its cell's view position.
 static void OutlineThingBox(const CThing* pThing, const SBounds& b, int nInset)
 {
-    int vx = ((pThing->m_x - xo) * 2 - xo_small + 2) * 8 + b.x1 + nInset;
-    int vy = (pThing->m_y - yo) * 16 + 16 + b.y1 + nInset;
+    int vx = ThingViewX(pThing->m_x) + b.x1 + nInset;
+    int vy = ThingViewY(pThing->m_y) + b.y1 + nInset;
     vxgDrawRectangle(pVisView, vx, vy, b.x2 - b.x1 + 1 - 2 * nInset, b.y2 - b.y1 + 1 - 2 * nInset);
 }
 
@@ -914,8 +922,7 @@ static void DrawDebugOverlay()
     {
         const CBullet* pBullet = g_apBullets[i];
         if (OverlapsView(pBullet->px, pBullet->py, pBullet->px + 8, pBullet->py + 8))
-            vxgDrawRectangle(pVisView, pBullet->px - xo * 16 - xo_small * 8 + 16,
-                             pBullet->py - yo * 16 + 16, 16, 8);
+            vxgDrawRectangle(pVisView, GameViewX(pBullet->px), GameViewY(pBullet->py), 16, 8);
     }
 
     vxgSetColorFore(pVisView, vxColor(150, 150, 150));
@@ -934,7 +941,7 @@ static void DrawDebugOverlay()
     {
         CThing* pThing = g_apThings[i];
         vxgSetColorFore(pVisView, vxColor(255, 0, 0));
-        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (GameThingInView(pThing))
         {
             nVisible++;
             OutlineThingBox(pThing, pThing->m_VisibleBounds, 0);
@@ -969,14 +976,14 @@ void GameDrawView()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (GameThingInView(pThing))
             pThing->Viewed();
     }
     if (!g_bDrawFrames)
         return;
 
     if (pBackground)
-        vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
+        vxgDrawImage(pVisView, pBackground, 0, 0, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
     else
         vxgClear(pVisView);
 
@@ -990,7 +997,7 @@ void GameDrawView()
     DrawBullets();
     if (bShowDebugInfo)
         DrawDebugOverlay();
-    GraphFlipView(12);
+    GraphFlipView(VIEW_CELLS_WIDE);
 }
 
 // ---- Status display ---------------------------------------------------------------------------

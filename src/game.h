@@ -162,6 +162,11 @@ void GameHeartBeat();
 // ---- View -------------------------------------------------------------------------------------
 
 enum EvxLayer : int;
+// Where the view, scrolled to xo, xo_small and yo, shows level pixel (px, py), in view pixels.
+int GameViewX(int px);
+int GameViewY(int py);
+// The thing's visible box meets the view test rectangle: the view draws it, and it may fall.
+bool GameThingInView(const CThing* pThing);
 void GameDrawView();
 void DrawThingsAtLayer(EvxLayer layer);
 void DrawBullets();

@@ -18,12 +18,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 namespace
 {
 
-void DrawOwnSprite(const CThing* pThing, int frame)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y));
-}
-
 bool InventoryHolds(CThing* pThing)
 {
     for (int i = 0; i < InvGetSize(); i++)
@@ -51,7 +45,7 @@ CDoor::CDoor() : m_nOpening(0)
 
 void CDoor::Draw()
 {
-    DrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(this, m_nOpening);
 }
 
 int CDoor::Tick()
@@ -75,7 +69,7 @@ CKey::CKey()
 
 void CKey::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CKey::HeroOverlaps()
@@ -93,7 +87,7 @@ CDoorActivator::CDoorActivator()
 
 void CDoorActivator::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CDoorActivator::Action()
