@@ -157,12 +157,7 @@ void GameInitialSetup()
 {
     printf("GameInitialSetup()\n");
 
-    gameMenu.m_pItems = gameMenuItems;
-    gameMenu.m_szCursor = gameMenuCursor;
-    gameMenu.m_nX = -1;
-    gameMenu.m_nY = -1;
-    gameMenu.m_nSize = 0;
-    gameMenu.m_clrBack = vxColor(0, 0, 129, 255);
+    MenuInit(&gameMenu, gameMenuItems, gameMenuCursor, -1, -1, vxColor(0, 0, 129, 255));
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)

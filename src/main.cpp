@@ -114,13 +114,8 @@ int MurgStartup(bool bFullScreen)
     pImgMain = new vxImage();
     pImgMain->LoadTGA(PathData("main.tga").c_str());
 
-    mainMenu.m_pItems = mainMenuItems;
-    mainMenu.m_szCursor = mainMenuCursor;
-    mainMenu.m_nX = -1;
-    mainMenu.m_nY = -1;
-    mainMenu.m_nSize = 0;
-    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
-    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
+    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
+             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
 
     LoadHighScores(HIGH_SCORE_FILE);
     return 0;
@@ -244,12 +239,7 @@ void SelectMission()
 
     const char szCursor[] = "\x80\x81\x82\x83";
     CMenu menu;
-    menu.m_pItems = pRows;
-    menu.m_szCursor = szCursor;
-    menu.m_nX = -1;
-    menu.m_nY = -1;
-    menu.m_clrBack = vxColor(129, 0, 129, 255);
-    menu.m_nSound = -1;
+    MenuInit(&menu, pRows, szCursor, -1, -1, vxColor(129, 0, 129, 255));
 
     int r = do_menu(&menu);
     if (r >= 1 && r <= n)
