@@ -395,33 +395,37 @@ public:
     int m_nBounceSkip;
 };
 
-class CCrawler : public CThing
+// What crawlers and robots share: they step a cell at a time through pixel offsets, hurt the
+// hero they touch, and a shot destroys them for 100 points. Not a kind of its own.
+class CEnemy : public CThing
+{
+public:
+    explicit CEnemy(int nDir);
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
+
+    int m_nOffset; // pixels from its cell along its way
+    int m_nDir;
+};
+
+class CCrawler : public CEnemy
 {
 public:
     CCrawler();
     int Tick() override;
     void Draw() override;
-    int HeroOverlaps() override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
 
-    int m_nOffset;
-    int m_nDir;
     int m_nSide;
 };
 
-class CRobot : public CThing
+class CRobot : public CEnemy
 {
 public:
     CRobot();
     int Tick() override;
     void Draw() override;
-    int HeroOverlaps() override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
-
-    int m_nOffset;
-    int m_nDir;
 };
 
 class CFlameThrow : public CThing

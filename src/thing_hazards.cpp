@@ -118,11 +118,26 @@ int CSpikeBall::HeroOverlaps()
 
 // ---------------------------------------------------------------------------------------------
 
-CCrawler::CCrawler() : m_nOffset(0), m_nDir(-1), m_nSide(0)
+CEnemy::CEnemy(int nDir) : m_nOffset(0), m_nDir(nDir)
 {
     m_bShootable = true;
     SetActionBounds(0, 0, 15, 15);
 }
+
+int CEnemy::HeroOverlaps()
+{
+    HurtHero();
+    return 0;
+}
+
+int CEnemy::OnHeroShot()
+{
+    update_score(100, m_x, m_y);
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    return -1;
+}
+
+CCrawler::CCrawler() : CEnemy(-1), m_nSide(0) {}
 
 void CCrawler::Initialize(int set, int index)
 {
@@ -162,26 +177,11 @@ void CCrawler::Draw()
     ThingDrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
 }
 
-int CCrawler::HeroOverlaps()
-{
-    HurtHero();
-    return 0;
-}
-
-int CCrawler::OnHeroShot()
-{
-    update_score(100, m_x, m_y);
-    AddThing(CreateExplosion(m_x * 16, m_y * 16));
-    return -1;
-}
-
 // ---------------------------------------------------------------------------------------------
 
-CRobot::CRobot() : m_nOffset(0), m_nDir(0)
+CRobot::CRobot() : CEnemy(0)
 {
     m_bFalls = true;
-    m_bShootable = true;
-    SetActionBounds(0, 0, 15, 15);
 }
 
 void CRobot::Initialize(int set, int index)
@@ -217,19 +217,6 @@ void CRobot::Draw()
 {
     // Every robot walks with frames 32..35 of its set, whatever sprite placed it.
     ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
-}
-
-int CRobot::HeroOverlaps()
-{
-    HurtHero();
-    return 0;
-}
-
-int CRobot::OnHeroShot()
-{
-    update_score(100, m_x, m_y);
-    AddThing(CreateExplosion(m_x * 16, m_y * 16));
-    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
