@@ -105,6 +105,14 @@ unsigned int HarnessPixel(vxVisual* pVisual, int px, int py)
     return ((unsigned)r << 16) | ((unsigned)g << 8) | b;
 }
 
+int HarnessDrawnIndex(int set, int cx, int cy)
+{
+    unsigned int pixel = HarnessPixel(pVisView, ThingViewX(cx) + 8, ThingViewY(cy) + 8);
+    if ((pixel & 0xFF) != 0x80 || (int)(pixel >> 16) != set)
+        return -1;
+    return (pixel >> 8) & 0xFF;
+}
+
 bool HarnessSavePNG(const std::string& path)
 {
     std::string bmp = path + ".bmp";
