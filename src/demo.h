@@ -16,15 +16,15 @@ enum EDemoSpeed
 
 struct SDemoResult
 {
-    bool bOk = false;      // played to its end and matched its check line
-    bool bDesync = false;  // played, but the game did not end as recorded
-    bool bStopped = false; // the viewer stopped it
-    int nFrames = 0;       // frames played
-    float fSeconds = 0;
-    bool bExitReached = false; // the game passed the starting level
-    bool bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
-    SDemoCheck actual;
-    char szMessage[512] = {0};
+    bool m_bOk = false;      // played to its end and matched its check line
+    bool m_bDesync = false;  // played, but the game did not end as recorded
+    bool m_bStopped = false; // the viewer stopped it
+    int m_nFrames = 0;       // frames played
+    float m_fSeconds = 0;
+    bool m_bExitReached = false; // the game passed the starting level
+    bool m_bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
+    SDemoCheck m_Actual;
+    char m_szMessage[512] = {0};
 };
 
 // Plays a demo on the screen and missions that are up: a fresh game at its level, every frame

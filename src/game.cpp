@@ -372,27 +372,27 @@ void GameRedrawScreen()
 
 void GameClockStart(SFrameClock* pClock)
 {
-    pClock->fNow = vxTimeGetTime();
-    pClock->fStart = pClock->fNow;
-    pClock->fNext = pClock->fNow;
-    pClock->nFrames = 0;
+    pClock->m_fNow = vxTimeGetTime();
+    pClock->m_fStart = pClock->m_fNow;
+    pClock->m_fNext = pClock->m_fNow;
+    pClock->m_nFrames = 0;
 }
 
 void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
 {
     const float fPeriod = 1.0f / 18.0f;
-    pClock->fNow = vxTimeGetTime();
+    pClock->m_fNow = vxTimeGetTime();
     bool bLate = false;
-    if (pClock->fNext < pClock->fNow)
+    if (pClock->m_fNext < pClock->m_fNow)
     {
-        pClock->fNext = pClock->fNow;
+        pClock->m_fNext = pClock->m_fNow;
         bLate = true;
     }
-    float fAfter = pClock->fNext + fPeriod;
+    float fAfter = pClock->m_fNext + fPeriod;
 
     // Poll until the frame is due, at least once. Between polls the wait sleeps until input
     // arrives or the frame is due, so it holds no core and still latches every tap it is told of.
-    if (pClock->fNow < pClock->fNext || bLate)
+    if (pClock->m_fNow < pClock->m_fNext || bLate)
     {
         for (;;)
         {
@@ -400,55 +400,56 @@ void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
                 GameLatchKeys();
             else
                 vxiPoll();
-            pClock->fNow = vxTimeGetTime();
-            if (pClock->fNow >= pClock->fNext)
+            pClock->m_fNow = vxTimeGetTime();
+            if (pClock->m_fNow >= pClock->m_fNext)
                 break;
-            vxiWaitForInput(pClock->fNext - pClock->fNow);
+            vxiWaitForInput(pClock->m_fNext - pClock->m_fNow);
         }
     }
-    pClock->fNext = fAfter;
+    pClock->m_fNext = fAfter;
 }
 
 void GameReadInput(SFrameInput* pInput)
 {
-    pInput->bMenu = GameEscapeWanted();
-    if (pInput->bMenu)
+    pInput->m_bMenu = GameEscapeWanted();
+    if (pInput->m_bMenu)
     {
         // The menu is drawn over the view; the redraw after it puts the view back.
         GraphKeepView();
-        pInput->nMenuResult = do_menu(&gameMenu);
+        pInput->m_nMenuResult = do_menu(&gameMenu);
     }
-    pInput->nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
-                       (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
-                       (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
-    pInput->bKeyL = vxiKeyDown(VXKEY_L);
-    pInput->bKeyK = vxiKeyDown(VXKEY_K);
-    pInput->nHPresses = s_nHPresses;
-    pInput->nDToggles = s_nDToggles;
+    pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
+                         (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
+                         (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
+    pInput->m_bKeyL = vxiKeyDown(VXKEY_L);
+    pInput->m_bKeyK = vxiKeyDown(VXKEY_K);
+    pInput->m_nHPresses = s_nHPresses;
+    pInput->m_nDToggles = s_nDToggles;
     s_nHPresses = 0;
     s_nDToggles = 0;
 }
 
 void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 {
-    key_up = (input.nLatches & GAME_LATCH_UP) ? 1 : 0;
-    key_down = (input.nLatches & GAME_LATCH_DOWN) ? 1 : 0;
-    key_left = (input.nLatches & GAME_LATCH_LEFT) ? 1 : 0;
-    key_right = (input.nLatches & GAME_LATCH_RIGHT) ? 1 : 0;
-    key_ctrl = (input.nLatches & GAME_LATCH_CTRL) ? 1 : 0;
-    key_shoot = (input.nLatches & GAME_LATCH_SHOOT) ? 1 : 0;
-    g_iKeys[VXKEY_L] = input.bKeyL ? 1 : 0;
-    g_iKeys[VXKEY_K] = input.bKeyK ? 1 : 0;
+    key_up = (input.m_nLatches & GAME_LATCH_UP) ? 1 : 0;
+    key_down = (input.m_nLatches & GAME_LATCH_DOWN) ? 1 : 0;
+    key_left = (input.m_nLatches & GAME_LATCH_LEFT) ? 1 : 0;
+    key_right = (input.m_nLatches & GAME_LATCH_RIGHT) ? 1 : 0;
+    key_ctrl = (input.m_nLatches & GAME_LATCH_CTRL) ? 1 : 0;
+    key_shoot = (input.m_nLatches & GAME_LATCH_SHOOT) ? 1 : 0;
+    g_iKeys[VXKEY_L] = input.m_bKeyL ? 1 : 0;
+    g_iKeys[VXKEY_K] = input.m_bKeyK ? 1 : 0;
 
-    if (input.bMenu)
+    if (input.m_bMenu)
     {
-        if (input.nMenuResult == MENU_ABORT_GAME)
+        if (input.m_nMenuResult == MENU_ABORT_GAME)
             g_bGameRunning = false;
         GameRedrawScreen();
     }
 
     char szRate[64];
-    GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
+    GameFrameRateStep(pClock->m_nFrames, pClock->m_fStart, pClock->m_fNow, szRate,
+                      (int)sizeof(szRate));
     if (g_bDrawFrames)
     {
         if (pSkinGame)
@@ -477,7 +478,7 @@ static void RunFrameLoop()
         SFrameInput input;
         GameReadInput(&input);
         if (g_pGameRecorder)
-            g_pGameRecorder->pfnFrame(input);
+            g_pGameRecorder->m_pfnFrame(input);
         GameRunFrame(&clock, input);
     } while (g_bGameRunning);
 }
@@ -503,12 +504,12 @@ int game_startup()
 {
     GameBegin(0);
     if (g_pGameRecorder)
-        g_pGameRecorder->pfnBegin();
+        g_pGameRecorder->m_pfnBegin();
 
     RunFrameLoop();
 
     if (g_pGameRecorder)
-        g_pGameRecorder->pfnEnd();
+        g_pGameRecorder->m_pfnEnd();
     GameCleanup();
     return score;
 }
