@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "hero.h"
@@ -18,7 +20,6 @@
 #include "vxinput.h"
 
 static const int STRESS_THINGS = 500;
-static const int TYPE_HERO_START = 32;
 
 int BenchOpen()
 {
@@ -35,24 +36,12 @@ int BenchOpen()
     dup2(nNull, 1);
     close(nNull);
 
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    vxgInit();
-    pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
-    if (!pVisMain || !GraphOpenBuffers(320, 200))
+    char szError[256];
+    if (!DemoHeadlessOpen(szError, sizeof(szError)))
     {
-        fprintf(stderr, "bench: cannot open the 32-bit dummy screen\n");
+        fprintf(stderr, "bench: %s\n", szError);
         exit(1);
     }
-    g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load("data/font.tga");
-    if (LoadMissions("data/missions.txt") != 0 || g_apMissions.empty())
-    {
-        fprintf(stderr, "bench: cannot read data/missions.txt\n");
-        exit(1);
-    }
-    level_init();
-    vxiInit(pVisMain, 14);
-    GameInitialSetup();
     return nReport;
 }
 
@@ -113,10 +102,10 @@ void BenchStartScene(const SBenchScene& scene)
 static bool Survives(const SBenchScene& scene)
 {
     BenchStartScene(scene);
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
         GameHeartBeat();
-    return nGeneration == g_nLevelGeneration && ilevel == scene.nLevel && g_bGameRunning;
+    return !DemoLevelSetUpAgain() && ilevel == scene.nLevel && g_bGameRunning;
 }
 
 // The standing place with the most things in view that the hero survives on.
@@ -211,7 +200,7 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
             if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) &&
                 *pnSolid < 0)
                 *pnSolid = s * 256 + k;
-            if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
+            if (nType <= 0 || nType >= 256 || nType == BLOCK_HERO_START || abSeen[nType])
                 continue;
             CThing* pThing = g_ThingFactory.Allocate(nType);
             if (!pThing)

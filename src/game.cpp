@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "block.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "level.h"
 #include "menu.h"
 #include "mission.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -21,7 +23,7 @@ int g_nFirepower = 1;
 int g_iLives = 3;
 int ilevel = 0;
 bool g_bGameRunning = false;
-int g_nLevelGeneration = 0;
+bool g_bDrawFrames = true;
 
 std::vector<CThing*> g_apThings;
 std::vector<CBullet*> g_apBullets;
@@ -43,10 +45,10 @@ std::vector<float> afTimeTaken;
 
 int g_iSounds[4];
 const char* g_szSoundFiles[4] = {
-    "data/sounds/pickup.wav",
-    "data/sounds/laser.wav",
-    "data/sounds/bark.wav",
-    "data/sounds/wooeep.wav",
+    "sounds/pickup.wav",
+    "sounds/laser.wav",
+    "sounds/bark.wav",
+    "sounds/wooeep.wav",
 };
 
 CMenu gameMenu;
@@ -68,8 +70,6 @@ SGameRecorder* g_pGameRecorder = nullptr;
 static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
-static const int TYPE_TELEPORTER = 8;
-static const int TYPE_KEY = 25;
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
@@ -157,7 +157,7 @@ void GameInitialSetup()
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
-        g_iSounds[i] = vxSoundLoad(g_szSoundFiles[i]);
+        g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
 
     if (!pSkinGame)
     {
@@ -186,8 +186,6 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
-    g_nLevelGeneration++;
-
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -227,16 +225,25 @@ void GameLevelSetup()
     parse_level();
 }
 
+// Inside the frame update a level change only waits here: its set-up destroys every thing, the
+// one whose operation asked for it included, while that operation still runs. The steps end at
+// their next check point, and the set-up runs when the frame update returns.
+static bool s_bInFrameUpdate = false;
+static bool s_bSetupPending = false;
+static bool s_bHealthAfterSetup = false; // a death: the bar shows the new level's health
+
 void SetLevel(int n)
 {
     ilevel = n;
     if (g_bInputFromDemo)
         g_iKeys[VXKEY_L] = 0;
     vxiWaitForKeyUp(VXKEY_L);
-    if (g_pCurMission && n < g_pCurMission->NumLevels())
-        GameLevelSetup();
-    else
+    if (!g_pCurMission || n >= g_pCurMission->NumLevels())
         g_bGameRunning = false;
+    else if (s_bInFrameUpdate)
+        s_bSetupPending = true;
+    else
+        GameLevelSetup();
 }
 
 int GetCurrentLevel()
@@ -438,9 +445,12 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     char szRate[64];
     GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
-    if (pSkinGame)
-        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    if (g_bDrawFrames)
+    {
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    }
 
     float fBefore = vxTimeGetTime();
     GameHeartBeat();
@@ -508,7 +518,7 @@ static void GiveMissingKeys()
     for (int i = 0; i < InvGetSize(); i++)
     {
         CThing* pItem = InvGetItem(i);
-        if (pItem->m_nType != TYPE_KEY)
+        if (pItem->m_nType != BLOCK_KEY)
             continue;
         int nDoor = static_cast<CDoorRelatedType*>(pItem)->m_nDoorID;
         if (nDoor >= 1 && nDoor <= 4)
@@ -519,7 +529,7 @@ static void GiveMissingKeys()
         if (abHave[n])
             continue;
         CKey* pKey = new CKey;
-        pKey->m_nType = TYPE_KEY;
+        pKey->m_nType = BLOCK_KEY;
         pKey->SetSprite(0, 116 + n);
         pKey->Initialize(0, 116 + n);
         if (!InvAdd(pKey))
@@ -534,7 +544,7 @@ static void StartTeleport(const CThing* pFrom)
     for (size_t j = 0; j < g_apThings.size(); j++)
     {
         const CThing* pOther = g_apThings[j];
-        if (pOther != pFrom && pOther->m_nType == TYPE_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        if (pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER && pOther->m_nID == pFrom->m_nID)
         {
             teleport_x = pOther->m_x;
             teleport_y = pOther->m_y;
@@ -559,9 +569,8 @@ static bool UseKey()
         CThing* pThing = g_apThings[i];
         if (!HeroInsideAction(pThing))
             continue;
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Action();
-        if (nResult == 1 || nGeneration != g_nLevelGeneration)
+        if (nResult == 1 || s_bSetupPending)
             return false;
         if (nResult == 2)
             StartTeleport(pThing);
@@ -641,9 +650,8 @@ static bool BulletStep()
             i++;
             continue;
         }
-        int nGeneration = g_nLevelGeneration;
         int nResult = pHit->OnHeroShot();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         GameThingResult(pHit, nResult);
         RemoveBulletAt(i);
@@ -676,9 +684,8 @@ static bool BulletStep()
         pBullet->bFlying = true;
 
         int bx = BulletBoxX(pBullet);
-        int nGeneration = g_nLevelGeneration;
         bool bHit = CheckCollision(bx, pBullet->py, bx + 7, pBullet->py + 7, true);
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (bHit)
         {
@@ -699,11 +706,10 @@ static bool TouchStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
         {
             int nResult = pThing->HeroOverlaps();
-            if (nGeneration != g_nLevelGeneration)
+            if (s_bSetupPending)
                 return false;
             if (GameThingResult(pThing, nResult))
             {
@@ -717,7 +723,7 @@ static bool TouchStep()
             pThing->HeroEnter();
         else if (!bInside && pThing->m_bHeroInside)
             pThing->HeroLeave();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         i = NextThingIndex(i, pThing);
     }
@@ -741,9 +747,8 @@ static bool TickStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Tick();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (nResult == -1)
             GameThingResult(pThing, nResult);
@@ -752,7 +757,8 @@ static bool TickStep()
     return true;
 }
 
-void GameHeartBeat()
+// GameHeartBeat's steps; false when a step ended the frame early.
+static bool FrameSteps()
 {
     if (iTeleportCountdown != 0)
     {
@@ -780,20 +786,33 @@ void GameHeartBeat()
         }
     }
 
-    if (!HeroStep())
-        return;
-    if (!BulletStep())
-        return;
-    if (!TouchStep())
-        return;
+    if (!HeroStep() || !BulletStep() || !TouchStep())
+        return false;
     FallStep();
     if (!TickStep())
-        return;
+        return false;
 
     GameDrawView();
     if (nHurtCounter > 0)
         nHurtCounter--;
-    GraphFlip();
+    if (g_bDrawFrames)
+        GraphFlip();
+    return true;
+}
+
+void GameHeartBeat()
+{
+    s_bInFrameUpdate = true;
+    FrameSteps();
+    s_bInFrameUpdate = false;
+    if (s_bSetupPending)
+    {
+        s_bSetupPending = false;
+        GameLevelSetup();
+        if (s_bHealthAfterSetup)
+            update_health(0);
+    }
+    s_bHealthAfterSetup = false;
 }
 
 // ---- View -------------------------------------------------------------------------------------
@@ -947,6 +966,15 @@ static void DrawDebugOverlay()
 
 void GameDrawView()
 {
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+            pThing->Viewed();
+    }
+    if (!g_bDrawFrames)
+        return;
+
     if (pBackground)
         vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
     else
@@ -995,7 +1023,10 @@ void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
     if (health <= 0)
+    {
         Die();
+        s_bHealthAfterSetup = s_bSetupPending;
+    }
     if (delta < 0 && hero_mode == 1)
     {
         jump_pos = 0;
@@ -1074,7 +1105,7 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         pThing->Initialize(set, index);
         AddThing(pThing);
     }
-    else if (nType == 32)
+    else if (nType == BLOCK_HERO_START)
     {
         relocate_hero(cx, cy);
         hero_dir = 1;

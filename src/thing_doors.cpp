@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "block.h"
 #include "game.h"
 #include "inventory.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -15,9 +17,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 
 namespace
 {
-
-const int TYPE_KEY = 25;
-const int TYPE_DOOR = 26;
 
 void DrawOwnSprite(const CThing* pThing, int frame)
 {
@@ -104,7 +103,7 @@ int CDoorActivator::Action()
     {
         CThing* pItem = InvGetItem(i);
         CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
-        if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
+        if (pItem->m_nType == BLOCK_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
         {
             pKey = pRelated;
             break;
@@ -122,7 +121,7 @@ int CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;
@@ -135,7 +134,7 @@ CTeleporter::CTeleporter() : m_nGlow(0)
     SetActionBounds(-8, -16, 23, 15);
     SetVisibleBounds(-16, -32, 31, 15);
     if (c_iSoundTeleport == -1)
-        c_iSoundTeleport = vxSoundLoad("data/sounds/lightmag.wav");
+        c_iSoundTeleport = vxSoundLoad(PathData("sounds/lightmag.wav").c_str());
 }
 
 void CTeleporter::Initialize(int set, int index)

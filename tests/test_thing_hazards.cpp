@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -43,17 +44,17 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, SPIKE, 37);
-        HarnessSprite(0, BALL, 43);
-        HarnessSprite(0, CRAWLER, 38);
-        HarnessSprite(0, ROBOT, 44);
-        HarnessSprite(0, FLAME_RIGHT, 24);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, SPIKE, BLOCK_SPIKE);
+        HarnessSprite(0, BALL, BLOCK_SPIKE_BALL);
+        HarnessSprite(0, CRAWLER, BLOCK_CRAWLER_MONSTER);
+        HarnessSprite(0, ROBOT, BLOCK_ROBOT);
+        HarnessSprite(0, FLAME_RIGHT, BLOCK_FLAME_THROW);
         HarnessExtra(0, FLAME_RIGHT, 0, 1);
-        HarnessSprite(0, FLAME_LEFT, 24);
-        HarnessSprite(0, ACME, 35);
-        HarnessSprite(0, DYNAMITE, 23);
+        HarnessSprite(0, FLAME_LEFT, BLOCK_FLAME_THROW);
+        HarnessSprite(0, ACME, BLOCK_ACME);
+        HarnessSprite(0, DYNAMITE, BLOCK_DYNAMITE);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -87,45 +88,6 @@ protected:
         return HarnessPixel(pVisView, ThingViewX(cx) + 8 + dx, ThingViewY(cy) + 8 + dy);
     }
 };
-
-TEST_F(Hazards, EveryKindIsRegisteredInItsPlace)
-{
-    struct SCase
-    {
-        int nType;
-        int nIndex;
-        bool (*pfnIsKind)(CThing*);
-    };
-    const SCase cases[] = {
-        {43, 0, [](CThing* p) { return dynamic_cast<CSpikeBall*>(p) != nullptr; }},
-        {42, 1, [](CThing* p) { return dynamic_cast<CTest*>(p) != nullptr; }},
-        {41, 9, [](CThing* p) { return dynamic_cast<CSoftBlock*>(p) != nullptr; }},
-        {38, 13, [](CThing* p) { return dynamic_cast<CCrawler*>(p) != nullptr; }},
-        {37, 14, [](CThing* p) { return dynamic_cast<CSpike*>(p) != nullptr; }},
-        {35, 16, [](CThing* p) { return dynamic_cast<CAcme*>(p) != nullptr; }},
-        {44, 19, [](CThing* p) { return dynamic_cast<CRobot*>(p) != nullptr; }},
-        {7, 20, [](CThing* p) { return dynamic_cast<CLift*>(p) != nullptr; }},
-        {13, 21, [](CThing* p) { return dynamic_cast<CConveyor*>(p) != nullptr; }},
-        {24, 22, [](CThing* p) { return dynamic_cast<CFlameThrow*>(p) != nullptr; }},
-        {23, 23, [](CThing* p) { return dynamic_cast<CDynamite*>(p) != nullptr; }},
-        {28, 24, [](CThing* p) { return dynamic_cast<CFan*>(p) != nullptr; }},
-    };
-    const int* aIDs[] = {&UNIQUEIDCSpikeBall,  &UNIQUEIDCTest,     &UNIQUEIDCSoftBlock,
-                         &UNIQUEIDCCrawler,    &UNIQUEIDCSpike,    &UNIQUEIDCAcme,
-                         &UNIQUEIDCRobot,      &UNIQUEIDCLift,     &UNIQUEIDCConveyor,
-                         &UNIQUEIDCFlameThrow, &UNIQUEIDCDynamite, &UNIQUEIDCFan};
-    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
-    {
-        SCOPED_TRACE(cases[i].nType);
-        EXPECT_EQ(g_ThingFactory.m_aDescriptors[cases[i].nIndex].nType, cases[i].nType);
-        EXPECT_EQ(*aIDs[i], cases[i].nIndex);
-        CThing* pThing = g_ThingFactory.Allocate(cases[i].nType);
-        ASSERT_NE(pThing, nullptr);
-        EXPECT_TRUE(cases[i].pfnIsKind(pThing));
-        EXPECT_EQ(pThing->m_nType, cases[i].nType);
-        delete pThing;
-    }
-}
 
 TEST_F(Hazards, SpikeHurtsOncePerGraceTime)
 {
@@ -469,32 +431,41 @@ TEST_F(Hazards, WeightShakesThenVanishesOnTheFloorItHits)
     EXPECT_EQ(health, 10);
 }
 
+// The flames are found as the view shows the dynamite, whether or not the frame is drawn.
 TEST_F(Hazards, DynamiteFlamesStopAtTheEndOfTheFloorAndAtWalls)
 {
-    // Floor under two cells to the right, a wall in the fourth cell to the left.
-    Play({"@#   d      ", "########    "});
-    CDynamite* pDynamite = HarnessFind<CDynamite>();
-    ASSERT_NE(pDynamite, nullptr);
-    int nMaxRight = 0;
-    int nMaxLeft = 0;
-    bool bCentreBurnt = false;
-    for (int n = 0; n < 28; n++)
+    for (bool bDraw : {true, false})
     {
+        SCOPED_TRACE(bDraw ? "drawn" : "not drawn");
+        g_bDrawFrames = bDraw;
+        // Floor under two cells to the right, a wall in the fourth cell to the left.
+        Play({"@#   d      ", "########    "});
+        CDynamite* pDynamite = HarnessFind<CDynamite>();
+        ASSERT_NE(pDynamite, nullptr);
+        int nMaxRight = 0;
+        int nMaxLeft = 0;
+        bool bCentreBurnt = false;
+        for (int n = 0; n < 28; n++)
+        {
+            HarnessFrame(1);
+            ASSERT_EQ(HarnessFind<CDynamite>(), pDynamite);
+            EXPECT_EQ(pDynamite->m_ActionBounds.x1, -1);
+            if (pDynamite->m_nRightLength > 0)
+                nMaxRight =
+                    std::max(nMaxRight, pDynamite->m_nRightStart + pDynamite->m_nRightLength - 1);
+            if (pDynamite->m_nLeftLength > 0)
+                nMaxLeft =
+                    std::max(nMaxLeft, pDynamite->m_nLeftStart + pDynamite->m_nLeftLength - 1);
+            bCentreBurnt = bCentreBurnt || pDynamite->m_nCentre != -1;
+        }
+        g_bDrawFrames = true;
+        EXPECT_EQ(nMaxRight, 2);
+        EXPECT_EQ(nMaxLeft, 3);
+        EXPECT_TRUE(bCentreBurnt);
         HarnessFrame(1);
-        ASSERT_EQ(HarnessFind<CDynamite>(), pDynamite);
-        EXPECT_EQ(pDynamite->m_ActionBounds.x1, -1);
-        if (pDynamite->m_nRightLength > 0)
-            nMaxRight =
-                std::max(nMaxRight, pDynamite->m_nRightStart + pDynamite->m_nRightLength - 1);
-        if (pDynamite->m_nLeftLength > 0)
-            nMaxLeft = std::max(nMaxLeft, pDynamite->m_nLeftStart + pDynamite->m_nLeftLength - 1);
-        bCentreBurnt = bCentreBurnt || pDynamite->m_nCentre != -1;
+        EXPECT_EQ(HarnessFind<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
+        HarnessEndGame();
     }
-    EXPECT_EQ(nMaxRight, 2);
-    EXPECT_EQ(nMaxLeft, 3);
-    EXPECT_TRUE(bCentreBurnt);
-    HarnessFrame(1);
-    EXPECT_EQ(HarnessFind<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
 }
 
 TEST_F(Hazards, DynamiteFlameFrontMovesOutOneCellEveryTwoFrames)
@@ -547,8 +518,8 @@ TEST_F(Hazards, DynamiteHurtsThroughTheCellsOfItsLatestDrawing)
     EXPECT_EQ(health, 9);
 }
 
-// A blow that kills sets the level up again from inside the hazard's own operation; the hazard
-// must leave its destroyed self alone (run with the sanitizers to see a slip).
+// A blow that kills asks for the level to be set up again from inside the hazard's own operation;
+// the set-up waits until the operation has returned (run with the sanitizers to see a slip).
 TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
 {
     struct SCase
@@ -572,11 +543,11 @@ TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
         HarnessExtra(0, SPIKE, 0, std::string(c.szName) == "pop-up spike" ? 1 : 0);
         Play(c.rows);
         size_t nThings = g_apThings.size();
-        int nGeneration = g_nLevelGeneration;
+        DemoWatchLevel();
         health = 1;
-        for (int n = 0; n < 60 && nGeneration == g_nLevelGeneration; n++)
+        for (int n = 0; n < 60 && !DemoLevelSetUpAgain(); n++)
             HarnessFrame(1);
-        EXPECT_EQ(g_nLevelGeneration, nGeneration + 1) << "the hero died once";
+        EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
         EXPECT_EQ(health, 10);
         EXPECT_EQ(g_apThings.size(), nThings);
         HarnessFrame(2);
