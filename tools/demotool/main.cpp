@@ -1,4 +1,5 @@
-// demotool: the headless demo runner on the command line, run from the folder that holds data/.
+// demotool: the headless demo runner on the command line. It finds the game data as the game
+// does: $ZAPNOR_DATA_DIR, then data/ of the current folder, then the install location.
 //
 //   demotool run [--exit] FILE...   replays each demo; fails on a refused file, a desync, and with
 //                                   --exit when a demo does not reach its level's exit cleanly
@@ -16,6 +17,7 @@
 #include "demo.h"
 #include "hero.h"
 #include "inventory.h"
+#include "paths.h"
 #include "route.h"
 
 static int Usage()
@@ -132,6 +134,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
+    if (!PathsInit(argv[0]))
+        return 1;
     if (strcmp(argv[1], "run") == 0)
         return Run(argc, argv);
     if (strcmp(argv[1], "trace") == 0 && argc == 3)
