@@ -193,14 +193,15 @@ int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
 int MurgMain(int argc, char** argv)
 {
     SCommandLine line;
-    int nStatus = MurgParseCommandLine(argc, argv, &line);
-    if (nStatus != COMMAND_LINE_START)
-        return nStatus;
+    int nParsed = MurgParseCommandLine(argc, argv, &line);
+    if (nParsed != COMMAND_LINE_START)
+        return nParsed;
     if (!PathsInit(argc > 0 ? argv[0] : nullptr))
         return -1;
     if (MurgStartup(line.bFullScreen) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
+    int nStatus = 0;
     if (demo.szPlay || demo.szTime)
     {
         nStatus = DemoRunFromCommandLine(demo);
