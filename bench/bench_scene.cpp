@@ -102,10 +102,10 @@ void BenchStartScene(const SBenchScene& scene)
 static bool Survives(const SBenchScene& scene)
 {
     BenchStartScene(scene);
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
         GameHeartBeat();
-    return nGeneration == g_nLevelGeneration && ilevel == scene.nLevel && g_bGameRunning;
+    return !DemoLevelSetUpAgain() && ilevel == scene.nLevel && g_bGameRunning;
 }
 
 // The standing place with the most things in view that the hero survives on.

@@ -230,6 +230,42 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
     return true;
 }
 
+// ---- Watching for a level set-up --------------------------------------------------------------
+
+namespace
+{
+
+// Does nothing and draws nothing; only a level set-up, which destroys every thing, removes it.
+class CLevelWatch : public CThing
+{
+public:
+    ~CLevelWatch() override;
+    void DrawActionBounds(const vxColor&) override {}
+};
+
+CLevelWatch* s_pLevelWatch = nullptr;
+bool s_bWatching = false;
+
+CLevelWatch::~CLevelWatch()
+{
+    if (s_pLevelWatch == this)
+        s_pLevelWatch = nullptr;
+}
+
+} // namespace
+
+void DemoWatchLevel()
+{
+    s_pLevelWatch = new CLevelWatch;
+    s_bWatching = true;
+    AddThing(s_pLevelWatch);
+}
+
+bool DemoLevelSetUpAgain()
+{
+    return s_bWatching && !s_pLevelWatch;
+}
+
 // ---- Headless runner --------------------------------------------------------------------------
 
 static bool s_bHeadlessOpened = false;

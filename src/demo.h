@@ -47,6 +47,12 @@ bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult,
                      void (*pfnAfterFrame)(int nFrame) = nullptr);
 void DemoHeadlessDone();
 
+// For tools that look for deaths: DemoWatchLevel adds an inert thing to the level that only a
+// level set-up removes, so DemoLevelSetUpAgain tells whether one has run since (a death, or a
+// change of level). It counts among the things until then.
+void DemoWatchLevel();
+bool DemoLevelSetUpAgain();
+
 // Records the next game played into szFile, which is written when that game ends.
 void DemoRecordStart(const char* szFile);
 void DemoRecordStop();
