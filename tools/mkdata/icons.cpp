@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <png.h>
 #include <sys/stat.h>
 #include <vector>
-#include <zlib.h>
 
 #include "pictures.h"
 
@@ -52,66 +52,43 @@ SCanvas ScaleCanvas(const SCanvas& src, int width, int height)
     return out;
 }
 
-static void PutBE(std::vector<unsigned char>& b, unsigned int v)
+// libpng reports its faults by jumping back to the setjmp, which returns nonzero then.
+static bool WriteRows(png_structp pPng, png_infop pInfo, FILE* pFile, const SCanvas& canvas,
+                      const unsigned char* pRGBA)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.push_back((unsigned char)(v >> shift));
-}
-
-static void PutChunk(std::vector<unsigned char>& b, const char* type,
-                     const std::vector<unsigned char>& body)
-{
-    PutBE(b, (unsigned int)body.size());
-    size_t start = b.size();
-    b.insert(b.end(), type, type + 4);
-    b.insert(b.end(), body.begin(), body.end());
-    PutBE(b, (unsigned int)crc32(0, b.data() + start, (uInt)(b.size() - start)));
+    if (setjmp(png_jmpbuf(pPng)) != 0)
+        return false;
+    png_init_io(pPng, pFile);
+    png_set_IHDR(pPng, pInfo, canvas.w, canvas.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(pPng, pInfo);
+    for (int y = 0; y < canvas.h; y++)
+        png_write_row(pPng, pRGBA + 4 * (size_t)y * canvas.w);
+    png_write_end(pPng, nullptr);
+    return true;
 }
 
 int SavePNG(const SCanvas& canvas, const std::string& path)
 {
-    // Each row: filter type 0, then R, G, B, A.
-    std::vector<unsigned char> raw;
-    for (int y = 0; y < canvas.h; y++)
+    std::vector<unsigned char> rgba;
+    for (unsigned int p : canvas.px)
     {
-        raw.push_back(0);
-        for (int x = 0; x < canvas.w; x++)
-        {
-            unsigned int p = canvas.Get(x, y);
-            unsigned char rgba[] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8),
-                                    (unsigned char)p, (unsigned char)(p >> 24)};
-            raw.insert(raw.end(), rgba, rgba + 4);
-        }
+        unsigned char pixel[] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8),
+                                 (unsigned char)p, (unsigned char)(p >> 24)};
+        rgba.insert(rgba.end(), pixel, pixel + 4);
     }
-    uLongf packedSize = compressBound((uLong)raw.size());
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), (uLong)raw.size(), 9) != Z_OK)
-    {
-        fprintf(stderr, "%s: cannot compress the picture\n", path.c_str());
-        return 1;
-    }
-    packed.resize(packedSize);
-
-    std::vector<unsigned char> header;
-    PutBE(header, (unsigned int)canvas.w);
-    PutBE(header, (unsigned int)canvas.h);
-    unsigned char rest[] = {8, 6, 0, 0, 0}; // 8 bits a channel, RGBA, deflate, no interlace
-    header.insert(header.end(), rest, rest + 5);
-
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(b, "IHDR", header);
-    PutChunk(b, "IDAT", packed);
-    PutChunk(b, "IEND", {});
-    FILE* f = fopen(path.c_str(), "wb");
-    bool bOk = f && fwrite(b.data(), 1, b.size(), f) == b.size();
-    if (f && fclose(f) != 0)
+    FILE* pFile = fopen(path.c_str(), "wb");
+    png_structp pPng =
+        pFile ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+    png_infop pInfo = pPng ? png_create_info_struct(pPng) : nullptr;
+    bool bOk = pInfo && WriteRows(pPng, pInfo, pFile, canvas, rgba.data());
+    if (pPng)
+        png_destroy_write_struct(&pPng, pInfo ? &pInfo : nullptr);
+    if (pFile && fclose(pFile) != 0)
         bOk = false;
     if (!bOk)
-    {
         fprintf(stderr, "%s: cannot write the picture\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    return bOk ? 0 : 1;
 }
 
 int CompileIcons(const std::string& assetsDir, const std::string& iconsDir,

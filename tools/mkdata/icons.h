@@ -16,7 +16,7 @@ extern const int ICON_SIZE_COUNT;
 // keep the pixels sharp, whole factors down average blocks, other factors blend at the seams.
 SCanvas ScaleCanvas(const SCanvas& src, int width, int height);
 
-// A truecolour-with-alpha PNG, deflated by zlib.
+// An 8-bit RGBA PNG, written with libpng.
 int SavePNG(const SCanvas& canvas, const std::string& path);
 
 // Composes assetsDir/appicon.txt (a square picture) and writes it as
