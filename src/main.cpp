@@ -116,39 +116,49 @@ struct SOption
 };
 
 const SOption c_aOptions[] = {
-    {"-f", nullptr, true, nullptr, "full screen (any option starting with -f)", OptionFullScreen},
-    {"-s", nullptr, false, "N", "scale the picture by N, 1 to 8 (default: fit the desktop)",
-     OptionScale},
-    {"-record", nullptr, false, "FILE", "record the first game played into the demo FILE",
+    {"-f", nullptr, true, nullptr, "Fullscreen mode", OptionFullScreen},
+    {"-s", nullptr, false, "N", "Scale by N, 1 to 8 (default: fit the desktop)", OptionScale},
+    {"-record", nullptr, false, "FILE", "Record the first game played into the demo FILE",
      OptionRecord},
-    {"-playdemo", nullptr, false, "FILE", "play the demo FILE", OptionPlayDemo},
-    {"-timedemo", nullptr, false, "FILE", "play the demo FILE as fast as possible and time it",
+    {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
+    {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
-    {"--help", "-h", false, nullptr, "print this text and exit", OptionHelp},
-    {"--version", nullptr, false, nullptr, "print the version and exit", OptionVersion},
+    {"--help", "-h", false, nullptr, "Print this text and exit", OptionHelp},
+    {"--version", nullptr, false, nullptr, "Print the version and exit", OptionVersion},
 };
 
-bool OptionMatches(const SOption& option, const char* szArg)
+// An exact name wins over a prefix, so a new option starting with "-f" is still found.
+const SOption* FindOption(const char* szArg)
 {
-    if (option.bPrefix)
-        return strncmp(szArg, option.szName, strlen(option.szName)) == 0;
-    return strcmp(szArg, option.szName) == 0 ||
-           (option.szAlias && strcmp(szArg, option.szAlias) == 0);
+    for (const SOption& option : c_aOptions)
+        if (!option.bPrefix && (strcmp(szArg, option.szName) == 0 ||
+                                (option.szAlias && strcmp(szArg, option.szAlias) == 0)))
+            return &option;
+    for (const SOption& option : c_aOptions)
+        if (option.bPrefix && strncmp(szArg, option.szName, strlen(option.szName)) == 0)
+            return &option;
+    return nullptr;
 }
 
 } // namespace
 
 void MurgPrintUsage()
 {
-    printf("Usage: zapnor [OPTION]...\n");
+    const char* const szLine = "---------------------------------------------------------\n";
+    printf("%s Command-line options:\n", szLine);
     for (const SOption& option : c_aOptions)
     {
         char szLeft[64];
         snprintf(szLeft, sizeof szLeft, "%s%s%s%s%s", option.szAlias ? option.szAlias : "",
                  option.szAlias ? ", " : "", option.szName, option.szValue ? " " : "",
                  option.szValue ? option.szValue : "");
-        printf("  %-16s %s\n", szLeft, option.szHelp);
+        // The help starts in column 9; a longer option puts it on a line of its own.
+        if (strlen(szLeft) <= 4)
+            printf("   %-4s  %s\n", szLeft, option.szHelp);
+        else
+            printf("   %s\n         %s\n", szLeft, option.szHelp);
     }
+    printf("%s", szLine);
 }
 
 int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
@@ -161,10 +171,7 @@ int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
     }
     for (int i = 1; i < argc; i++)
     {
-        const SOption* pOption = nullptr;
-        for (const SOption& option : c_aOptions)
-            if (!pOption && OptionMatches(option, argv[i]))
-                pOption = &option;
+        const SOption* pOption = FindOption(argv[i]);
         int nTaken = pOption ? pOption->pfnApply(pLine, i + 1 < argc ? argv[i + 1] : nullptr) : -1;
         if (nTaken < 0)
         {

@@ -18,8 +18,11 @@
 namespace
 {
 
-// The usage's first line; the rest is the option table.
-const char* const USAGE = "Usage: zapnor [OPTION]...\n";
+// The usage's first lines; the option table goes on from there.
+const char* const USAGE = "---------------------------------------------------------\n"
+                          " Command-line options:\n"
+                          "   -f    Fullscreen mode\n"
+                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n";
 
 std::string Joined(const std::vector<const char*>& args)
 {
@@ -108,7 +111,7 @@ TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
             break;
         case USAGE_ONLY:
             EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
-            EXPECT_NE(out.find("  -h, --help "), std::string::npos) << out;
+            EXPECT_NE(out.find("\n   -h, --help\n"), std::string::npos) << out;
             break;
         case COMPLAINT:
         {
@@ -129,14 +132,19 @@ TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
     }
 }
 
-TEST(CommandLine, UsageListsEveryOptionOnItsOwnLine)
+TEST(CommandLine, UsageBoxesEveryOption)
 {
     SCommandLine line;
     std::string out;
     Parse({"--help"}, &line, &out);
-    for (const char* szRow : {"  -f ", "  -s N ", "  -record FILE ", "  -playdemo FILE ",
-                              "  -timedemo FILE ", "  -h, --help ", "  --version "})
+    for (const char* szRow :
+         {"   -record FILE\n         Record", "   -playdemo FILE\n         Play",
+          "   -timedemo FILE\n         Play", "   -h, --help\n         Print",
+          "   --version\n         Print"})
         EXPECT_NE(out.find(std::string("\n") + szRow), std::string::npos) << szRow << "\n" << out;
+    EXPECT_EQ(out.rfind("\n---------------------------------------------------------\n"),
+              out.size() - 59)
+        << "the box closes with the line of dashes";
 }
 
 TEST(CommandLine, DashSNamesTheScaleFactor)
