@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "game.h"
 #include "graph.h"
@@ -19,7 +20,6 @@
 #include "vxinput.h"
 
 static const int STRESS_THINGS = 500;
-static const int TYPE_HERO_START = 32;
 
 int BenchOpen()
 {
@@ -200,7 +200,7 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
             if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) &&
                 *pnSolid < 0)
                 *pnSolid = s * 256 + k;
-            if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
+            if (nType <= 0 || nType >= 256 || nType == BLOCK_HERO_START || abSeen[nType])
                 continue;
             CThing* pThing = g_ThingFactory.Allocate(nType);
             if (!pThing)

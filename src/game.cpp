@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "block.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -69,8 +70,6 @@ SGameRecorder* g_pGameRecorder = nullptr;
 static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
-static const int TYPE_TELEPORTER = 8;
-static const int TYPE_KEY = 25;
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
@@ -520,7 +519,7 @@ static void GiveMissingKeys()
     for (int i = 0; i < InvGetSize(); i++)
     {
         CThing* pItem = InvGetItem(i);
-        if (pItem->m_nType != TYPE_KEY)
+        if (pItem->m_nType != BLOCK_KEY)
             continue;
         int nDoor = static_cast<CDoorRelatedType*>(pItem)->m_nDoorID;
         if (nDoor >= 1 && nDoor <= 4)
@@ -531,7 +530,7 @@ static void GiveMissingKeys()
         if (abHave[n])
             continue;
         CKey* pKey = new CKey;
-        pKey->m_nType = TYPE_KEY;
+        pKey->m_nType = BLOCK_KEY;
         pKey->SetSprite(0, 116 + n);
         pKey->Initialize(0, 116 + n);
         if (!InvAdd(pKey))
@@ -546,7 +545,7 @@ static void StartTeleport(const CThing* pFrom)
     for (size_t j = 0; j < g_apThings.size(); j++)
     {
         const CThing* pOther = g_apThings[j];
-        if (pOther != pFrom && pOther->m_nType == TYPE_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        if (pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER && pOther->m_nID == pFrom->m_nID)
         {
             teleport_x = pOther->m_x;
             teleport_y = pOther->m_y;
@@ -1107,7 +1106,7 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         pThing->Initialize(set, index);
         AddThing(pThing);
     }
-    else if (nType == 32)
+    else if (nType == BLOCK_HERO_START)
     {
         relocate_hero(cx, cy);
         hero_dir = 1;

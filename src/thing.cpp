@@ -1,5 +1,6 @@
 #include "thing.h"
 
+#include "block.h"
 #include "graph.h"
 #include "hero.h"
 #include "mission.h"
@@ -205,32 +206,32 @@ struct SKindRow
 
 // Registration order decides which kind wins for a type and is the value of each UNIQUEID.
 const SKindRow c_aKinds[] = {
-    KIND_ROW(43, CSpikeBall, nullptr),
-    KIND_ROW(42, CTest, nullptr),
-    KIND_ROW(31, CExit, nullptr),
-    KIND_ROW(14, CLetter, CLetterPerLevelInit),
-    KIND_ROW(15, CBox, nullptr),
-    KIND_ROW(8, CTeleporter, nullptr),
-    KIND_ROW(26, CDoor, nullptr),
-    KIND_ROW(25, CKey, nullptr),
-    KIND_ROW(27, CDoorActivator, nullptr),
-    KIND_ROW(41, CSoftBlock, nullptr),
-    KIND_ROW(40, CCamera, CCameraPerLevelInit),
-    KIND_ROW(39, CBanana, nullptr),
-    KIND_ROW(20, CCoke, nullptr),
-    KIND_ROW(38, CCrawler, nullptr),
-    KIND_ROW(37, CSpike, nullptr),
-    KIND_ROW(36, CBalloon, nullptr),
-    KIND_ROW(35, CAcme, nullptr),
-    KIND_ROW(17, CPickup, nullptr),
-    KIND_ROW(19, CBoots, nullptr),
-    KIND_ROW(44, CRobot, nullptr),
-    KIND_ROW(7, CLift, nullptr),
-    KIND_ROW(13, CConveyor, nullptr),
-    KIND_ROW(24, CFlameThrow, nullptr),
-    KIND_ROW(23, CDynamite, nullptr),
-    KIND_ROW(28, CFan, nullptr),
-    KIND_ROW(11, CFirepower, nullptr),
+    KIND_ROW(BLOCK_SPIKE_BALL, CSpikeBall, nullptr),
+    KIND_ROW(BLOCK_TEST_BLOCK, CTest, nullptr),
+    KIND_ROW(BLOCK_EXIT, CExit, nullptr),
+    KIND_ROW(BLOCK_LETTER, CLetter, CLetterPerLevelInit),
+    KIND_ROW(BLOCK_BOX, CBox, nullptr),
+    KIND_ROW(BLOCK_TELEPORTER, CTeleporter, nullptr),
+    KIND_ROW(BLOCK_DOOR, CDoor, nullptr),
+    KIND_ROW(BLOCK_KEY, CKey, nullptr),
+    KIND_ROW(BLOCK_DOOR_ACTIVATOR, CDoorActivator, nullptr),
+    KIND_ROW(BLOCK_SOFT_BLOCK, CSoftBlock, nullptr),
+    KIND_ROW(BLOCK_CAMERA, CCamera, CCameraPerLevelInit),
+    KIND_ROW(BLOCK_BANANA, CBanana, nullptr),
+    KIND_ROW(BLOCK_COKE, CCoke, nullptr),
+    KIND_ROW(BLOCK_CRAWLER_MONSTER, CCrawler, nullptr),
+    KIND_ROW(BLOCK_SPIKE, CSpike, nullptr),
+    KIND_ROW(BLOCK_BALLOON, CBalloon, nullptr),
+    KIND_ROW(BLOCK_ACME, CAcme, nullptr),
+    KIND_ROW(BLOCK_PICKUP, CPickup, nullptr),
+    KIND_ROW(BLOCK_POWER_BOOTS, CBoots, nullptr),
+    KIND_ROW(BLOCK_ROBOT, CRobot, nullptr),
+    KIND_ROW(BLOCK_LIFT, CLift, nullptr),
+    KIND_ROW(BLOCK_CONVEYOR, CConveyor, nullptr),
+    KIND_ROW(BLOCK_FLAME_THROW, CFlameThrow, nullptr),
+    KIND_ROW(BLOCK_DYNAMITE, CDynamite, nullptr),
+    KIND_ROW(BLOCK_FAN, CFan, nullptr),
+    KIND_ROW(BLOCK_FIREPOWER, CFirepower, nullptr),
 };
 
 #undef KIND_ROW

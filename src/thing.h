@@ -1,7 +1,6 @@
+#pragma once
 // Things: every interactive object of a level, the factory that makes them from block types,
 // and the short-lived effects (explosions, floating scores).
-#ifndef ZAPNOR_THING_H
-#define ZAPNOR_THING_H
 
 #include <vector>
 
@@ -517,5 +516,3 @@ THING_KIND_DECLARE(CConveyor);
 THING_KIND_DECLARE(CFan);
 THING_KIND_DECLARE(CSoftBlock);
 THING_KIND_DECLARE(CTest);
-
-#endif

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "block.h"
 #include "game.h"
 #include "inventory.h"
 #include "paths.h"
@@ -16,9 +17,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 
 namespace
 {
-
-const int TYPE_KEY = 25;
-const int TYPE_DOOR = 26;
 
 void DrawOwnSprite(const CThing* pThing, int frame)
 {
@@ -105,7 +103,7 @@ int CDoorActivator::Action()
     {
         CThing* pItem = InvGetItem(i);
         CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
-        if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
+        if (pItem->m_nType == BLOCK_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
         {
             pKey = pRelated;
             break;
@@ -123,7 +121,7 @@ int CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;

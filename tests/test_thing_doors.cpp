@@ -50,7 +50,7 @@ void Use()
 
 CKey* NewKey(int sprite)
 {
-    CThing* key = g_ThingFactory.Allocate(25);
+    CThing* key = g_ThingFactory.Allocate(BLOCK_KEY);
     key->SetSprite(0, sprite);
     key->Initialize(0, sprite);
     return static_cast<CKey*>(key);
@@ -62,21 +62,21 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, KEY3, 25);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, KEY3, BLOCK_KEY);
         HarnessExtra(0, KEY3, 0, 3);
-        HarnessSprite(0, KEY2, 25);
+        HarnessSprite(0, KEY2, BLOCK_KEY);
         HarnessExtra(0, KEY2, 0, 2);
-        HarnessSprite(0, ACTIVATOR, 27);
+        HarnessSprite(0, ACTIVATOR, BLOCK_DOOR_ACTIVATOR);
         HarnessExtra(0, ACTIVATOR, 0, 3);
-        HarnessSprite(0, DOOR, 26);
+        HarnessSprite(0, DOOR, BLOCK_DOOR);
         HarnessExtra(0, DOOR, 0, 3);
-        HarnessSprite(0, TELEPORTER, 8);
+        HarnessSprite(0, TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, TELEPORTER, 0, 7);
-        HarnessSprite(0, OTHER_TELEPORTER, 8);
+        HarnessSprite(0, OTHER_TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, OTHER_TELEPORTER, 0, 8);
-        HarnessSprite(0, EXIT, 31);
+        HarnessSprite(0, EXIT, BLOCK_EXIT);
     }
 
     void TearDown() override { HarnessEndGame(); }

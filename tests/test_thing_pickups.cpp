@@ -62,8 +62,8 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -91,9 +91,9 @@ TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
     {
         SCOPED_TRACE(c.points);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 17);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_PICKUP);
         HarnessExtra(0, THING, 0, c.extra0);
         HarnessExtra(0, THING, 1, c.extra1);
         HarnessExtra(0, THING, 2, c.extra2);
@@ -124,8 +124,8 @@ TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
 
 TEST_F(Pickups, AnimatedPickupStepsThroughFourFrames)
 {
-    HarnessSprite(0, THING, 17, SPRITE_ANIMATED);
-    HarnessSprite(0, THING + 4, 17);
+    HarnessSprite(0, THING, BLOCK_PICKUP, SPRITE_ANIMATED);
+    HarnessSprite(0, THING + 4, BLOCK_PICKUP);
     Play({"S a   e", "#######"});
 
     int previous = DrawnIndex(0, 12, 10) - THING;
@@ -141,7 +141,7 @@ TEST_F(Pickups, AnimatedPickupStepsThroughFourFrames)
 
 TEST_F(Pickups, InventoryPickupWaitsForRoom)
 {
-    HarnessSprite(0, THING, 17, SPRITE_INVENTORY);
+    HarnessSprite(0, THING, BLOCK_PICKUP, SPRITE_INVENTORY);
     HarnessExtra(0, THING, 2, 5);
     Play({"a", "S", "#"});
     for (int i = 0; i < 10; i++)
@@ -180,9 +180,9 @@ TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 19, c.flags);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_POWER_BOOTS, c.flags);
         Play({"a", "S", "#"});
         ASSERT_EQ(&jumpNormal, pJumpInfo);
 
@@ -200,7 +200,7 @@ TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
 
 TEST_F(Pickups, ShotCanFliesUpUntilItMeetsTheCeiling)
 {
-    HarnessSprite(0, THING, 20);
+    HarnessSprite(0, THING, BLOCK_COKE);
     Play({"   #", "", "", "", "S  a", "####"});
     std::vector<CCoke*> cans = Things<CCoke>();
     ASSERT_EQ(1u, cans.size());
@@ -233,7 +233,7 @@ TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
 {
     // The hero straddles columns 10 and 11 over a gap in column 10; the can rises up the gap
     // from four rows below the hero's feet.
-    HarnessSprite(0, THING, 20);
+    HarnessSprite(0, THING, BLOCK_COKE);
     Play({" S", " #", "", "", "a", "#"});
     key_left = 1;
     GameHeartBeat(); // turn
@@ -254,7 +254,7 @@ TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
 
 TEST_F(Pickups, BananaRipensOnceAndThenLetsBulletsThrough)
 {
-    HarnessSprite(0, THING, 39);
+    HarnessSprite(0, THING, BLOCK_BANANA);
     Play({"S  a", "####"});
     CBanana* banana = Things<CBanana>()[0];
 
@@ -303,11 +303,11 @@ TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
         for (int i = 0; i < 6; i++)
         {
-            HarnessSprite(0, THING + i, 14);
+            HarnessSprite(0, THING + i, BLOCK_LETTER);
             HarnessExtra(0, THING + i, 11, c.orders[i]);
         }
         Play({"S abcdef", "#########"});
@@ -325,7 +325,7 @@ TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
 
 TEST_F(Pickups, ShootingTheLastCameraPaysAtTheHero)
 {
-    HarnessSprite(0, THING, 40);
+    HarnessSprite(0, THING, BLOCK_CAMERA);
     Play({"S a a a", "#######"});
     ASSERT_EQ(3, CCamera::c_nNumCameras);
 
@@ -341,7 +341,7 @@ TEST_F(Pickups, ShootingTheLastCameraPaysAtTheHero)
 
 TEST_F(Pickups, CameraLooksTowardsTheHero)
 {
-    HarnessSprite(0, THING + 1, 40);
+    HarnessSprite(0, THING + 1, BLOCK_CAMERA);
     Play({"b  Sb   b", "#########"});
     HarnessFrame();
     EXPECT_EQ(THING + 2, DrawnIndex(0, 10, 10)) << "hero to the right";
@@ -361,12 +361,12 @@ TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 15);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_BOX);
         HarnessExtra(0, THING, 10, c.set);
         HarnessExtra(0, THING, 11, c.index);
-        HarnessSprite(0, THING + 1, 17);
+        HarnessSprite(0, THING + 1, BLOCK_PICKUP);
         Play({"S  a", "####"});
         ASSERT_EQ(1u, Things<CBox>().size());
 
@@ -394,7 +394,7 @@ TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
 
 TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
 {
-    HarnessSprite(0, THING, 36);
+    HarnessSprite(0, THING, BLOCK_BALLOON);
     // The balloon's string is in row 15 and its nearest ceiling in row 10.
     Play({"     #", "", "", "", "", "S    a", "######"});
     CBalloon* balloon = Things<CBalloon>()[0];
@@ -421,7 +421,7 @@ TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
 
 TEST_F(Pickups, FirepowerAddsABulletAndNothingElse)
 {
-    HarnessSprite(0, THING, 11);
+    HarnessSprite(0, THING, BLOCK_FIREPOWER);
     HarnessExtra(0, THING, 2, 5); // extras mean nothing to it
     Play({"a", "S", "#"});
     HarnessFrame();
@@ -433,7 +433,7 @@ TEST_F(Pickups, FirepowerAddsABulletAndNothingElse)
 
 TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
 {
-    HarnessSprite(0, THING, 17);
+    HarnessSprite(0, THING, BLOCK_PICKUP);
     HarnessExtra(0, THING, 0, -10);
     HarnessExtra(0, THING, 1, 25);
     Play({"a", "S", "#"});

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "hero.h"
 #include "thing.h"
@@ -112,7 +113,7 @@ void AimAtExit()
 {
     for (const CThing* pThing : g_apThings)
     {
-        if (pThing->m_nType == 31)
+        if (pThing->m_nType == BLOCK_EXIT)
         {
             s_Goal.nX = pThing->m_x;
             s_Goal.nY = pThing->m_y;
