@@ -1,6 +1,5 @@
+#pragma once
 // The desktop icons: the application icon in the sizes of the hicolor theme, as PNG with alpha.
-#ifndef ZAPNOR_MKDATA_ICONS_H
-#define ZAPNOR_MKDATA_ICONS_H
 
 #include <string>
 
@@ -23,5 +22,3 @@ int SavePNG(const SCanvas& canvas, const std::string& path);
 // iconsDir/NxN/apps/zapnor.png for every size, the hicolor theme's layout.
 int CompileIcons(const std::string& assetsDir, const std::string& iconsDir,
                  const CSpriteCatalog& catalog);
-
-#endif
