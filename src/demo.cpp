@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "graph.h"
 #include "hero.h"
@@ -13,13 +14,19 @@
 #include "level.h"
 #include "main.h"
 #include "mission.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
 #include "vxstring.h"
 #include "vxtime.h"
 
-static const char* const MISSION_LIST = "data/missions.txt";
+// The mission list of the data folder, whose lines demos name their missions by.
+static std::string MissionList()
+{
+    return PathData("missions.txt");
+}
+
 static const int LINE_SIZE = 1024;
 static const int DEMO_SHOWN_PER_SECOND = 60; // a timed demo's frames sent to the display
 
@@ -41,7 +48,7 @@ SDemoCheck DemoCurrentCheck()
 // The n-th mission line of the list, read the way LoadMissions reads it.
 static bool MissionListLine(int nIndex, char* szLine, int nSize)
 {
-    FILE* pFile = fopen(MISSION_LIST, "r");
+    FILE* pFile = fopen(MissionList().c_str(), "r");
     if (!pFile)
         return false;
     int n = 0;
@@ -116,7 +123,7 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
     if (nMission < 0)
     {
         snprintf(szError, nErrorSize, "mission %s is not in %s",
-                 demo.m_szMission ? demo.m_szMission : "(none)", MISSION_LIST);
+                 demo.m_szMission ? demo.m_szMission : "(none)", MissionList().c_str());
         return false;
     }
     CMission* pMission = g_apMissions[nMission];
@@ -279,7 +286,8 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
     }
     if (MurgStartEngine() != 0)
     {
-        snprintf(szError, nErrorSize, "cannot start the game on the missions of %s", MISSION_LIST);
+        snprintf(szError, nErrorSize, "cannot start the game on the missions of %s",
+                 MissionList().c_str());
         MurgStopEngine();
         return false;
     }
@@ -330,7 +338,7 @@ static void RecordBegin()
     if (!DemoMissionName(nMission, szName, sizeof(szName)))
     {
         printf("Demo: the current mission is not in %s; this game is not recorded.\n",
-               MISSION_LIST);
+               MissionList().c_str());
         delete s_pRecording;
         s_pRecording = nullptr;
         return;
@@ -383,29 +391,6 @@ void DemoRecordStop()
 }
 
 // ---- Command line -----------------------------------------------------------------------------
-
-bool DemoOptionTakesFile(const char* szArg)
-{
-    return szArg && (strcmp(szArg, "-record") == 0 || strcmp(szArg, "-playdemo") == 0 ||
-                     strcmp(szArg, "-timedemo") == 0);
-}
-
-void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
-{
-    *pOptions = SDemoOptions();
-    for (int i = 1; i + 1 < argc; i++)
-    {
-        if (!DemoOptionTakesFile(argv[i]))
-            continue;
-        const char* szFile = argv[++i];
-        if (strcmp(argv[i - 1], "-record") == 0)
-            pOptions->szRecord = szFile;
-        else if (strcmp(argv[i - 1], "-playdemo") == 0)
-            pOptions->szPlay = szFile;
-        else
-            pOptions->szTime = szFile;
-    }
-}
 
 int DemoRunFromCommandLine(const SDemoOptions& options)
 {

@@ -166,7 +166,7 @@ void GameInitialSetup()
     if (!pSkinGame)
     {
         pSkinGame = new vxImage;
-        pSkinGame->Load(FILE_GAMESKIN);
+        pSkinGame->Load(PathData(FILE_GAMESKIN).c_str());
     }
 }
 
@@ -217,7 +217,8 @@ void GameLevelSetup()
 
     delete pBackground;
     pBackground = new vxImage;
-    if (pBackground->Load(pLevel->GetBackground()) != 0)
+    const char* szBackground = pLevel->GetBackground();
+    if (pBackground->Load(szBackground ? PathResolveData(szBackground).c_str() : nullptr) != 0)
     {
         delete pBackground;
         pBackground = nullptr;

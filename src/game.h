@@ -45,7 +45,7 @@ extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, olde
 
 extern int g_iSounds[4];
 extern const char* g_szSoundFiles[4];
-#define FILE_GAMESKIN "data/gameskin.tga"
+#define FILE_GAMESKIN "gameskin.tga" // in the data folder
 
 extern CMenu gameMenu;
 extern SMenuItem gameMenuItems[];

@@ -478,37 +478,4 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
     EXPECT_GT(live.m_nX, 3) << "the hero walked";
 }
 
-TEST(DemoCommandLine, OptionsTakeTheirFileAndNeverSelectFullScreen)
-{
-    std::vector<std::string> args = {"zapnor", "-record",   "-fun.dem", "-playdemo",
-                                     "p.dem",  "-timedemo", "t.dem",    "-x"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    int argc = (int)args.size();
-
-    SDemoOptions options;
-    DemoParseOptions(argc, argv.data(), &options);
-    EXPECT_STREQ(options.szRecord, "-fun.dem");
-    EXPECT_STREQ(options.szPlay, "p.dem");
-    EXPECT_STREQ(options.szTime, "t.dem");
-    EXPECT_FALSE(MurgParseCommandLine(argc, argv.data())) << "a demo file named -f... is no option";
-
-    args = {"zapnor", "-timedemo", "-f", "-f"};
-    argv.clear();
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    EXPECT_TRUE(MurgParseCommandLine((int)args.size(), argv.data()));
-    DemoParseOptions((int)args.size(), argv.data(), &options);
-    EXPECT_STREQ(options.szTime, "-f");
-
-    args = {"zapnor", "-record"};
-    argv.clear();
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    DemoParseOptions((int)args.size(), argv.data(), &options);
-    EXPECT_EQ(options.szRecord, nullptr) << "an option without its file is ignored";
-}
-
 } // namespace

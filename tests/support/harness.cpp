@@ -14,6 +14,7 @@
 #include "inventory.h"
 #include "level.h"
 #include "mission.h"
+#include "paths.h"
 #include "pixels.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -249,7 +250,7 @@ bool HarnessShippedMissions()
     g_pFont8x8->Load("data/font.tga");
     delete pSkinGame;
     pSkinGame = new vxImage;
-    pSkinGame->Load(FILE_GAMESKIN);
+    pSkinGame->Load(PathData(FILE_GAMESKIN).c_str());
     return true;
 }
 

@@ -1,4 +1,5 @@
-// demotool: the headless demo runner on the command line, run from the folder that holds data/.
+// demotool: the headless demo runner on the command line. It finds the game data as the game
+// does: $ZAPNOR_DATA_DIR, then data/ of the current folder, then the install location.
 //
 //   demotool run [--exit] [--draw] FILE...
 //                                   replays each demo; fails on a refused file, a desync, and with
@@ -19,6 +20,7 @@
 #include "demo.h"
 #include "hero.h"
 #include "inventory.h"
+#include "paths.h"
 #include "route.h"
 
 static int Usage()
@@ -140,6 +142,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
+    if (!PathsInit(argv[0]))
+        return 1;
     g_bDrawFrames = false;
     if (strcmp(argv[1], "run") == 0)
         return Run(argc, argv);
