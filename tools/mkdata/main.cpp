@@ -5,7 +5,9 @@
 
 #include "catalog.h"
 #include "levels.h"
+#include "music.h"
 #include "pictures.h"
+#include "sounds.h"
 
 int main(int argc, char** argv)
 {
@@ -21,5 +23,7 @@ int main(int argc, char** argv)
         return 1;
     if (CompilePictures(assets, data, catalog))
         return 1;
-    return CompileLevels(assets, data, catalog);
+    if (CompileLevels(assets, data, catalog))
+        return 1;
+    return CompileSounds(assets, data) || CompileMusic(assets, data) ? 1 : 0;
 }
