@@ -629,7 +629,7 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
         s_bOwnScreen = true;
         g_pFont8x8 = new vxImage;
         g_pFont8x8->Load("data/font.tga");
-        vxSoundInit();
+        // No sound: the runner plays as fast as it can. A caller that opened the mixer keeps it.
         vxiInit(pVisMain, 14);
     }
     if (g_apMissions.empty())

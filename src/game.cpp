@@ -299,6 +299,9 @@ void GameLatchKeys()
         update_health(-1);
     }
 
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
+
     if (vxiKeyPressed(VXKEY_D))
     {
         s_nDToggles++;
@@ -468,8 +471,21 @@ static void RunFrameLoop()
     } while (g_bGameRunning);
 }
 
+// The n-th mission of the list plays data/music/mission<n>.ogg.
+static void PlayMissionTune()
+{
+    int nMission = 0;
+    for (size_t i = 0; i < g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = (int)i + 1;
+    char szTune[64];
+    snprintf(szTune, sizeof(szTune), "data/music/mission%d.ogg", nMission);
+    vxSoundMusic(szTune);
+}
+
 void GameBegin(int nLevel)
 {
+    PlayMissionTune();
     GameSetup();
     GameDrawSkin();
     GraphFlip();

@@ -62,6 +62,8 @@ bool MurgParseCommandLine(int argc, char** argv)
         printf(" Command-line options:\n");
         printf("   -f    Fullscreen mode\n");
         printf("   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n");
+        printf("   -nosound, -nomusic        No sound at all, or no music\n");
+        printf("   -sfxvol N, -musicvol N    Volume of effects, of music: 0 to 128\n");
         printf("---------------------------------------------------------\n");
         return false;
     }
@@ -69,9 +71,12 @@ bool MurgParseCommandLine(int argc, char** argv)
     bool bFullScreen = false;
     for (int i = 1; i < argc; i++)
     {
+        int nTaken = vxSoundOption(argv[i], i + 1 < argc ? argv[i + 1] : nullptr);
         // A demo file name is no option, even one starting with "-f".
         if (DemoOptionTakesFile(argv[i]))
             i++;
+        else if (nTaken >= 0)
+            i += nTaken;
         else if (strncmp(argv[i], "-f", 2) == 0)
             bFullScreen = true;
         else if (strcmp(argv[i], "-s") == 0)
@@ -85,6 +90,9 @@ int MurgMain(int argc, char** argv)
     bool bFullScreen = MurgParseCommandLine(argc, argv);
     SDemoOptions demo;
     DemoParseOptions(argc, argv, &demo);
+    // Played as fast as it goes, a demo would only make noise.
+    if (demo.szTime)
+        vxSoundSetOptions(false, false);
     if (MurgStartup(bFullScreen) != 0)
         return -1;
     int nStatus = 0;
@@ -169,6 +177,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
+        vxSoundMusic("data/music/title.ogg");
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);

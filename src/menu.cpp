@@ -36,6 +36,8 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
 {
     vxTimeDelay(10);
     vxiPoll();
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
 
     bool bUp = g_iKeys[VXKEY_UP] != 0;
     if (bUp && !bkeyup)

@@ -1,13 +1,38 @@
 #pragma once
 
-// The game is silent: this interface loads and plays nothing.
+// The sound layer over SDL_mixer: effects loaded from WAV files and played on free channels, and
+// one looping tune at a time. Without an audio device, with a driver that fails, or with sound
+// switched off on the command line it loads and plays nothing, and the game runs silent.
 
 extern bool bSoundEnabled;
 
+// Taken by the next vxSoundInit. Without effects the layer is the silent one: no mixer is opened
+// and every load returns -1. Without music the tunes stay silent while the effects play.
+void vxSoundSetOptions(bool bEffects, bool bMusic);
+// 0 (silent) to 128 (full), effects and music apart; values outside are clamped. Any time.
+void vxSoundSetVolume(int nEffects, int nMusic);
+// The command line's sound options: "-nosound", "-nomusic", "-sfxvol N" and "-musicvol N"
+// (0 to 128). Returns how many arguments after szOption it took (0 or 1), or -1 when szOption
+// is no sound option. A bad volume is said and leaves the volume as it was.
+int vxSoundOption(const char* szOption, const char* szValue);
+
+// Opens the mixer unless effects are off; a failure prints one line. Always returns 0.
 int vxSoundInit();
 void vxSoundDone();
+// The same file gives the same handle; -1 when the mixer is closed or the file cannot be read
+// (said once per file).
 int vxSoundLoad(const char* szFile);
+// Plays the sound on a free channel; a handle of -1 plays nothing. A sound asked for again in the
+// first half of its own last play is not started once more. Returns true.
 bool vxSoundPlay(unsigned int nHandle);
+// Disabled, nothing sounds (the M key); enabling again restarts the current tune.
 bool vxSoundEnabled();
 void vxSoundEnable();
 void vxSoundDisable();
+// The M key: disables when enabled, enables when disabled.
+void vxSoundToggle();
+// Loops the tune in szFile, fading over from the one before (which may hold the caller for the
+// fade-out, a few tenths of a second). The tune already playing plays on; null ends the music.
+void vxSoundMusic(const char* szFile);
+// True when the mixer is open and sound can be heard.
+bool vxSoundIsOpen();
