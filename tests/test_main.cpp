@@ -13,6 +13,7 @@
 #include "main.h"
 #include "mission.h"
 #include "paths.h"
+#include "vxsound.h"
 
 namespace
 {
@@ -21,6 +22,8 @@ const char* const USAGE = "-----------------------------------------------------
                           " Command-line options:\n"
                           "   -f    Fullscreen mode\n"
                           "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
+                          "   -nosound, -nomusic        No sound at all, or no music\n"
+                          "   -sfxvol N, -musicvol N    Volume of effects, of music: 0 to 128\n"
                           "---------------------------------------------------------\n";
 
 std::string Joined(const std::vector<const char*>& args)
@@ -152,7 +155,8 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     EXPECT_EQ(mainMenu.m_clrBack.r, 10);
     EXPECT_EQ(mainMenu.m_clrBack.g, 40);
     EXPECT_EQ(mainMenu.m_clrBack.b, 150);
-    EXPECT_EQ(mainMenu.m_nSound, -1);
+    EXPECT_GE(mainMenu.m_nSound, 0) << "the dummy driver opens the mixer";
+    EXPECT_EQ(mainMenu.m_nSound, vxSoundLoad("data/sounds/cardflip.wav"));
     ASSERT_NE(pImgMain, nullptr);
     EXPECT_EQ(pImgMain->m_nWidth, 320);
     EXPECT_EQ(pImgMain->m_nHeight, 200);
