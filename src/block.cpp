@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "paths.h"
 #include "vximage.h"
 #include "vxstring.h"
 
@@ -96,7 +97,7 @@ int CSpriteData::LoadSpriteImage()
     if (!m_szImageFile)
         return -1;
     char path[PATH_SIZE];
-    int n = snprintf(path, sizeof path, "%s%s", "data/", m_szImageFile);
+    int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), m_szImageFile);
     if (n < 0 || n >= PATH_SIZE)
         return -1;
     return m_pImage->Load(path);
@@ -110,7 +111,7 @@ int CSpriteData::LoadData(const char* fileName)
     if (!file)
     {
         char path[PATH_SIZE];
-        int n = snprintf(path, sizeof path, "%s%s", "data/", fileName);
+        int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
         if (n >= 0 && n < PATH_SIZE)
             file = fopen(path, "r");
     }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "graph.h"
+#include "paths.h"
 #include "vximage.h"
 
 vxImage* pImageCredits = nullptr;
@@ -31,7 +32,7 @@ int credits_init()
     creditsMenu.m_clrBack = vxColor(0, 0, 0, 255);
 
     // A missing picture leaves it empty: the OK box then stands over the title screen.
-    pImageCredits->LoadTGA("data/credits.tga");
+    pImageCredits->LoadTGA(PathData("credits.tga").c_str());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "level.h"
 #include "menu.h"
 #include "mission.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -21,7 +22,7 @@ int g_nFirepower = 1;
 int g_iLives = 3;
 int ilevel = 0;
 bool g_bGameRunning = false;
-int g_nLevelGeneration = 0;
+bool g_bDrawFrames = true;
 
 std::vector<CThing*> g_apThings;
 std::vector<CBullet*> g_apBullets;
@@ -43,10 +44,10 @@ std::vector<float> afTimeTaken;
 
 int g_iSounds[4];
 const char* g_szSoundFiles[4] = {
-    "data/sounds/pickup.wav",
-    "data/sounds/laser.wav",
-    "data/sounds/bark.wav",
-    "data/sounds/wooeep.wav",
+    "sounds/pickup.wav",
+    "sounds/laser.wav",
+    "sounds/bark.wav",
+    "sounds/wooeep.wav",
 };
 
 CMenu gameMenu;
@@ -157,7 +158,7 @@ void GameInitialSetup()
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
-        g_iSounds[i] = vxSoundLoad(g_szSoundFiles[i]);
+        g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
 
     if (!pSkinGame)
     {
@@ -186,8 +187,6 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
-    g_nLevelGeneration++;
-
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -227,16 +226,25 @@ void GameLevelSetup()
     parse_level();
 }
 
+// Inside the frame update a level change only waits here: its set-up destroys every thing, the
+// one whose operation asked for it included, while that operation still runs. The steps end at
+// their next check point, and the set-up runs when the frame update returns.
+static bool s_bInFrameUpdate = false;
+static bool s_bSetupPending = false;
+static bool s_bHealthAfterSetup = false; // a death: the bar shows the new level's health
+
 void SetLevel(int n)
 {
     ilevel = n;
     if (g_bInputFromDemo)
         g_iKeys[VXKEY_L] = 0;
     vxiWaitForKeyUp(VXKEY_L);
-    if (g_pCurMission && n < g_pCurMission->NumLevels())
-        GameLevelSetup();
-    else
+    if (!g_pCurMission || n >= g_pCurMission->NumLevels())
         g_bGameRunning = false;
+    else if (s_bInFrameUpdate)
+        s_bSetupPending = true;
+    else
+        GameLevelSetup();
 }
 
 int GetCurrentLevel()
@@ -441,9 +449,12 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     char szRate[64];
     GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
-    if (pSkinGame)
-        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    if (g_bDrawFrames)
+    {
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    }
 
     float fBefore = vxTimeGetTime();
     GameHeartBeat();
@@ -471,7 +482,7 @@ static void RunFrameLoop()
     } while (g_bGameRunning);
 }
 
-// The n-th mission of the list plays data/music/mission<n>.ogg.
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder.
 static void PlayMissionTune()
 {
     int nMission = 0;
@@ -479,8 +490,8 @@ static void PlayMissionTune()
         if (g_apMissions[i] == g_pCurMission)
             nMission = (int)i + 1;
     char szTune[64];
-    snprintf(szTune, sizeof(szTune), "data/music/mission%d.ogg", nMission);
-    vxSoundMusic(szTune);
+    snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
+    vxSoundMusic(PathData(szTune).c_str());
 }
 
 void GameBegin(int nLevel)
@@ -575,9 +586,8 @@ static bool UseKey()
         CThing* pThing = g_apThings[i];
         if (!HeroInsideAction(pThing))
             continue;
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Action();
-        if (nResult == 1 || nGeneration != g_nLevelGeneration)
+        if (nResult == 1 || s_bSetupPending)
             return false;
         if (nResult == 2)
             StartTeleport(pThing);
@@ -657,9 +667,8 @@ static bool BulletStep()
             i++;
             continue;
         }
-        int nGeneration = g_nLevelGeneration;
         int nResult = pHit->OnHeroShot();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         GameThingResult(pHit, nResult);
         RemoveBulletAt(i);
@@ -692,9 +701,8 @@ static bool BulletStep()
         pBullet->bFlying = true;
 
         int bx = BulletBoxX(pBullet);
-        int nGeneration = g_nLevelGeneration;
         bool bHit = CheckCollision(bx, pBullet->py, bx + 7, pBullet->py + 7, true);
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (bHit)
         {
@@ -715,11 +723,10 @@ static bool TouchStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
         {
             int nResult = pThing->HeroOverlaps();
-            if (nGeneration != g_nLevelGeneration)
+            if (s_bSetupPending)
                 return false;
             if (GameThingResult(pThing, nResult))
             {
@@ -733,7 +740,7 @@ static bool TouchStep()
             pThing->HeroEnter();
         else if (!bInside && pThing->m_bHeroInside)
             pThing->HeroLeave();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         i = NextThingIndex(i, pThing);
     }
@@ -757,9 +764,8 @@ static bool TickStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Tick();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (nResult == -1)
             GameThingResult(pThing, nResult);
@@ -768,7 +774,8 @@ static bool TickStep()
     return true;
 }
 
-void GameHeartBeat()
+// GameHeartBeat's steps; false when a step ended the frame early.
+static bool FrameSteps()
 {
     if (iTeleportCountdown != 0)
     {
@@ -796,20 +803,33 @@ void GameHeartBeat()
         }
     }
 
-    if (!HeroStep())
-        return;
-    if (!BulletStep())
-        return;
-    if (!TouchStep())
-        return;
+    if (!HeroStep() || !BulletStep() || !TouchStep())
+        return false;
     FallStep();
     if (!TickStep())
-        return;
+        return false;
 
     GameDrawView();
     if (nHurtCounter > 0)
         nHurtCounter--;
-    GraphFlip();
+    if (g_bDrawFrames)
+        GraphFlip();
+    return true;
+}
+
+void GameHeartBeat()
+{
+    s_bInFrameUpdate = true;
+    FrameSteps();
+    s_bInFrameUpdate = false;
+    if (s_bSetupPending)
+    {
+        s_bSetupPending = false;
+        GameLevelSetup();
+        if (s_bHealthAfterSetup)
+            update_health(0);
+    }
+    s_bHealthAfterSetup = false;
 }
 
 // ---- View -------------------------------------------------------------------------------------
@@ -963,6 +983,15 @@ static void DrawDebugOverlay()
 
 void GameDrawView()
 {
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+            pThing->Viewed();
+    }
+    if (!g_bDrawFrames)
+        return;
+
     if (pBackground)
         vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
     else
@@ -1011,7 +1040,10 @@ void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
     if (health <= 0)
+    {
         Die();
+        s_bHealthAfterSetup = s_bSetupPending;
+    }
     if (delta < 0 && hero_mode == 1)
     {
         jump_pos = 0;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
+#include "paths.h"
 #include "vxtime.h"
 
 vxVisual* pVisMain = nullptr;
@@ -93,6 +95,17 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+// The buffers and the font, once the screen is open.
+static bool OpenFrame(int nWidth, int nHeight)
+{
+    if (!GraphOpenBuffers(nWidth, nHeight))
+        return false;
+    // Without the font file text stays invisible; the game still runs.
+    g_pFont8x8 = new vxImage;
+    g_pFont8x8->Load(PathData("font.tga").c_str());
+    return true;
+}
+
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
     if (vxgInit() != 0)
@@ -101,7 +114,7 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
         return false;
     }
     SDL_WM_SetCaption("Murg Zapnor", nullptr);
-    SDL_RWops* pIconFile = SDL_RWFromFile("data/icon.bmp", "rb");
+    SDL_RWops* pIconFile = SDL_RWFromFile(PathData("icon.bmp").c_str(), "rb");
     if (pIconFile)
     {
         s_pIcon = SDL_LoadBMP_RW(pIconFile, 1);
@@ -123,12 +136,17 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
         return false;
     }
     vxgSetFrameScale(pVisMain, mode.m_nScale);
-    if (!GraphOpenBuffers(nWidth, nHeight))
+    return OpenFrame(nWidth, nHeight);
+}
+
+bool GraphInitHeadless(int nWidth, int nHeight)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (vxgInit() != 0)
         return false;
-    // Without the font file text stays invisible; the game still runs.
-    g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load("data/font.tga");
-    return true;
+    // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
+    pVisMain = vxgOpenVisual(nullptr, nWidth, nHeight, 32, false);
+    return pVisMain && OpenFrame(nWidth, nHeight);
 }
 
 bool GraphOpenBuffers(int nWidth, int nHeight)

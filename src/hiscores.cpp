@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "graph.h"
+#include "paths.h"
 #include "vximage.h"
 
 std::vector<SScore> g_aScores;
@@ -162,7 +163,7 @@ void ShowHighScores()
     if (!pImgHighScores)
     {
         pImgHighScores = new vxImage();
-        pImgHighScores->Load("data/hiscores.tga");
+        pImgHighScores->Load(PathData("hiscores.tga").c_str());
     }
     vxgDrawImage(pVisBack, pImgHighScores, 0, 0, pImgHighScores->m_nWidth,
                  pImgHighScores->m_nHeight);

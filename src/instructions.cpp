@@ -1,6 +1,7 @@
 #include "instructions.h"
 
 #include "graph.h"
+#include "paths.h"
 #include "vximage.h"
 
 vxImage* pImgInstructions = nullptr;
@@ -27,7 +28,7 @@ void ShowInstructions()
     if (!pImgInstructions)
     {
         pImgInstructions = new vxImage();
-        pImgInstructions->LoadTGA("data/instructions.tga");
+        pImgInstructions->LoadTGA(PathData("instructions.tga").c_str());
     }
 
     vxgDrawImage(pVisBack, pImgInstructions, 0, 0, pImgInstructions->m_nWidth,

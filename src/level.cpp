@@ -1,5 +1,7 @@
 #include "level.h"
 
+#include "paths.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -9,10 +11,10 @@ std::vector<unsigned char*> apLevels;
 
 static const int PATH_SIZE = 1024;
 
-// "data/" + fileName into path; false when it does not fit.
+// The data folder + fileName into path; false when it does not fit.
 static bool BuildDataPath(char* path, const char* fileName)
 {
-    int n = snprintf(path, PATH_SIZE, "%s%s", "data/", fileName);
+    int n = snprintf(path, PATH_SIZE, "%s/%s", PathDataDir(), fileName);
     return n >= 0 && n < PATH_SIZE;
 }
 
@@ -35,7 +37,7 @@ unsigned char* level_load(int slot, const char* fileName)
     char path[PATH_SIZE];
     if (!BuildDataPath(path, fileName))
     {
-        printf("level_load( data/%s ): failed to open file.\n", fileName);
+        printf("level_load( %s/%s ): failed to open file.\n", PathDataDir(), fileName);
         return nullptr;
     }
     int fd = open(path, O_RDONLY);
@@ -87,7 +89,7 @@ int level_save(int slot, const char* fileName)
         return -1;
     if (!fits)
     {
-        printf("level_save( data/%s ): failed to open file.\n", fileName);
+        printf("level_save( %s/%s ): failed to open file.\n", PathDataDir(), fileName);
         return -2;
     }
     printf(" level_save( %s ): saving.\n", path);

@@ -13,6 +13,7 @@
 #include "instructions.h"
 #include "level.h"
 #include "mission.h"
+#include "paths.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -115,13 +116,27 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200))
+    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
         return -1;
-    vxSoundInit();
 
     pImgMain = new vxImage();
-    pImgMain->LoadTGA("data/main.tga");
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
 
+    mainMenu.m_pItems = mainMenuItems;
+    mainMenu.m_szCursor = mainMenuCursor;
+    mainMenu.m_nX = -1;
+    mainMenu.m_nY = -1;
+    mainMenu.m_nSize = 0;
+    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
+    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
+
+    LoadHighScores(HIGH_SCORE_FILE);
+    return 0;
+}
+
+int MurgStartEngine()
+{
+    vxSoundInit();
     int nMissions = LoadMissions(MISSION_LIST);
     if (nMissions != 0)
     {
@@ -137,18 +152,20 @@ int MurgStartup(bool bFullScreen)
 
     if (!vxiInit(pVisMain, 14))
         return -1;
-
-    mainMenu.m_pItems = mainMenuItems;
-    mainMenu.m_szCursor = mainMenuCursor;
-    mainMenu.m_nX = -1;
-    mainMenu.m_nY = -1;
-    mainMenu.m_nSize = 0;
-    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
-    mainMenu.m_nSound = vxSoundLoad("data/sounds/cardflip.wav");
-
-    LoadHighScores(HIGH_SCORE_FILE);
     GameInitialSetup();
     return 0;
+}
+
+void MurgStopEngine()
+{
+    GameFinalCleanup();
+    delete pSkinGame;
+    pSkinGame = nullptr;
+    vxiDone();
+    vxSoundDone();
+    GraphDone();
+    vxTimeDone();
+    FreeMissions();
 }
 
 void StartNewGame()
@@ -163,13 +180,10 @@ void StartNewGame()
 
 void MurgCleanup()
 {
-    GameFinalCleanup();
     SaveHighScores(HIGH_SCORE_FILE);
-    vxiDone();
-    vxSoundDone();
-    GraphDone();
-    vxTimeDone();
-    FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    MurgStopEngine();
 }
 
 void DoMainMenu()
@@ -177,7 +191,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
-        vxSoundMusic("data/music/title.ogg");
+        vxSoundMusic(PathData("music/title.ogg").c_str());
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);

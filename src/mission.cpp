@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "paths.h"
 #include "vxstring.h"
 
 std::vector<CMission*> g_apMissions;
@@ -105,7 +106,7 @@ int CMission::SaveSprites()
         if (!set || !set->GetDataFile())
             continue;
         char path[PATH_SIZE];
-        int len = snprintf(path, sizeof path, "%s%s", "data/", set->GetDataFile());
+        int len = snprintf(path, sizeof path, "%s/%s", PathDataDir(), set->GetDataFile());
         if (len >= 0 && len < PATH_SIZE)
             set->SaveData(path);
     }
@@ -162,7 +163,7 @@ int CMission::Load(const char* fileName)
     if (!fileName[0])
         return -2;
     char path[PATH_SIZE];
-    int len = snprintf(path, sizeof path, "%s%s", "data/", fileName);
+    int len = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
     if (len < 0 || len >= PATH_SIZE)
         return -3;
     FILE* file = fopen(path, "r");

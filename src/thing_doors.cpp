@@ -2,6 +2,7 @@
 
 #include "game.h"
 #include "inventory.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -135,7 +136,7 @@ CTeleporter::CTeleporter() : m_nGlow(0)
     SetActionBounds(-8, -16, 23, 15);
     SetVisibleBounds(-16, -32, 31, 15);
     if (c_iSoundTeleport == -1)
-        c_iSoundTeleport = vxSoundLoad("data/sounds/lightmag.wav");
+        c_iSoundTeleport = vxSoundLoad(PathData("sounds/lightmag.wav").c_str());
 }
 
 void CTeleporter::Initialize(int set, int index)

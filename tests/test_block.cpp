@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "block.h"
-#include "paths.h"
 #include "tempdir.h"
+#include "testdirs.h"
 #include "vximage.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "graph.h"
-#include "paths.h"
 #include "pixels.h"
+#include "testdirs.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 
 #include "graph.h"
 #include "hiscores.h"
-#include "paths.h"
 #include "tempdir.h"
+#include "testdirs.h"
 #include "vxgraph.h"
 #include "vximage.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "level.h"
-#include "paths.h"
 #include "tempdir.h"
+#include "testdirs.h"
 
 namespace
 {

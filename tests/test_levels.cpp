@@ -17,7 +17,7 @@
 #include "level.h"
 #include "levels.h"
 #include "mission.h"
-#include "paths.h"
+#include "testdirs.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "hiscores.h"
 #include "main.h"
 #include "mission.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "vxsound.h"
 
 namespace

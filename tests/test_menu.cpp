@@ -19,7 +19,7 @@
 #include "main.h"
 #include "menu.h"
 #include "mission.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "vximage.h"
 #include "vxinput.h"
 

@@ -7,8 +7,8 @@
 
 #include "block.h"
 #include "mission.h"
-#include "paths.h"
 #include "tempdir.h"
+#include "testdirs.h"
 
 using namespace std::string_literals;
 

@@ -14,8 +14,8 @@
 #include "catalog.h"
 #include "level.h"
 #include "mission.h"
-#include "paths.h"
 #include "pictures.h"
+#include "testdirs.h"
 #include "vximage.h"
 
 namespace fs = std::filesystem;

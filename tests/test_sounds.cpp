@@ -11,7 +11,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "music.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "sounds.h"
 
 namespace fs = std::filesystem;

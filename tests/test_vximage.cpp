@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "paths.h"
+#include "testdirs.h"
 #include "vximage.h"
 
 namespace

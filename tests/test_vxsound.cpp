@@ -10,7 +10,7 @@
 
 #include "demo.h"
 #include "game.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "vxsound.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game_process.h"
-#include "paths.h"
+#include "testdirs.h"
 
 namespace
 {

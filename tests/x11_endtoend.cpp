@@ -15,7 +15,7 @@
 
 #include "game_process.h"
 #include "mission.h"
-#include "paths.h"
+#include "testdirs.h"
 #include "vximage.h"
 
 namespace

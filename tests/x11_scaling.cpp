@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "graph.h"
-#include "paths.h"
+#include "testdirs.h"
 
 // libX11 keeps a few strings from the locale set-up for the life of the process.
 extern "C" const char* __lsan_default_suppressions()

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "paths.h"
+#include "testdirs.h"
 
 pid_t StartGameProcess(const std::string& dir, const std::string& log, const std::string& options)
 {

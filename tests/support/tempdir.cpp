@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "paths.h"
+#include "testdirs.h"
 
 void TempDataDirTest::SetUp()
 {

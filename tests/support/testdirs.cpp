@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "testdirs.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// Where the game's files are. The data folder is found once at start-up; everything that opens a
+// data file asks for its name here. Per-user files follow the XDG base directories.
+
+// Finds the data folder, the first of: $ZAPNOR_DATA_DIR, ./data, the install location relative to
+// the executable (szArgv0, or /proc/self/exe), the compiled-in install location. The folder must
+// hold missions.txt. Returns false after printing every folder searched.
+bool PathsInit(const char* szArgv0);
+
+// The data folder without a trailing slash; "data" until PathsInit finds another.
+const char* PathDataDir();
+// Sets the data folder directly (tools and tests that know where the data is).
+void PathSetDataDir(const char* szDir);
+
+// A data file's full name: PathData("levels/yard.lvl") is "<data folder>/levels/yard.lvl".
+std::string PathData(const char* szName);
+
+// The per-user folders, $XDG_DATA_HOME/zapnor (default ~/.local/share/zapnor) and
+// $XDG_CONFIG_HOME/zapnor (default ~/.config/zapnor). Empty when neither the variable nor $HOME is
+// set. They are not created here: see PathMakeDirs.
+std::string PathUserDataDir();
+std::string PathUserConfigDir();
+
+// Creates a folder and its parents (mode 0755). True when it exists as a folder afterwards.
+bool PathMakeDirs(const std::string& dir);
+
+// A name that a data file gives for another (a level, a picture, a sprite file): relative, no
+// ".." part, no empty part, no control characters. Such a name cannot leave the folder it is
+// resolved in.
+bool PathIsSafeName(const char* szName);
+
+// True for an existing regular file (after following links); false for folders, FIFOs, devices.
+bool PathIsRegularFile(const char* szPath);

@@ -1,0 +1,111 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "paths.h"
+#include "testdirs.h"
+
+TEST(Paths, SafeNamesStayInsideTheirFolder)
+{
+    struct
+    {
+        const char* szName;
+        bool bSafe;
+    } cases[] = {
+        {"levels/yard.lvl", true},
+        {"tiles.tga", true},
+        {"a..b/c", true},
+        {"./tiles.tga", true},
+        {"", false},
+        {"/etc/shadow", false},
+        {"..", false},
+        {"../x", false},
+        {"levels/../../x", false},
+        {"levels/..", false},
+        {"levels//yard.lvl", false},
+        {"levels/", false},
+        {"tab\there", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathIsSafeName(c.szName), c.bSafe) << c.szName;
+    EXPECT_FALSE(PathIsSafeName(nullptr));
+}
+
+TEST(Paths, RegularFilesOnly)
+{
+    std::string dir = MakeTempDir();
+    std::string file = dir + "/f", fifo = dir + "/p";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(PathIsRegularFile(file.c_str()));
+    EXPECT_FALSE(PathIsRegularFile(fifo.c_str()));
+    EXPECT_FALSE(PathIsRegularFile(dir.c_str()));
+    EXPECT_FALSE(PathIsRegularFile((dir + "/missing").c_str()));
+    Shell("rm -rf " + dir);
+}
+
+TEST(Paths, UserFoldersFollowXdgThenHome)
+{
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/ada", 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(PathUserDataDir(), "/home/ada/.local/share/zapnor");
+    EXPECT_EQ(PathUserConfigDir(), "/home/ada/.config/zapnor");
+    setenv("XDG_DATA_HOME", "/x/data", 1);
+    setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(PathUserDataDir(), "/x/data/zapnor");
+    EXPECT_EQ(PathUserConfigDir(), "/home/ada/.config/zapnor");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(Paths, MakeDirsCreatesParents)
+{
+    std::string dir = MakeTempDir();
+    EXPECT_TRUE(PathMakeDirs(dir + "/a/b/c"));
+    EXPECT_TRUE(PathMakeDirs(dir + "/a/b/c"));
+    Shell("touch " + dir + "/file");
+    EXPECT_FALSE(PathMakeDirs(dir + "/file"));
+    EXPECT_FALSE(PathMakeDirs(dir + "/file/below"));
+    Shell("rm -rf " + dir);
+}
+
+TEST(Paths, DataFolderSearchOrder)
+{
+    std::string dir = MakeTempDir();
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    Shell("mkdir -p " + dir + "/cwd/data " + dir + "/env && touch " + dir +
+          "/cwd/data/missions.txt " + dir + "/env/missions.txt");
+    ASSERT_EQ(chdir((dir + "/cwd").c_str()), 0);
+
+    setenv("ZAPNOR_DATA_DIR", (dir + "/env/").c_str(), 1);
+    EXPECT_TRUE(PathsInit(nullptr));
+    EXPECT_EQ(std::string(PathDataDir()), dir + "/env");
+    EXPECT_EQ(PathData("levels/a.lvl"), dir + "/env/levels/a.lvl");
+
+    // A variable naming a folder without missions.txt falls through to ./data.
+    setenv("ZAPNOR_DATA_DIR", dir.c_str(), 1);
+    EXPECT_TRUE(PathsInit(nullptr));
+    EXPECT_STREQ(PathDataDir(), "data");
+
+    unsetenv("ZAPNOR_DATA_DIR");
+    Shell("rm " + dir + "/cwd/data/missions.txt");
+    testing::internal::CaptureStdout();
+    bool found = PathsInit(nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    if (!found)
+    {
+        EXPECT_NE(out.find("data"), std::string::npos) << out;
+    }
+
+    ASSERT_EQ(chdir(old), 0);
+    PathSetDataDir("data");
+    Shell("rm -rf " + dir);
+}
