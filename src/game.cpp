@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "mission.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -159,6 +160,7 @@ void GameInitialSetup()
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
         g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
+    SfxLoad();
 
     if (!pSkinGame)
     {
@@ -224,6 +226,7 @@ void GameLevelSetup()
     InvDraw();
     g_ThingFactory.PerLevelInitialize();
     parse_level();
+    SfxLevelStarts();
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -601,6 +604,7 @@ static bool HeroStep()
     if (hero_mode == 0)
     {
         int nFall = move_hero(0, 1, true);
+        SfxHeroFalls(nFall == 0);
         if (key_up)
         {
             key_up = 0;
@@ -615,6 +619,7 @@ static bool HeroStep()
                 hero_mode = 1;
                 jump_pos = 0;
                 hero_picoffs = 1;
+                SfxPlay(SFX_JUMP);
             }
         }
     }
@@ -622,6 +627,8 @@ static bool HeroStep()
     {
         if (move_hero(0, pJumpInfo->piDeltas[jump_pos], true) == 1)
         {
+            if (pJumpInfo->piDeltas[jump_pos] > 0)
+                SfxPlay(SFX_LAND);
             hero_mode = 0;
             hero_picoffs = 1;
         }
@@ -707,6 +714,7 @@ static bool BulletStep()
         if (bHit)
         {
             AddThing(CreateExplosion(ox, oy - 4));
+            SfxPlay(SFX_HITWALL);
             RemoveBulletAt(i);
         }
         else
@@ -1039,6 +1047,8 @@ void update_score(int delta, int cx, int cy)
 void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
+    if (delta < 0 && health > 0)
+        SfxPlay(SFX_HURT);
     if (health <= 0)
     {
         Die();

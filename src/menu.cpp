@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graph.h"
+#include "sfx.h"
 #include "vxinput.h"
 #include "vxsound.h"
 #include "vxtime.h"
@@ -59,11 +60,13 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
     {
         nResult = row;
         bClosed = true;
+        SfxPlay(SFX_CHOOSE);
     }
     if (g_iKeys[VXKEY_ESCAPE])
     {
         nResult = -1;
         bClosed = true;
+        SfxPlay(SFX_BACK);
     }
     return bClosed;
 }
