@@ -207,6 +207,16 @@ bool vxSoundPlay(unsigned int nHandle)
     return true;
 }
 
+bool vxSoundIsPlaying(int nHandle)
+{
+    if (!s_bOpen || nHandle < 0 || nHandle >= (int)s_apSounds.size())
+        return false;
+    for (int i = 0; i < MIXER_CHANNELS; i++)
+        if (Mix_Playing(i) && Mix_GetChunk(i) == s_apSounds[nHandle]->m_pChunk)
+            return true;
+    return false;
+}
+
 bool vxSoundEnabled()
 {
     return bSoundEnabled;

@@ -25,6 +25,8 @@ int vxSoundLoad(const char* szFile);
 // Plays the sound on a free channel; a handle of -1 plays nothing. A sound asked for again in the
 // first half of its own last play is not started once more. Returns true.
 bool vxSoundPlay(unsigned int nHandle);
+// True while the sound of the handle plays on some channel.
+bool vxSoundIsPlaying(int nHandle);
 // Disabled, nothing sounds (the M key); enabling again restarts the current tune.
 bool vxSoundEnabled();
 void vxSoundEnable();
