@@ -1,43 +1,155 @@
 #include "vxsound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <vorbis/vorbisfile.h>
 
 #include "vxstring.h"
 
 bool bSoundEnabled = false;
 
+// Everything we ship is 22050 Hz mono, so the mixer works at that rate and SDL converts for the
+// device.
 static const int MIXER_RATE = 22050;
-static const int MIXER_BUFFER = 512; // frames: about 23 ms from an event to the speaker
-static const int MIXER_CHANNELS = 16;
-static const int FADE_OUT_MS = 300;
-static const int FADE_IN_MS = 800;
+static const int MIXER_BUFFER = 512; // samples: about 23 ms from an event to the speaker
+static const int MIXER_VOICES = 16;
+static const int MAX_VOLUME = 128;
+static const int FULL_GAIN = 1 << 16;
+static const int FADE_OUT_STEP = FULL_GAIN / (MIXER_RATE * 4 / 10); // 0.4 s
+static const int FADE_IN_STEP = FULL_GAIN / (MIXER_RATE * 8 / 10);  // 0.8 s
 
 struct SSound
 {
     char* m_szFile;
-    Mix_Chunk* m_pChunk; // null: the file could not be read
-    Uint32 m_nStarted;   // SDL_GetTicks of the last play
-    int m_nChannel;      // of the last play
+    Sint16* m_pSamples; // null: the file could not be read
+    int m_nSamples;
+};
+
+struct SVoice
+{
+    const SSound* m_pSound; // null: free
+    int m_nAt;
 };
 
 static bool s_bEffects = true;
 static bool s_bMusic = true;
-static int s_nEffectVolume = MIX_MAX_VOLUME;
-static int s_nMusicVolume = MIX_MAX_VOLUME;
+static int s_nEffectVolume = MAX_VOLUME;
+static int s_nMusicVolume = MAX_VOLUME;
 static bool s_bOpen = false;
-static int s_nBytesPerMs = 1; // of the mixer's own format
 static std::vector<SSound*> s_apSounds;
 static char* s_szTune = nullptr; // the tune that should be playing
-static Mix_Music* s_pMusic = nullptr;
+static void (*s_pfnMixHook)(const short* pSamples, int nSamples) = nullptr;
+
+// Shared with the audio thread, under SDL_LockAudio.
+static SVoice s_aVoices[MIXER_VOICES];
+static OggVorbis_File* s_pTune = nullptr;     // playing, or fading out
+static OggVorbis_File* s_pNextTune = nullptr; // starts when s_pTune has faded out
+static int s_nGain = 0;                       // of the tune, 0 to FULL_GAIN
+static int s_nFadeStep = 0;                   // added to the gain at every sample
+
+static void CloseTune(OggVorbis_File* pTune)
+{
+    if (!pTune)
+        return;
+    ov_clear(pTune);
+    delete pTune;
+}
+
+// Reads the next nCount samples of the looping tune into pOut; fewer when it cannot be read.
+static int ReadTune(Sint16* pOut, int nCount)
+{
+    int nGot = 0, nEmpty = 0;
+    while (nGot < nCount && nEmpty < 2)
+    {
+        int nSection;
+        long nBytes = ov_read(s_pTune, (char*)(pOut + nGot), (nCount - nGot) * 2,
+                              SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &nSection);
+        if (nBytes == 0)
+        {
+            // The file is one loop of the tune: back to its first sample.
+            nEmpty++;
+            if (ov_pcm_seek(s_pTune, 0) != 0)
+                break;
+        }
+        else if (nBytes == OV_HOLE)
+            continue;
+        else if (nBytes < 0)
+            break;
+        else
+        {
+            nGot += (int)(nBytes / 2);
+            nEmpty = 0;
+        }
+    }
+    return nGot;
+}
+
+static void MixTune(int* pMix, int nCount)
+{
+    Sint16 aTune[MIXER_BUFFER];
+    int nGot = s_pTune ? ReadTune(aTune, nCount) : 0;
+    for (int i = 0; i < nGot; i++)
+    {
+        s_nGain += s_nFadeStep;
+        if (s_nGain >= FULL_GAIN)
+        {
+            s_nGain = FULL_GAIN;
+            s_nFadeStep = 0;
+        }
+        else if (s_nGain <= 0)
+        {
+            // Faded out: the next tune, if any, fades in from the next buffer on.
+            CloseTune(s_pTune);
+            s_pTune = s_pNextTune;
+            s_pNextTune = nullptr;
+            s_nGain = 0;
+            s_nFadeStep = FADE_IN_STEP;
+            return;
+        }
+        pMix[i] += ((aTune[i] * (s_nGain >> 8)) >> 8) * s_nMusicVolume / MAX_VOLUME;
+    }
+}
+
+static void MixAudio(void*, Uint8* pStream, int nBytes)
+{
+    Sint16* pOut = (Sint16*)pStream;
+    int nTotal = nBytes / 2;
+    for (int nDone = 0; nDone < nTotal; nDone += MIXER_BUFFER)
+    {
+        int n = nTotal - nDone < MIXER_BUFFER ? nTotal - nDone : MIXER_BUFFER;
+        int aMix[MIXER_BUFFER] = {0};
+        if (bSoundEnabled)
+        {
+            for (SVoice& voice : s_aVoices)
+            {
+                if (!voice.m_pSound)
+                    continue;
+                int nLeft = voice.m_pSound->m_nSamples - voice.m_nAt;
+                int nPart = nLeft < n ? nLeft : n;
+                const Sint16* pSamples = voice.m_pSound->m_pSamples + voice.m_nAt;
+                for (int i = 0; i < nPart; i++)
+                    aMix[i] += pSamples[i] * s_nEffectVolume / MAX_VOLUME;
+                voice.m_nAt += nPart;
+                if (voice.m_nAt >= voice.m_pSound->m_nSamples)
+                    voice.m_pSound = nullptr;
+            }
+            MixTune(aMix, n);
+        }
+        for (int i = 0; i < n; i++)
+            pOut[nDone + i] = (Sint16)(aMix[i] > 32767    ? 32767
+                                       : aMix[i] < -32768 ? -32768
+                                                          : aMix[i]);
+    }
+    if (s_pfnMixHook)
+        s_pfnMixHook(pOut, nTotal);
+}
 
 static int ClampVolume(int n)
 {
-    return n < 0 ? 0 : n > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : n;
+    return n < 0 ? 0 : n > MAX_VOLUME ? MAX_VOLUME : n;
 }
 
 void vxSoundSetOptions(bool bEffects, bool bMusic)
@@ -48,12 +160,12 @@ void vxSoundSetOptions(bool bEffects, bool bMusic)
 
 void vxSoundSetVolume(int nEffects, int nMusic)
 {
+    if (s_bOpen)
+        SDL_LockAudio();
     s_nEffectVolume = ClampVolume(nEffects);
     s_nMusicVolume = ClampVolume(nMusic);
-    if (!s_bOpen)
-        return;
-    Mix_Volume(-1, s_nEffectVolume);
-    Mix_VolumeMusic(s_nMusicVolume);
+    if (s_bOpen)
+        SDL_UnlockAudio();
 }
 
 int vxSoundOption(const char* szOption, const char* szValue)
@@ -66,9 +178,9 @@ int vxSoundOption(const char* szOption, const char* szValue)
     {
         char* pEnd = nullptr;
         long n = szValue ? strtol(szValue, &pEnd, 10) : -1;
-        if (!szValue || *pEnd || pEnd == szValue || n < 0 || n > MIX_MAX_VOLUME)
+        if (!szValue || *pEnd || pEnd == szValue || n < 0 || n > MAX_VOLUME)
         {
-            printf("%s wants a volume from 0 to %d.\n", szOption, MIX_MAX_VOLUME);
+            printf("%s wants a volume from 0 to %d.\n", szOption, MAX_VOLUME);
             return 0;
         }
         if (szOption[1] == 's')
@@ -82,34 +194,48 @@ int vxSoundOption(const char* szOption, const char* szValue)
     return 0;
 }
 
-static void StopTune()
+static OggVorbis_File* OpenTune(const char* szFile)
 {
-    if (!s_pMusic)
-        return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(s_pMusic);
-    s_pMusic = nullptr;
+    OggVorbis_File* pTune = new OggVorbis_File;
+    if (ov_fopen(szFile, pTune) != 0)
+    {
+        delete pTune;
+        printf("Sound: cannot play the tune %s; the music stays silent.\n", szFile);
+        return nullptr;
+    }
+    const vorbis_info* pInfo = ov_info(pTune, -1);
+    if (pInfo->channels != 1 || pInfo->rate != MIXER_RATE)
+    {
+        CloseTune(pTune);
+        printf("Sound: the tune %s is not %d Hz mono; the music stays silent.\n", szFile,
+               MIXER_RATE);
+        return nullptr;
+    }
+    return pTune;
 }
 
+// Fades the tune playing over to the one s_szTune names (none when music is off).
 static void StartTune()
 {
-    if (s_pMusic)
-    {
-        // Freeing a tune that fades out waits for the end of the fade.
-        Mix_FadeOutMusic(FADE_OUT_MS);
-        Mix_FreeMusic(s_pMusic);
-        s_pMusic = nullptr;
-    }
-    if (!s_szTune || !s_bOpen || !s_bMusic || !bSoundEnabled)
+    if (!s_bOpen)
         return;
-    s_pMusic = Mix_LoadMUS(s_szTune);
-    if (!s_pMusic)
+    OggVorbis_File* pNew = s_szTune && s_bMusic ? OpenTune(s_szTune) : nullptr;
+    OggVorbis_File* apDrop[2] = {s_pNextTune, nullptr}; // a tune still waiting is never heard
+    SDL_LockAudio();
+    s_pNextTune = pNew;
+    if (s_pTune && bSoundEnabled)
+        s_nFadeStep = -FADE_OUT_STEP;
+    else
     {
-        printf("Sound: cannot play the tune %s (%s).\n", s_szTune, Mix_GetError());
-        return;
+        apDrop[1] = s_pTune;
+        s_pTune = pNew;
+        s_pNextTune = nullptr;
+        s_nGain = 0;
+        s_nFadeStep = FADE_IN_STEP;
     }
-    Mix_VolumeMusic(s_nMusicVolume);
-    Mix_FadeInMusic(s_pMusic, -1, FADE_IN_MS);
+    SDL_UnlockAudio();
+    CloseTune(apDrop[0]);
+    CloseTune(apDrop[1]);
 }
 
 int vxSoundInit()
@@ -122,22 +248,24 @@ int vxSoundInit()
         printf("Sound: no audio (%s); the game plays on silently.\n", SDL_GetError());
         return 0;
     }
-    if (Mix_OpenAudio(MIXER_RATE, AUDIO_S16SYS, 2, MIXER_BUFFER) < 0)
+    SDL_AudioSpec want;
+    memset(&want, 0, sizeof want);
+    want.freq = MIXER_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = MIXER_BUFFER;
+    want.callback = MixAudio;
+    // Without a spec to fill, SDL converts to whatever the device takes.
+    if (SDL_OpenAudio(&want, nullptr) < 0)
     {
         printf("Sound: cannot open the audio device (%s); the game plays on silently.\n",
-               Mix_GetError());
+               SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    int nRate = MIXER_RATE, nChannels = 2;
-    Uint16 nFormat = AUDIO_S16SYS;
-    Mix_QuerySpec(&nRate, &nFormat, &nChannels);
-    s_nBytesPerMs = nRate * nChannels * ((nFormat & 0xFF) / 8) / 1000;
-    if (s_nBytesPerMs < 1)
-        s_nBytesPerMs = 1;
-    Mix_AllocateChannels(MIXER_CHANNELS);
+    memset(s_aVoices, 0, sizeof s_aVoices);
     s_bOpen = true;
-    vxSoundSetVolume(s_nEffectVolume, s_nMusicVolume);
+    SDL_PauseAudio(0);
     return 0;
 }
 
@@ -145,25 +273,54 @@ void vxSoundDone()
 {
     if (s_bOpen)
     {
-        StopTune();
-        Mix_HaltChannel(-1);
+        SDL_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s_bOpen = false;
     }
+    memset(s_aVoices, 0, sizeof s_aVoices);
+    CloseTune(s_pTune);
+    CloseTune(s_pNextTune);
+    s_pTune = s_pNextTune = nullptr;
     for (SSound* pSound : s_apSounds)
     {
-        if (pSound->m_pChunk)
-            Mix_FreeChunk(pSound->m_pChunk);
+        delete[] pSound->m_pSamples;
         delete[] pSound->m_szFile;
         delete pSound;
     }
     s_apSounds.clear();
     delete[] s_szTune;
     s_szTune = nullptr;
-    if (s_bOpen)
+    s_pfnMixHook = nullptr;
+}
+
+// The samples of a WAV file at the mixer's rate and format; false when it cannot be read.
+static bool ReadWav(const char* szFile, SSound* pSound)
+{
+    SDL_AudioSpec spec;
+    Uint8* pData = nullptr;
+    Uint32 nBytes = 0;
+    if (!SDL_LoadWAV(szFile, &spec, &pData, &nBytes))
+        return false;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+                          MIXER_RATE) < 0)
     {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        s_bOpen = false;
+        SDL_FreeWAV(pData);
+        return false;
     }
+    cvt.len = (int)nBytes;
+    cvt.buf = new Uint8[nBytes * (cvt.len_mult > 0 ? cvt.len_mult : 1)];
+    memcpy(cvt.buf, pData, nBytes);
+    SDL_FreeWAV(pData);
+    bool bOk = SDL_ConvertAudio(&cvt) == 0;
+    if (bOk)
+    {
+        pSound->m_nSamples = cvt.len_cvt / 2;
+        pSound->m_pSamples = new Sint16[pSound->m_nSamples > 0 ? pSound->m_nSamples : 1];
+        memcpy(pSound->m_pSamples, cvt.buf, pSound->m_nSamples * 2);
+    }
+    delete[] cvt.buf;
+    return bOk;
 }
 
 int vxSoundLoad(const char* szFile)
@@ -172,16 +329,15 @@ int vxSoundLoad(const char* szFile)
         return -1;
     for (size_t i = 0; i < s_apSounds.size(); i++)
         if (strcmp(s_apSounds[i]->m_szFile, szFile) == 0)
-            return s_apSounds[i]->m_pChunk ? (int)i : -1;
+            return s_apSounds[i]->m_pSamples ? (int)i : -1;
     SSound* pSound = new SSound;
     pSound->m_szFile = vxStrDeepCopy(szFile);
-    pSound->m_pChunk = Mix_LoadWAV(szFile);
-    pSound->m_nStarted = 0;
-    pSound->m_nChannel = -1;
+    pSound->m_pSamples = nullptr;
+    pSound->m_nSamples = 0;
     s_apSounds.push_back(pSound);
-    if (!pSound->m_pChunk)
+    if (!ReadWav(szFile, pSound))
     {
-        printf("Sound: cannot load %s (%s); it stays silent.\n", szFile, Mix_GetError());
+        printf("Sound: cannot load %s (%s); it stays silent.\n", szFile, SDL_GetError());
         return -1;
     }
     return (int)s_apSounds.size() - 1;
@@ -191,19 +347,31 @@ bool vxSoundPlay(unsigned int nHandle)
 {
     if (!s_bOpen || !bSoundEnabled || nHandle >= s_apSounds.size())
         return true;
-    SSound* pSound = s_apSounds[nHandle];
-    Mix_Chunk* pChunk = pSound->m_pChunk;
-    if (!pChunk)
+    const SSound* pSound = s_apSounds[nHandle];
+    if (!pSound->m_pSamples)
         return true;
+    SDL_LockAudio();
+    SVoice* pVoice = nullptr;
+    for (SVoice& voice : s_aVoices)
+        if (voice.m_pSound == pSound)
+            pVoice = &voice;
     // Many things asking for one sound in the same moment would only make it louder and harsher.
-    Uint32 nNow = SDL_GetTicks();
-    Uint32 nHalf = pChunk->alen / s_nBytesPerMs / 2;
-    int nChannel = pSound->m_nChannel;
-    bool bPlaying = nChannel >= 0 && Mix_Playing(nChannel) && Mix_GetChunk(nChannel) == pChunk;
-    if (bPlaying && nNow - pSound->m_nStarted < nHalf)
-        return true;
-    pSound->m_nChannel = Mix_PlayChannel(bPlaying ? nChannel : -1, pChunk, 0);
-    pSound->m_nStarted = nNow;
+    if (pVoice && pVoice->m_nAt < pSound->m_nSamples / 2)
+        pVoice = nullptr;
+    else if (!pVoice)
+    {
+        // A free voice, or the one furthest through its sound.
+        pVoice = &s_aVoices[0];
+        for (SVoice& voice : s_aVoices)
+            if (!voice.m_pSound || (pVoice->m_pSound && voice.m_nAt > pVoice->m_nAt))
+                pVoice = &voice;
+    }
+    if (pVoice)
+    {
+        pVoice->m_pSound = pSound;
+        pVoice->m_nAt = 0;
+    }
+    SDL_UnlockAudio();
     return true;
 }
 
@@ -211,10 +379,12 @@ bool vxSoundIsPlaying(int nHandle)
 {
     if (!s_bOpen || nHandle < 0 || nHandle >= (int)s_apSounds.size())
         return false;
-    for (int i = 0; i < MIXER_CHANNELS; i++)
-        if (Mix_Playing(i) && Mix_GetChunk(i) == s_apSounds[nHandle]->m_pChunk)
-            return true;
-    return false;
+    bool bPlaying = false;
+    SDL_LockAudio();
+    for (const SVoice& voice : s_aVoices)
+        bPlaying = bPlaying || voice.m_pSound == s_apSounds[nHandle];
+    SDL_UnlockAudio();
+    return bPlaying;
 }
 
 bool vxSoundEnabled()
@@ -222,29 +392,32 @@ bool vxSoundEnabled()
     return bSoundEnabled;
 }
 
+static void SetEnabled(bool bEnabled)
+{
+    if (!s_bOpen)
+    {
+        bSoundEnabled = bEnabled;
+        return;
+    }
+    SDL_LockAudio();
+    bSoundEnabled = bEnabled;
+    memset(s_aVoices, 0, sizeof s_aVoices);
+    SDL_UnlockAudio();
+}
+
 void vxSoundEnable()
 {
-    if (bSoundEnabled)
-        return;
-    bSoundEnabled = true;
-    StartTune();
+    SetEnabled(true);
 }
 
 void vxSoundDisable()
 {
-    bSoundEnabled = false;
-    if (!s_bOpen)
-        return;
-    Mix_HaltChannel(-1);
-    StopTune();
+    SetEnabled(false);
 }
 
 void vxSoundToggle()
 {
-    if (bSoundEnabled)
-        vxSoundDisable();
-    else
-        vxSoundEnable();
+    SetEnabled(!bSoundEnabled);
 }
 
 void vxSoundMusic(const char* szFile)
@@ -258,4 +431,13 @@ void vxSoundMusic(const char* szFile)
 bool vxSoundIsOpen()
 {
     return s_bOpen;
+}
+
+void vxSoundSetMixHook(void (*pfnHook)(const short* pSamples, int nSamples))
+{
+    if (s_bOpen)
+        SDL_LockAudio();
+    s_pfnMixHook = pfnHook;
+    if (s_bOpen)
+        SDL_UnlockAudio();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The sound layer over SDL_mixer: effects loaded from WAV files and played on free channels, and
-// one looping tune at a time. Without an audio device, with a driver that fails, or with sound
-// switched off on the command line it loads and plays nothing, and the game runs silent.
+// The sound layer: a small mixer on SDL's audio callback. Effects are loaded from WAV files and
+// played on sixteen voices; one looping tune at a time streams from an Ogg Vorbis file. Without an
+// audio device, with a driver that fails, or with sound switched off on the command line it loads
+// and plays nothing, and the game runs silent.
 
 extern bool bSoundEnabled;
 
@@ -16,25 +17,28 @@ void vxSoundSetVolume(int nEffects, int nMusic);
 // is no sound option. A bad volume is said and leaves the volume as it was.
 int vxSoundOption(const char* szOption, const char* szValue);
 
-// Opens the mixer unless effects are off; a failure prints one line. Always returns 0.
+// Opens the audio device unless effects are off; a failure prints one line. Always returns 0.
 int vxSoundInit();
 void vxSoundDone();
 // The same file gives the same handle; -1 when the mixer is closed or the file cannot be read
 // (said once per file).
 int vxSoundLoad(const char* szFile);
-// Plays the sound on a free channel; a handle of -1 plays nothing. A sound asked for again in the
-// first half of its own last play is not started once more. Returns true.
+// Plays the sound on a free voice (or the one furthest through its sound); a handle of -1 plays
+// nothing. A sound asked for again in the first half of its own last play is not started once
+// more; later it starts over. Returns true.
 bool vxSoundPlay(unsigned int nHandle);
-// True while the sound of the handle plays on some channel.
+// True while the sound of the handle plays on some voice.
 bool vxSoundIsPlaying(int nHandle);
-// Disabled, nothing sounds (the M key); enabling again restarts the current tune.
+// Disabled, nothing sounds and the tune holds its place (the M key); enabled, it plays on.
 bool vxSoundEnabled();
 void vxSoundEnable();
 void vxSoundDisable();
 // The M key: disables when enabled, enables when disabled.
 void vxSoundToggle();
-// Loops the tune in szFile, fading over from the one before (which may hold the caller for the
-// fade-out, a few tenths of a second). The tune already playing plays on; null ends the music.
+// Loops the tune in szFile (22050 Hz mono): the one before fades out, then this one fades in,
+// without holding the caller. The tune already playing plays on; null fades the music out.
 void vxSoundMusic(const char* szFile);
-// True when the mixer is open and sound can be heard.
+// True when the audio device is open and sound can be heard.
 bool vxSoundIsOpen();
+// Called from the audio thread with every buffer mixed (tests listen here); null for none.
+void vxSoundSetMixHook(void (*pfnHook)(const short* pSamples, int nSamples));

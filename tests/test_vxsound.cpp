@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "demo.h"
 #include "game.h"
+#include "synth.h"
 #include "testdirs.h"
 #include "vxsound.h"
 
@@ -19,11 +20,10 @@ namespace
 // Samples above a whisper mixed since the last Quiet().
 volatile long s_nLoud = 0;
 
-void CountLoud(void*, Uint8* pStream, int nBytes)
+void CountLoud(const short* pSamples, int nSamples)
 {
-    const Sint16* p = (const Sint16*)pStream;
-    for (int i = 0; i < nBytes / 2; i++)
-        if (p[i] > 64 || p[i] < -64)
+    for (int i = 0; i < nSamples; i++)
+        if (pSamples[i] > 64 || pSamples[i] < -64)
             s_nLoud = s_nLoud + 1;
 }
 
@@ -58,7 +58,7 @@ protected:
         vxSoundInit();
         m_sInitOutput = testing::internal::GetCapturedStdout();
         if (vxSoundIsOpen())
-            Mix_SetPostMix(CountLoud, nullptr);
+            vxSoundSetMixHook(CountLoud);
         MixedDuring(50);
         return vxSoundIsOpen();
     }
@@ -143,7 +143,7 @@ TEST_F(SoundTest, MutedOrAtVolumeZeroNothingSounds)
     EXPECT_GT(MixedDuring(150), 0);
 }
 
-TEST_F(SoundTest, TheTuneLoopsUnlessMusicIsOffAndMutingStopsIt)
+TEST_F(SoundTest, TheTunePlaysUnlessMusicIsOffMutingHoldsItAndItFadesOut)
 {
     ASSERT_TRUE(Open({"-nomusic"}));
     vxSoundMusic("data/music/title.ogg");
@@ -160,8 +160,25 @@ TEST_F(SoundTest, TheTuneLoopsUnlessMusicIsOffAndMutingStopsIt)
     vxSoundEnable();
     EXPECT_GT(MixedDuring(300), 0) << "the tune comes back";
     vxSoundMusic(nullptr);
-    MixedDuring(50);
+    EXPECT_GT(MixedDuring(200), 0) << "fading out";
+    MixedDuring(400);
     EXPECT_EQ(MixedDuring(200), 0);
+}
+
+TEST_F(SoundTest, AShortTuneLoopsOverAndOver)
+{
+    // A tenth of a second of a tone: played for half a second, it has looped several times.
+    std::vector<short> pcm(SYNTH_RATE / 10);
+    for (size_t i = 0; i < pcm.size(); i++)
+        pcm[i] = (short)((i / 25) % 2 ? 8000 : -8000);
+    std::string path = MakeTempDir() + "/tone.ogg";
+    ASSERT_TRUE(SynthWriteOgg(path, pcm, 0.1f));
+    ASSERT_TRUE(Open());
+    vxSoundMusic(path.c_str());
+    MixedDuring(500);
+    EXPECT_GT(MixedDuring(200), SYNTH_RATE / 10) << "still playing after five loops";
+    vxSoundMusic("data/music/nosuch.ogg");
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 TEST(SoundOptions, CommandLineOptionsTakeTheirValues)
