@@ -163,7 +163,8 @@ bool CTuneParser::Line(const std::vector<std::string>& w, int nLine)
     double f;
     if (w[0] == "tempo")
     {
-        if (w.size() != 2 || !(f = atof(w[1].c_str()), f >= 40 && f <= 300))
+        f = w.size() == 2 ? atof(w[1].c_str()) : 0;
+        if (w.size() != 2 || f < 40 || f > 300)
             return !Report(path, nLine, "expected 'tempo BEATS' with 40 to 300 beats a minute");
         m_tune.m_fTempo = f;
     }
