@@ -204,7 +204,11 @@ int MurgMain(int argc, char** argv)
     if (nParsed != COMMAND_LINE_START)
         return nParsed;
     if (!PathsInit(argc > 0 ? argv[0] : nullptr))
+    {
+        printf("Start the game from the folder that holds data/, or name the data folder in "
+               "ZAPNOR_DATA_DIR.\n");
         return -1;
+    }
     if (MurgStartup(line.bFullScreen) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
