@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <vorbis/vorbisfile.h>
@@ -147,9 +146,9 @@ static void MixAudio(void*, Uint8* pStream, int nBytes)
         s_pfnMixHook(pOut, nTotal);
 }
 
-static int ClampVolume(int n)
+static int NewVolume(int nOld, int n)
 {
-    return n < 0 ? 0 : n > MAX_VOLUME ? MAX_VOLUME : n;
+    return n < 0 ? nOld : n > MAX_VOLUME ? MAX_VOLUME : n;
 }
 
 void vxSoundSetOptions(bool bEffects, bool bMusic)
@@ -162,36 +161,10 @@ void vxSoundSetVolume(int nEffects, int nMusic)
 {
     if (s_bOpen)
         SDL_LockAudio();
-    s_nEffectVolume = ClampVolume(nEffects);
-    s_nMusicVolume = ClampVolume(nMusic);
+    s_nEffectVolume = NewVolume(s_nEffectVolume, nEffects);
+    s_nMusicVolume = NewVolume(s_nMusicVolume, nMusic);
     if (s_bOpen)
         SDL_UnlockAudio();
-}
-
-int vxSoundOption(const char* szOption, const char* szValue)
-{
-    if (strcmp(szOption, "-nosound") == 0)
-        s_bEffects = s_bMusic = false;
-    else if (strcmp(szOption, "-nomusic") == 0)
-        s_bMusic = false;
-    else if (strcmp(szOption, "-sfxvol") == 0 || strcmp(szOption, "-musicvol") == 0)
-    {
-        char* pEnd = nullptr;
-        long n = szValue ? strtol(szValue, &pEnd, 10) : -1;
-        if (!szValue || *pEnd || pEnd == szValue || n < 0 || n > MAX_VOLUME)
-        {
-            printf("%s wants a volume from 0 to %d.\n", szOption, MAX_VOLUME);
-            return 0;
-        }
-        if (szOption[1] == 's')
-            vxSoundSetVolume((int)n, s_nMusicVolume);
-        else
-            vxSoundSetVolume(s_nEffectVolume, (int)n);
-        return 1;
-    }
-    else
-        return -1;
-    return 0;
 }
 
 static OggVorbis_File* OpenTune(const char* szFile)

@@ -10,13 +10,9 @@ extern bool bSoundEnabled;
 // Taken by the next vxSoundInit. Without effects the layer is the silent one: no mixer is opened
 // and every load returns -1. Without music the tunes stay silent while the effects play.
 void vxSoundSetOptions(bool bEffects, bool bMusic);
-// 0 (silent) to 128 (full), effects and music apart; values outside are clamped. Any time.
+// 0 (silent) to 128 (full, the default), effects and music apart; a negative value keeps that
+// volume, one above 128 is 128. Any time.
 void vxSoundSetVolume(int nEffects, int nMusic);
-// The command line's sound options: "-nosound", "-nomusic", "-sfxvol N" and "-musicvol N"
-// (0 to 128). Returns how many arguments after szOption it took (0 or 1), or -1 when szOption
-// is no sound option. A bad volume is said and leaves the volume as it was.
-int vxSoundOption(const char* szOption, const char* szValue);
-
 // Opens the audio device unless effects are off; a failure prints one line. Always returns 0.
 int vxSoundInit();
 void vxSoundDone();

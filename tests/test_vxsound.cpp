@@ -53,7 +53,10 @@ protected:
     bool Open(const std::vector<const char*>& options = {})
     {
         for (const char* szOption : options)
-            vxSoundOption(szOption, nullptr);
+            if (std::string(szOption) == "-nosound")
+                vxSoundSetOptions(false, false);
+            else
+                vxSoundSetOptions(true, false);
         testing::internal::CaptureStdout();
         vxSoundInit();
         m_sInitOutput = testing::internal::GetCapturedStdout();
@@ -181,32 +184,6 @@ TEST_F(SoundTest, AShortTuneLoopsOverAndOver)
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
-TEST(SoundOptions, CommandLineOptionsTakeTheirValues)
-{
-    struct
-    {
-        const char* szOption;
-        const char* szValue;
-        int nTaken;
-        bool bComplains;
-    } cases[] = {
-        {"-nosound", "5", 0, false},    {"-nomusic", nullptr, 0, false},
-        {"-sfxvol", "64", 1, false},    {"-musicvol", "0", 1, false},
-        {"-musicvol", "128", 1, false}, {"-sfxvol", "129", 0, true},
-        {"-sfxvol", "x", 0, true},      {"-musicvol", nullptr, 0, true},
-        {"-s", "2", -1, false},         {"-sound", nullptr, -1, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.szOption) + " " + (c.szValue ? c.szValue : "(end)"));
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(vxSoundOption(c.szOption, c.szValue), c.nTaken);
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(!out.empty(), c.bComplains) << out;
-    }
-    vxSoundSetOptions(true, true);
-}
-
 TEST_F(SoundTest, EveryShippedDemoStillMatchesWithSoundOn)
 {
     ASSERT_TRUE(Open());
@@ -217,7 +194,7 @@ TEST_F(SoundTest, EveryShippedDemoStillMatchesWithSoundOn)
             continue;
         SCOPED_TRACE(entry.path().string());
         SDemoResult result;
-        EXPECT_TRUE(DemoRunHeadless(entry.path().c_str(), &result)) << result.szMessage;
+        EXPECT_TRUE(DemoRunHeadless(entry.path().c_str(), &result)) << result.m_szMessage;
         nDemos++;
     }
     EXPECT_GT(nDemos, 0);
