@@ -19,6 +19,10 @@ struct SCommandLine
     SDemoOptions demo;
     bool bHelp = false;
     bool bVersion = false;
+    bool bNoSound = false;
+    bool bNoMusic = false;
+    int nEffectVolume = -1; // 0 to 128; -1 when not given
+    int nMusicVolume = -1;
 };
 
 // MurgParseCommandLine's result when the game is to start.
