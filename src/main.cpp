@@ -278,22 +278,18 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
+    if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-
-    pImgMain = new vxImage();
-    pImgMain->LoadTGA(PathData("main.tga").c_str());
-
-    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
-             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
-
-    LoadHighScores(HIGH_SCORE_FILE);
-    return 0;
+    return MurgStartEngine();
 }
 
 int MurgStartEngine()
 {
     vxSoundInit();
+
+    pImgMain = new vxImage();
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
+
     std::string missionList = PathData("missions.txt");
     int nMissions = LoadMissions(missionList.c_str());
     if (nMissions != 0)
@@ -311,20 +307,29 @@ int MurgStartEngine()
 
     if (!vxiInit(pVisMain, 14))
         return -1;
+
+    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
+             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
+
+    LoadHighScores(HIGH_SCORE_FILE);
     GameInitialSetup();
     return 0;
 }
 
-void MurgStopEngine()
+void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
-    delete pSkinGame;
-    pSkinGame = nullptr;
+    if (bSaveHighScores)
+        SaveHighScores(HIGH_SCORE_FILE);
     vxiDone();
     vxSoundDone();
     GraphDone();
     vxTimeDone();
     FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    delete pSkinGame;
+    pSkinGame = nullptr;
 }
 
 void StartNewGame()
@@ -339,10 +344,7 @@ void StartNewGame()
 
 void MurgCleanup()
 {
-    SaveHighScores(HIGH_SCORE_FILE);
-    delete pImgMain;
-    pImgMain = nullptr;
-    MurgStopEngine();
+    MurgStopEngine(true);
 }
 
 void DoMainMenu()

@@ -11,8 +11,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include "music.h"
-#include "testdirs.h"
 #include "sounds.h"
+#include "testdirs.h"
 
 namespace fs = std::filesystem;
 
