@@ -47,16 +47,10 @@ int BenchOpen()
 
 int BenchVisibleThings()
 {
-    int x1 = xo * 16, y1 = yo * 16;
-    int x2 = x1 + xo_small * 8 + 192, y2 = y1 + 160;
     int n = 0;
     for (const CThing* pThing : g_apThings)
-    {
-        const SBounds& b = pThing->m_VisibleBounds;
-        int tx = pThing->m_x * 16, ty = pThing->m_y * 16;
-        if (tx + b.x1 <= x2 && x1 <= tx + b.x2 && ty + b.y1 <= y2 && y1 <= ty + b.y2)
+        if (GameThingInView(pThing))
             n++;
-    }
     return n;
 }
 

@@ -1,6 +1,7 @@
 #include "thing.h"
 
 #include "block.h"
+#include "game.h"
 #include "graph.h"
 #include "hero.h"
 #include "mission.h"
@@ -69,9 +70,7 @@ bool CThing::OverlapsBounds(int px, int py)
     const SBounds& b = m_ActionBounds;
     if (b.x1 == -1 && b.y1 == -1 && b.x2 == -1 && b.y2 == -1)
         return false;
-    int tx = m_x * 16;
-    int ty = m_y * 16;
-    return tx + b.x1 <= px + 15 && px <= tx + b.x2 && ty + b.y1 <= py + 31 && py <= ty + b.y2;
+    return ThingBoxOverlaps(this, b, px, py, px + 15, py + 31);
 }
 
 void CThing::SetLocation(int x_, int y_, int xoffset, int yoffset, int width, int height)
@@ -112,27 +111,23 @@ void CThing::SetActionBounds(int x1, int y1, int x2, int y2)
 
 int ThingViewX(int cx)
 {
-    return ((cx - xo) * 2 - xo_small + 2) * 8;
+    return GameViewX(cx * 16);
 }
 
 int ThingViewY(int cy)
 {
-    return (cy - yo) * 16 + 16;
+    return GameViewY(cy * 16);
 }
 
 void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque)
 {
-    if (!g_pCurMission || !pVisView)
-        return;
-    CSpriteData* pData = g_pCurMission->GetSpriteData(set);
-    if (!pData || !pData->GetImage())
-        return;
-    int sx = CSpriteData::SpriteX(index);
-    int sy = CSpriteData::SpriteY(index);
-    if (bOpaque)
-        vxgDrawImage(pVisView, pData->GetImage(), sx, sy, vx, vy, 16, 16);
-    else
-        vxgDrawImageAlpha(pVisView, pData->GetImage(), sx, sy, vx, vy, 16, 16);
+    GameDrawSprite(pVisView, set, index, vx, vy, bOpaque);
+}
+
+void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx, int dy, bool bOpaque)
+{
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
+                    ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 
 int ThingSpriteExtra(int set, int index, int k)
@@ -141,6 +136,18 @@ int ThingSpriteExtra(int set, int index, int k)
         return 0;
     CSpriteData* pData = g_pCurMission->GetSpriteData(set);
     return pData ? pData->GetExtra(index, k) : 0;
+}
+
+int ThingDirectionFromExtra(int set, int index)
+{
+    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
+}
+
+void ThingSetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
+{
+    pThing->SetActionBounds(x1, y1, x2, y2);
+    pThing->SetVisibleBounds(x1, y1, x2, y2);
+    pThing->SetShootBounds(x1, y1, x2, y2);
 }
 
 void ThingOutlineBox(const vxColor& color, int cx, int cy, int x1, int y1, int x2, int y2)

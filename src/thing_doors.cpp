@@ -4,6 +4,7 @@
 #include "game.h"
 #include "inventory.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -17,12 +18,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 
 namespace
 {
-
-void DrawOwnSprite(const CThing* pThing, int frame)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y));
-}
 
 bool InventoryHolds(CThing* pThing)
 {
@@ -51,7 +46,7 @@ CDoor::CDoor() : m_nOpening(0)
 
 void CDoor::Draw()
 {
-    DrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(this, m_nOpening);
 }
 
 int CDoor::Tick()
@@ -59,6 +54,8 @@ int CDoor::Tick()
     if (m_nOpening == 0)
         return 0;
     int before = m_nOpening;
+    if (before == 1)
+        SfxPlayNear(SFX_DOOR, this);
     m_nOpening += 1;
     if (before == 3)
     {
@@ -75,7 +72,7 @@ CKey::CKey()
 
 void CKey::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CKey::HeroOverlaps()
@@ -83,6 +80,7 @@ int CKey::HeroOverlaps()
     if (!InvAdd(this))
         return 0;
     update_score(1000, m_x, m_y);
+    SfxPlay(SFX_COLLECT);
     return -2;
 }
 
@@ -93,7 +91,7 @@ CDoorActivator::CDoorActivator()
 
 void CDoorActivator::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CDoorActivator::Action()

@@ -574,8 +574,8 @@ TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)
         SFrameClock clock;
         GameClockStart(&clock);
         SFrameInput input;
-        input.bMenu = true;
-        input.nMenuResult = nResult;
+        input.m_bMenu = true;
+        input.m_nMenuResult = nResult;
         int nAnim = anim4_count;
         GameRunFrame(&clock, input);
         EXPECT_EQ(nResult != 4, g_bGameRunning);

@@ -73,15 +73,6 @@ protected:
         HarnessStartGame(HarnessAddLevel(rows, legend, CX0, CY0));
     }
 
-    template <class T> int Count()
-    {
-        int n = 0;
-        for (CThing* pThing : g_apThings)
-            if (dynamic_cast<T*>(pThing))
-                n++;
-        return n;
-    }
-
     // Colour in the middle of a cell's view square, moved by (dx, dy) pixels.
     unsigned int CellPixel(int cx, int cy, int dx = 0, int dy = 0)
     {
@@ -304,7 +295,7 @@ TEST_F(Hazards, RobotShotByTheHeroIsGone)
 TEST_F(Hazards, FlameThrowerBurnsOnlyInTheSecondPartOfItsCycle)
 {
     Play({"g @ f   ", "########"});
-    ASSERT_EQ(Count<CFlameThrow>(), 2);
+    ASSERT_EQ(HarnessAll<CFlameThrow>().size(), 2u);
     CFlameThrow* pLeft = dynamic_cast<CFlameThrow*>(g_apThings[0]);
     CFlameThrow* pRight = dynamic_cast<CFlameThrow*>(g_apThings[1]);
     ASSERT_TRUE(pRight && pLeft);

@@ -140,7 +140,7 @@ bool ParseInputs(const char* szList)
                 continue;
             if (!p)
                 return false;
-            input.nLatches |= 1 << (p - szLetters);
+            input.m_nLatches |= 1 << (p - szLetters);
         }
         s_aInputs.push_back(input);
         if (nComma == std::string::npos)
@@ -188,7 +188,7 @@ std::string KeysOf(const SFrameInput& input)
 {
     std::string keys;
     for (int b = 0; b < 6; b++)
-        if (input.nLatches & (1 << b))
+        if (input.m_nLatches & (1 << b))
             keys += "UDLRCS"[b];
     return keys.empty() ? "-" : keys;
 }
