@@ -21,7 +21,6 @@
 #include "vxtime.h"
 
 static const char* const MISSION_LIST = "data/missions.txt";
-static const char* const HIGH_SCORE_FILE = "hiscores.dat";
 
 vxImage* pImgMain = nullptr;
 CMenu mainMenu;
@@ -81,6 +80,8 @@ bool MurgParseCommandLine(int argc, char** argv)
     return bFullScreen;
 }
 
+static bool s_bSaveScores = true;
+
 int MurgMain(int argc, char** argv)
 {
     bool bFullScreen = MurgParseCommandLine(argc, argv);
@@ -89,6 +90,8 @@ int MurgMain(int argc, char** argv)
     if (MurgStartup(bFullScreen) != 0)
         return -1;
     int nStatus = 0;
+    // Watching a demo plays no game of one's own: the table stays as it is on disk.
+    s_bSaveScores = !demo.szPlay && !demo.szTime;
     if (demo.szPlay || demo.szTime)
     {
         nStatus = DemoRunFromCommandLine(demo);
@@ -139,7 +142,7 @@ int MurgStartup(bool bFullScreen)
     mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
     mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
 
-    LoadHighScores(HIGH_SCORE_FILE);
+    HighScoresOpen();
     GameInitialSetup();
     return 0;
 }
@@ -150,14 +153,15 @@ void StartNewGame()
     if (IsNewHighScore(score))
     {
         AddHighScore("Todo, get username", score);
-        SaveHighScores(HIGH_SCORE_FILE);
+        HighScoresStore();
     }
 }
 
 void MurgCleanup()
 {
     GameFinalCleanup();
-    SaveHighScores(HIGH_SCORE_FILE);
+    if (s_bSaveScores)
+        HighScoresStore();
     vxiDone();
     vxSoundDone();
     GraphDone();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo.h"
 #include "graph.h"
 #include "hiscores.h"
 #include "main.h"
@@ -106,9 +107,14 @@ protected:
         m_oldCwd = szCwd;
         m_dir = MakeTempDir();
         ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        const char* home = getenv("HOME");
+        m_oldHome = home ? home : "";
+        setenv("HOME", (m_dir + "/home").c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
     }
     void TearDown() override
     {
+        setenv("HOME", m_oldHome.c_str(), 1);
         ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
         std::system(("rm -rf '" + m_dir + "'").c_str());
     }
@@ -119,7 +125,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::string m_oldCwd, m_dir;
+    std::string m_oldCwd, m_oldHome, m_dir;
 };
 
 TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
@@ -140,7 +146,7 @@ TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
 }
 
-TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
+TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)
 {
     ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
     ASSERT_EQ(MurgStartup(false), 0);
@@ -160,15 +166,48 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     EXPECT_EQ(g_pCurMission, g_apMissions[0]);
     ASSERT_EQ(g_aScores.size(), 5u) << "no hiscores.dat: the built-in table";
 
+    AddHighScore("Player", 100);
     MurgCleanup();
-    EXPECT_EQ(ReadFile("hiscores.dat"),
-              "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n");
+    EXPECT_EQ(
+        ReadFile("home/.local/share/zapnor/hiscores.dat"),
+        "6\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\nPlayer\n100\n");
+    EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "never into the folder the game runs from";
 
     // The program keeps its missions to the end of the process; a test gives them back.
     for (CMission* p : g_apMissions)
         delete p;
     g_apMissions.clear();
     g_pCurMission = nullptr;
+}
+
+TEST_F(StartupTest, DemosNeverWriteTheTable)
+{
+    ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
+    // An old table beside data/ would be moved to the player's folder by the next save.
+    std::ofstream("hiscores.dat") << "1\nOld\n5\n";
+    std::string demo = SourceDir() + "/assets/demos/landing.dem";
+    // -playdemo takes the same way out, at 18 frames a second.
+    {
+        char szName[] = "zapnor";
+        char szOption[] = "-timedemo";
+        std::vector<char*> argv{szName, szOption, (char*)demo.c_str(), nullptr};
+        testing::internal::CaptureStdout();
+        int nStatus = MurgMain(3, argv.data());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nStatus, 0) << out;
+        EXPECT_NE(access("home/.local/share/zapnor/hiscores.dat", F_OK), 0);
+        for (CMission* p : g_apMissions)
+            delete p;
+        g_apMissions.clear();
+        g_pCurMission = nullptr;
+    }
+
+    SDemoResult result;
+    EXPECT_TRUE(DemoRunHeadless(demo.c_str(), &result)) << result.szMessage;
+    DemoHeadlessDone();
+    EXPECT_NE(access("home/.local/share/zapnor/hiscores.dat", F_OK), 0)
+        << "nor the headless runner";
+    EXPECT_EQ(ReadFile("hiscores.dat"), "1\nOld\n5\n");
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#include "window.h"
+
+#include <cstdio>
+
+void WindowNotice(const char* szText)
+{
+    printf("%s\n", szText);
+    fflush(stdout);
+}
