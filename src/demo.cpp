@@ -570,6 +570,11 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
             vxiPoll();
             clock.fNow = vxTimeGetTime();
         }
+        if (vxiQuitRequested())
+        {
+            pResult->bStopped = true;
+            break;
+        }
         DemoStep(&clock, demo.m_aFrames[i]);
 
         pResult->nFrames++;
@@ -807,5 +812,6 @@ int DemoRunFromCommandLine(const SDemoOptions& options)
                result.nFrames / fSeconds);
     }
     printf("Demo %s: %s.\n", szFile, result.szMessage);
-    return bOk ? 0 : 1;
+    // Closing the window on a demo is an ordinary way to leave the program.
+    return bOk || vxiQuitRequested() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "paths.h"
+#include "vxinput.h"
 #include "vxtime.h"
 
 vxVisual* pVisMain = nullptr;
@@ -14,6 +15,13 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
+// The frame's size and the screen asked for at start-up, for switching to and from full screen.
+static int s_nFrameWidth = 320;
+static int s_nFrameHeight = 200;
+static bool s_bFullScreen = false;
+// Known only before the first mode is set; 0 x 0 when SDL could not tell.
+static int s_nDesktopWidth = 0;
+static int s_nDesktopHeight = 0;
 // The view's rectangle of the frame.
 static const int VIEW_X = 16;
 static const int VIEW_Y = 16;
@@ -94,6 +102,24 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+static bool OpenScreen(bool bFullScreen)
+{
+    SScreenMode mode =
+        GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
+                            bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
+                            s_nFrameWidth, s_nFrameHeight);
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
+                             false);
+    if (!pVisMain)
+    {
+        printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
+    s_bFullScreen = bFullScreen;
+    vxgSetFrameScale(pVisMain, mode.m_nScale);
+    return true;
+}
+
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
     if (vxgInit() != 0)
@@ -111,20 +137,11 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     }
     SDL_ShowCursor(SDL_DISABLE);
 
-    int nDesktopWidth = 0, nDesktopHeight = 0;
-    vxgDesktopSize(&nDesktopWidth, &nDesktopHeight);
-    SScreenMode mode =
-        GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
-                            bFullScreen && vxgHasFullScreenMode(nWidth, nHeight), nWidth, nHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
-                             false);
-    if (!pVisMain)
-    {
-        printf("GraphInit(): COULDNT OPEN GMAIN\n");
-        return false;
-    }
-    vxgSetFrameScale(pVisMain, mode.m_nScale);
-    if (!GraphOpenBuffers(nWidth, nHeight))
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
+    s_nDesktopWidth = s_nDesktopHeight = 0;
+    vxgDesktopSize(&s_nDesktopWidth, &s_nDesktopHeight);
+    if (!OpenScreen(bFullScreen) || !GraphOpenBuffers(nWidth, nHeight))
         return false;
     // Without the font file text stays invisible; the game still runs.
     g_pFont8x8 = new vxImage;
@@ -132,7 +149,7 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     return true;
 }
 
-bool GraphOpenBuffers(int nWidth, int nHeight)
+static bool OpenBackAndView(int nWidth, int nHeight)
 {
     pVisBack = vxgOpenFrameBuffer(pVisMain, nWidth, nHeight);
     if (!pVisBack)
@@ -143,9 +160,21 @@ bool GraphOpenBuffers(int nWidth, int nHeight)
     // The view is drawn straight into the back buffer, limited to its rectangle, so no view
     // copy is needed at every frame.
     pVisView = vxgOpenClippedView(pVisBack, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    if (!pVisView)
+    {
+        printf("GraphInit(): COULDNT OPEN GVIEW\n");
+        return false;
+    }
+    return true;
+}
+
+bool GraphOpenBuffers(int nWidth, int nHeight)
+{
+    if (!OpenBackAndView(nWidth, nHeight))
+        return false;
     s_pKeptView = vxgOpenVisual("memory", nWidth, nHeight, pVisBack->m_nDepth, false);
     s_bViewKept = false;
-    if (!pVisView || !s_pKeptView)
+    if (!s_pKeptView)
     {
         printf("GraphInit(): COULDNT OPEN GVIEW\n");
         return false;
@@ -224,6 +253,52 @@ void GraphRestoreView(int nViewWidth)
     s_bViewKept = false;
     vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16,
                   VIEW_HEIGHT);
+}
+
+bool GraphIsFullScreen()
+{
+    return s_bFullScreen;
+}
+
+bool GraphToggleFullScreen()
+{
+    if (!pVisMain || !pVisBack)
+        return false;
+    // The back buffer may be the screen's own pixels, which the new mode replaces: the picture
+    // waits in memory meanwhile. What a menu covers stays put aside as it is.
+    vxVisual* pPicture =
+        vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, pVisBack->m_nDepth, false);
+    if (!pPicture)
+        return false;
+    vxgDrawVisual(pPicture, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    vxgCloseVisual(pVisView);
+    vxgCloseVisual(pVisBack);
+    vxgCloseVisual(pVisMain);
+    pVisView = pVisBack = pVisMain = nullptr;
+    bool bWanted = !s_bFullScreen;
+    bool bOk = OpenScreen(bWanted) || OpenScreen(!bWanted);
+    bOk = bOk && OpenBackAndView(s_nFrameWidth, s_nFrameHeight);
+    if (bOk)
+    {
+        vxgDrawVisual(pVisBack, pPicture, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+        vxgFlip(pVisMain, pVisBack);
+        g_pVisInput = pVisMain;
+    }
+    vxgCloseVisual(pPicture);
+    return bOk && s_bFullScreen == bWanted;
+}
+
+bool GraphSaveFrame(const char* szFile)
+{
+    if (!pVisBack || !szFile)
+        return false;
+    vxVisual* pFrame = vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, 32, false);
+    if (!pFrame)
+        return false;
+    vxgDrawVisual(pFrame, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    bool bOk = SDL_SaveBMP(pFrame->m_pSurface, szFile) == 0;
+    vxgCloseVisual(pFrame);
+    return bOk;
 }
 
 void GraphDone()

@@ -19,6 +19,7 @@
 #include "vxsound.h"
 #include "vxstring.h"
 #include "vxtime.h"
+#include "window.h"
 
 static const char* const MISSION_LIST = "data/missions.txt";
 
@@ -133,6 +134,7 @@ int MurgStartup(bool bFullScreen)
 
     if (!vxiInit(pVisMain, 14))
         return -1;
+    WindowInit();
 
     mainMenu.m_pItems = mainMenuItems;
     mainMenu.m_szCursor = mainMenuCursor;
@@ -162,6 +164,7 @@ void MurgCleanup()
     GameFinalCleanup();
     if (s_bSaveScores)
         HighScoresStore();
+    WindowDone();
     vxiDone();
     vxSoundDone();
     GraphDone();
@@ -206,7 +209,7 @@ void DoMainMenu()
             break;
         }
 
-        if (g_iKeys[VXKEY_ESCAPE] == 1)
+        if (g_iKeys[VXKEY_ESCAPE] == 1 || vxiQuitRequested())
             bRunning = false;
     }
 }

@@ -58,7 +58,7 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
         nResult = row;
         bClosed = true;
     }
-    if (g_iKeys[VXKEY_ESCAPE])
+    if (g_iKeys[VXKEY_ESCAPE] || vxiQuitRequested())
     {
         nResult = -1;
         bClosed = true;
