@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "hero.h"
@@ -35,24 +36,12 @@ int BenchOpen()
     dup2(nNull, 1);
     close(nNull);
 
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    vxgInit();
-    pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
-    if (!pVisMain || !GraphOpenBuffers(320, 200))
+    char szError[256];
+    if (!DemoHeadlessOpen(szError, sizeof(szError)))
     {
-        fprintf(stderr, "bench: cannot open the 32-bit dummy screen\n");
+        fprintf(stderr, "bench: %s\n", szError);
         exit(1);
     }
-    g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load("data/font.tga");
-    if (LoadMissions("data/missions.txt") != 0 || g_apMissions.empty())
-    {
-        fprintf(stderr, "bench: cannot read data/missions.txt\n");
-        exit(1);
-    }
-    level_init();
-    vxiInit(pVisMain, 14);
-    GameInitialSetup();
     return nReport;
 }
 
@@ -113,10 +102,10 @@ void BenchStartScene(const SBenchScene& scene)
 static bool Survives(const SBenchScene& scene)
 {
     BenchStartScene(scene);
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
         GameHeartBeat();
-    return nGeneration == g_nLevelGeneration && ilevel == scene.nLevel && g_bGameRunning;
+    return !DemoLevelSetUpAgain() && ilevel == scene.nLevel && g_bGameRunning;
 }
 
 // The standing place with the most things in view that the hero survives on.

@@ -11,6 +11,7 @@
 #include "hero.h"
 #include "inventory.h"
 #include "level.h"
+#include "main.h"
 #include "mission.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -21,381 +22,6 @@
 static const char* const MISSION_LIST = "data/missions.txt";
 static const int LINE_SIZE = 1024;
 static const int DEMO_SHOWN_PER_SECOND = 60; // a timed demo's frames sent to the display
-static const int MAX_COUNT_PER_FRAME = 100;  // H presses or D toggles within one frame's wait
-
-// ---- The demo record --------------------------------------------------------------------------
-
-SDemo::~SDemo()
-{
-    delete[] m_szMission;
-}
-
-void SDemo::SetMission(const char* szName)
-{
-    char* szCopy = vxStrDeepCopy(szName);
-    delete[] m_szMission;
-    m_szMission = szCopy;
-}
-
-static void SetError(char* szError, int nErrorSize, const char* szFile, int nLine,
-                     const char* szFormat, ...)
-{
-    if (!szError || nErrorSize <= 0)
-        return;
-    int nUsed = snprintf(szError, nErrorSize, "%s:%d: ", szFile, nLine);
-    if (nUsed < 0 || nUsed >= nErrorSize)
-        return;
-    va_list args;
-    va_start(args, szFormat);
-    vsnprintf(szError + nUsed, nErrorSize - nUsed, szFormat, args);
-    va_end(args);
-}
-
-// A whole decimal number within [nMin, nMax], nothing after it.
-static bool ParseInt(const char* szText, int nMin, int nMax, int* pValue)
-{
-    if (!szText || !*szText)
-        return false;
-    errno = 0;
-    char* pEnd = nullptr;
-    long nValue = strtol(szText, &pEnd, 10);
-    if (errno != 0 || *pEnd != 0 || nValue < nMin || nValue > nMax)
-        return false;
-    *pValue = (int)nValue;
-    return true;
-}
-
-// "name=value" with the given name.
-static bool ParseField(const char* szWord, const char* szName, int nMin, int nMax, int* pValue)
-{
-    size_t nLength = strlen(szName);
-    if (!szWord || strncmp(szWord, szName, nLength) != 0 || szWord[nLength] != '=')
-        return false;
-    return ParseInt(szWord + nLength + 1, nMin, nMax, pValue);
-}
-
-// Splits a line into words separated by spaces or tabs, in place.
-static int SplitWords(char* szLine, char** apWords, int nMax)
-{
-    int n = 0;
-    char* p = szLine;
-    while (*p)
-    {
-        while (*p == ' ' || *p == '\t')
-            *p++ = 0;
-        if (!*p)
-            break;
-        if (n == nMax)
-            return nMax + 1;
-        apWords[n++] = p;
-        while (*p && *p != ' ' && *p != '\t')
-            p++;
-    }
-    return n;
-}
-
-static const char* const KEY_LETTERS = "UDLRCS";
-
-enum
-{
-    LINE_READ,
-    LINE_END_OF_FILE,
-    LINE_TOO_LONG,
-    LINE_ZERO_BYTE
-};
-
-// One line without its end (\n or \r\n). A line that does not fit or holds a zero byte is
-// reported as such: the rest of the file is not read then.
-static int ReadLine(FILE* pFile, char* szLine, int nSize)
-{
-    int n = 0;
-    int c = getc(pFile);
-    if (c == EOF)
-        return LINE_END_OF_FILE;
-    for (; c != EOF && c != '\n'; c = getc(pFile))
-    {
-        if (c == 0)
-            return LINE_ZERO_BYTE;
-        if (n == nSize - 1)
-            return LINE_TOO_LONG;
-        szLine[n++] = (char)c;
-    }
-    if (n > 0 && szLine[n - 1] == '\r')
-        n--;
-    szLine[n] = 0;
-    return LINE_READ;
-}
-
-static bool ParseKeys(const char* szKeys, SFrameInput* pInput)
-{
-    if (strcmp(szKeys, "-") == 0)
-        return true;
-    for (const char* p = szKeys; *p; p++)
-    {
-        const char* pLatch = strchr(KEY_LETTERS, *p);
-        int nBit = pLatch ? 1 << (pLatch - KEY_LETTERS) : 0;
-        if (nBit && !(pInput->nLatches & nBit))
-            pInput->nLatches |= nBit;
-        else if (*p == 'l' && !pInput->bKeyL)
-            pInput->bKeyL = true;
-        else if (*p == 'k' && !pInput->bKeyK)
-            pInput->bKeyK = true;
-        else
-            return false;
-    }
-    return true;
-}
-
-static bool SameInput(const SFrameInput& a, const SFrameInput& b)
-{
-    return a.nLatches == b.nLatches && a.bKeyL == b.bKeyL && a.bKeyK == b.bKeyK &&
-           a.nHPresses == b.nHPresses && a.nDToggles == b.nDToggles && a.bMenu == b.bMenu &&
-           (!a.bMenu || a.nMenuResult == b.nMenuResult);
-}
-
-// One frame line: COUNT KEYS [h=N] [d=N] [menu=N]. Returns the count, 0 on a fault.
-static int ParseFrameLine(char** apWords, int nWords, SFrameInput* pInput, const char** pszFault)
-{
-    int nCount = 0;
-    if (!ParseInt(apWords[0], 1, DEMO_MAX_FRAMES, &nCount))
-    {
-        *pszFault = "a frame line starts with its frame count (1 or more)";
-        return 0;
-    }
-    if (nWords < 2 || !ParseKeys(apWords[1], pInput))
-    {
-        *pszFault = "keys are '-' or the letters U D L R C S l k, each at most once";
-        return 0;
-    }
-    int nNext = 2;
-    if (nNext < nWords && strncmp(apWords[nNext], "h=", 2) == 0)
-    {
-        if (!ParseField(apWords[nNext++], "h", 0, MAX_COUNT_PER_FRAME, &pInput->nHPresses))
-        {
-            *pszFault = "h= takes a number from 0 to 100";
-            return 0;
-        }
-    }
-    if (nNext < nWords && strncmp(apWords[nNext], "d=", 2) == 0)
-    {
-        if (!ParseField(apWords[nNext++], "d", 0, MAX_COUNT_PER_FRAME, &pInput->nDToggles))
-        {
-            *pszFault = "d= takes a number from 0 to 100";
-            return 0;
-        }
-    }
-    if (nNext < nWords && strncmp(apWords[nNext], "menu=", 5) == 0)
-    {
-        pInput->bMenu = true;
-        if (!ParseField(apWords[nNext++], "menu", -1, 99, &pInput->nMenuResult))
-        {
-            *pszFault = "menu= takes the menu's result, -1 to 99";
-            return 0;
-        }
-    }
-    if (nNext != nWords)
-    {
-        *pszFault = "unexpected text after the frame's input (h=, d=, menu= come in that order)";
-        return 0;
-    }
-    return nCount;
-}
-
-static bool ParseCheckLine(char** apWords, int nWords, SDemoCheck* pCheck)
-{
-    if (nWords != 8)
-        return false;
-    return ParseField(apWords[1], "level", 0, INT_MAX, &pCheck->nLevel) &&
-           ParseField(apWords[2], "score", INT_MIN, INT_MAX, &pCheck->nScore) &&
-           ParseField(apWords[3], "health", INT_MIN, INT_MAX, &pCheck->nHealth) &&
-           ParseField(apWords[4], "x", INT_MIN, INT_MAX, &pCheck->nX) &&
-           ParseField(apWords[5], "xs", INT_MIN, INT_MAX, &pCheck->nXSmall) &&
-           ParseField(apWords[6], "y", INT_MIN, INT_MAX, &pCheck->nY) &&
-           ParseField(apWords[7], "things", 0, INT_MAX, &pCheck->nThings);
-}
-
-bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, bool bRequireCheck)
-{
-    if (szError && nErrorSize > 0)
-        szError[0] = 0;
-    FILE* pFile = szFile ? fopen(szFile, "r") : nullptr;
-    if (!pFile)
-    {
-        SetError(szError, nErrorSize, szFile ? szFile : "(none)", 0, "cannot open the demo file");
-        return false;
-    }
-
-    enum
-    {
-        VERSION,
-        MISSION,
-        LEVEL,
-        START,
-        FRAMES,
-        DONE
-    } eState = VERSION;
-    const char* szFault = nullptr;
-    char szLine[LINE_SIZE];
-    int nLine = 0;
-    int nRead = LINE_READ;
-    while (!szFault && (nRead = ReadLine(pFile, szLine, sizeof(szLine))) != LINE_END_OF_FILE)
-    {
-        nLine++;
-        if (nRead == LINE_TOO_LONG)
-        {
-            szFault = "line too long";
-            break;
-        }
-        if (nRead == LINE_ZERO_BYTE)
-        {
-            szFault = "a zero byte in the line";
-            break;
-        }
-        char* apWords[10];
-        int nWords = SplitWords(szLine, apWords, 9);
-        if (nWords == 0 || apWords[0][0] == ';')
-            continue;
-
-        switch (eState)
-        {
-        case VERSION:
-        {
-            int nVersion = 0;
-            if (nWords != 2 || strcmp(apWords[0], "zapnor-demo") != 0 ||
-                !ParseInt(apWords[1], 0, INT_MAX, &nVersion))
-                szFault = "not a demo file: it starts with \"zapnor-demo 1\"";
-            else if (nVersion != DEMO_VERSION)
-                szFault = "demo version not supported (this game plays version 1)";
-            eState = MISSION;
-            break;
-        }
-        case MISSION:
-            if (nWords != 2 || strcmp(apWords[0], "mission") != 0)
-                szFault = "expected \"mission FILE\"";
-            else
-                pDemo->SetMission(apWords[1]);
-            eState = LEVEL;
-            break;
-        case LEVEL:
-            if (nWords != 2 || strcmp(apWords[0], "level") != 0 ||
-                !ParseInt(apWords[1], 0, INT_MAX, &pDemo->m_nLevel))
-                szFault = "expected \"level N\" with the starting level, 0 or more";
-            eState = START;
-            break;
-        case START:
-        {
-            int nDebug = 0;
-            if (nWords != 4 || strcmp(apWords[0], "start") != 0 ||
-                !ParseField(apWords[1], "bulletcount", 0, 4, &pDemo->m_nBulletCount) ||
-                !ParseField(apWords[2], "foocount", 0, 1, &pDemo->m_nFooCount) ||
-                !ParseField(apWords[3], "debug", 0, 1, &nDebug))
-                szFault = "expected \"start bulletcount=0..4 foocount=0..1 debug=0..1\"";
-            pDemo->m_bDebug = nDebug != 0;
-            eState = FRAMES;
-            break;
-        }
-        case FRAMES:
-            if (strcmp(apWords[0], "check") == 0)
-            {
-                if (!ParseCheckLine(apWords, nWords, &pDemo->m_Check))
-                    szFault = "expected \"check level=N score=N health=N x=N xs=N y=N things=N\"";
-                pDemo->m_bHasCheck = true;
-                eState = DONE;
-                break;
-            }
-            else
-            {
-                SFrameInput input;
-                int nCount = ParseFrameLine(apWords, nWords, &input, &szFault);
-                if (nCount > DEMO_MAX_FRAMES - (int)pDemo->m_aFrames.size())
-                    szFault = "more frames than a demo may hold";
-                else if (nCount > 0)
-                    pDemo->m_aFrames.insert(pDemo->m_aFrames.end(), nCount, input);
-            }
-            break;
-        case DONE:
-            szFault = "nothing may follow the check line";
-            break;
-        }
-    }
-    bool bReadError = ferror(pFile) != 0;
-    fclose(pFile);
-
-    if (!szFault && bReadError)
-        szFault = "read error";
-    if (!szFault && eState < FRAMES)
-        szFault = "the demo ends before its header is complete";
-    if (!szFault && eState == FRAMES && bRequireCheck)
-        szFault = "the demo has no check line";
-    if (szFault)
-    {
-        SetError(szError, nErrorSize, szFile, nLine, "%s", szFault);
-        return false;
-    }
-    return true;
-}
-
-static void WriteFrames(FILE* pFile, const SFrameInput& input, int nCount)
-{
-    char szKeys[16];
-    int n = 0;
-    for (int i = 0; KEY_LETTERS[i]; i++)
-        if (input.nLatches & (1 << i))
-            szKeys[n++] = KEY_LETTERS[i];
-    if (input.bKeyL)
-        szKeys[n++] = 'l';
-    if (input.bKeyK)
-        szKeys[n++] = 'k';
-    if (n == 0)
-        szKeys[n++] = '-';
-    szKeys[n] = 0;
-
-    fprintf(pFile, "%d %s", nCount, szKeys);
-    if (input.nHPresses)
-        fprintf(pFile, " h=%d", input.nHPresses);
-    if (input.nDToggles)
-        fprintf(pFile, " d=%d", input.nDToggles);
-    if (input.bMenu)
-        fprintf(pFile, " menu=%d", input.nMenuResult);
-    fprintf(pFile, "\n");
-}
-
-bool DemoSave(const char* szFile, const SDemo& demo)
-{
-    // Written beside the target first, so a failed write leaves an older demo intact.
-    char szTemp[LINE_SIZE];
-    int nLength = snprintf(szTemp, sizeof(szTemp), "%s.tmp", szFile);
-    if (nLength < 0 || nLength >= (int)sizeof(szTemp))
-        return false;
-    FILE* pFile = fopen(szTemp, "w");
-    if (!pFile)
-        return false;
-
-    fprintf(pFile, "zapnor-demo %d\n", DEMO_VERSION);
-    fprintf(pFile, "mission %s\n", demo.m_szMission ? demo.m_szMission : "");
-    fprintf(pFile, "level %d\n", demo.m_nLevel);
-    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d\n", demo.m_nBulletCount,
-            demo.m_nFooCount, demo.m_bDebug ? 1 : 0);
-    size_t i = 0;
-    while (i < demo.m_aFrames.size())
-    {
-        size_t j = i + 1;
-        while (j < demo.m_aFrames.size() && SameInput(demo.m_aFrames[j], demo.m_aFrames[i]))
-            j++;
-        WriteFrames(pFile, demo.m_aFrames[i], (int)(j - i));
-        i = j;
-    }
-    const SDemoCheck& c = demo.m_Check;
-    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel,
-            c.nScore, c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
-
-    bool bOk = fflush(pFile) == 0 && !ferror(pFile);
-    bOk = fclose(pFile) == 0 && bOk;
-    if (bOk && rename(szTemp, szFile) == 0)
-        return true;
-    remove(szTemp);
-    return false;
-}
 
 SDemoCheck DemoCurrentCheck()
 {
@@ -420,14 +46,9 @@ static bool MissionListLine(int nIndex, char* szLine, int nSize)
         return false;
     int n = 0;
     bool bFound = false;
-    while (!bFound && fgets(szLine, nSize, pFile) && !feof(pFile))
-    {
-        size_t nLength = strlen(szLine);
-        if (nLength <= 1)
-            continue;
-        szLine[nLength - 1] = 0;
-        bFound = n++ == nIndex;
-    }
+    while (!bFound && vxStrReadLine(pFile, szLine, nSize))
+        if (szLine[0])
+            bFound = n++ == nIndex;
     fclose(pFile);
     return bFound;
 }
@@ -607,47 +228,63 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
     return true;
 }
 
+// ---- Watching for a level set-up --------------------------------------------------------------
+
+namespace
+{
+
+// Does nothing and draws nothing; only a level set-up, which destroys every thing, removes it.
+class CLevelWatch : public CThing
+{
+public:
+    ~CLevelWatch() override;
+    void DrawActionBounds(const vxColor&) override {}
+};
+
+CLevelWatch* s_pLevelWatch = nullptr;
+bool s_bWatching = false;
+
+CLevelWatch::~CLevelWatch()
+{
+    if (s_pLevelWatch == this)
+        s_pLevelWatch = nullptr;
+}
+
+} // namespace
+
+void DemoWatchLevel()
+{
+    s_pLevelWatch = new CLevelWatch;
+    s_bWatching = true;
+    AddThing(s_pLevelWatch);
+}
+
+bool DemoLevelSetUpAgain()
+{
+    return s_bWatching && !s_pLevelWatch;
+}
+
 // ---- Headless runner --------------------------------------------------------------------------
 
 static bool s_bHeadlessOpened = false;
-static bool s_bOwnScreen = false;   // the runner opened the screen, so it closes it
-static bool s_bOwnMissions = false; // and the same for the missions
 
 bool DemoHeadlessOpen(char* szError, int nErrorSize)
 {
     if (s_bHeadlessOpened)
         return true;
-    if (!pVisMain)
+    vxTimeInit();
+    if (!GraphInitHeadless(320, 200))
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        vxTimeInit();
-        vxgInit();
-        // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
-        pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
-        if (!pVisMain || !GraphOpenBuffers(320, 200))
-        {
-            snprintf(szError, nErrorSize,
-                     "cannot open the 32-bit screen on the dummy video driver");
-            GraphDone();
-            return false;
-        }
-        s_bOwnScreen = true;
-        g_pFont8x8 = new vxImage;
-        g_pFont8x8->Load("data/font.tga");
-        vxSoundInit();
-        vxiInit(pVisMain, 14);
+        snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
+        MurgStopEngine();
+        return false;
     }
-    if (g_apMissions.empty())
+    if (MurgStartEngine() != 0)
     {
-        s_bOwnMissions = true;
-        if (LoadMissions(MISSION_LIST) != 0)
-        {
-            snprintf(szError, nErrorSize, "cannot read the missions from %s", MISSION_LIST);
-            return false;
-        }
+        snprintf(szError, nErrorSize, "cannot start the game on the missions of %s", MISSION_LIST);
+        MurgStopEngine();
+        return false;
     }
-    level_init();
-    GameInitialSetup();
     s_bHeadlessOpened = true;
     return true;
 }
@@ -674,21 +311,7 @@ void DemoHeadlessDone()
 {
     if (!s_bHeadlessOpened)
         return;
-    GameFinalCleanup();
-    if (s_bOwnMissions)
-    {
-        FreeMissions();
-        s_bOwnMissions = false;
-    }
-    delete pSkinGame;
-    pSkinGame = nullptr;
-    if (s_bOwnScreen)
-    {
-        vxSoundDone();
-        GraphDone();
-        vxTimeDone();
-        s_bOwnScreen = false;
-    }
+    MurgStopEngine();
     s_bHeadlessOpened = false;
 }
 

@@ -22,7 +22,7 @@ int g_nFirepower = 1;
 int g_iLives = 3;
 int ilevel = 0;
 bool g_bGameRunning = false;
-int g_nLevelGeneration = 0;
+bool g_bDrawFrames = true;
 
 std::vector<CThing*> g_apThings;
 std::vector<CBullet*> g_apBullets;
@@ -187,8 +187,6 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
-    g_nLevelGeneration++;
-
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -228,16 +226,25 @@ void GameLevelSetup()
     parse_level();
 }
 
+// Inside the frame update a level change only waits here: its set-up destroys every thing, the
+// one whose operation asked for it included, while that operation still runs. The steps end at
+// their next check point, and the set-up runs when the frame update returns.
+static bool s_bInFrameUpdate = false;
+static bool s_bSetupPending = false;
+static bool s_bHealthAfterSetup = false; // a death: the bar shows the new level's health
+
 void SetLevel(int n)
 {
     ilevel = n;
     if (g_bInputFromDemo)
         g_iKeys[VXKEY_L] = 0;
     vxiWaitForKeyUp(VXKEY_L);
-    if (g_pCurMission && n < g_pCurMission->NumLevels())
-        GameLevelSetup();
-    else
+    if (!g_pCurMission || n >= g_pCurMission->NumLevels())
         g_bGameRunning = false;
+    else if (s_bInFrameUpdate)
+        s_bSetupPending = true;
+    else
+        GameLevelSetup();
 }
 
 int GetCurrentLevel()
@@ -440,9 +447,12 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     char szRate[64];
     GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
-    if (pSkinGame)
-        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    if (g_bDrawFrames)
+    {
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    }
 
     float fBefore = vxTimeGetTime();
     GameHeartBeat();
@@ -562,9 +572,8 @@ static bool UseKey()
         CThing* pThing = g_apThings[i];
         if (!HeroInsideAction(pThing))
             continue;
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Action();
-        if (nResult == 1 || nGeneration != g_nLevelGeneration)
+        if (nResult == 1 || s_bSetupPending)
             return false;
         if (nResult == 2)
             StartTeleport(pThing);
@@ -644,9 +653,8 @@ static bool BulletStep()
             i++;
             continue;
         }
-        int nGeneration = g_nLevelGeneration;
         int nResult = pHit->OnHeroShot();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         GameThingResult(pHit, nResult);
         RemoveBulletAt(i);
@@ -679,9 +687,8 @@ static bool BulletStep()
         pBullet->bFlying = true;
 
         int bx = BulletBoxX(pBullet);
-        int nGeneration = g_nLevelGeneration;
         bool bHit = CheckCollision(bx, pBullet->py, bx + 7, pBullet->py + 7, true);
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (bHit)
         {
@@ -702,11 +709,10 @@ static bool TouchStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         if (pThing->OverlapsBounds(HeroPixelX(), HeroPixelY()))
         {
             int nResult = pThing->HeroOverlaps();
-            if (nGeneration != g_nLevelGeneration)
+            if (s_bSetupPending)
                 return false;
             if (GameThingResult(pThing, nResult))
             {
@@ -720,7 +726,7 @@ static bool TouchStep()
             pThing->HeroEnter();
         else if (!bInside && pThing->m_bHeroInside)
             pThing->HeroLeave();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         i = NextThingIndex(i, pThing);
     }
@@ -744,9 +750,8 @@ static bool TickStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nGeneration = g_nLevelGeneration;
         int nResult = pThing->Tick();
-        if (nGeneration != g_nLevelGeneration)
+        if (s_bSetupPending)
             return false;
         if (nResult == -1)
             GameThingResult(pThing, nResult);
@@ -755,7 +760,8 @@ static bool TickStep()
     return true;
 }
 
-void GameHeartBeat()
+// GameHeartBeat's steps; false when a step ended the frame early.
+static bool FrameSteps()
 {
     if (iTeleportCountdown != 0)
     {
@@ -783,20 +789,33 @@ void GameHeartBeat()
         }
     }
 
-    if (!HeroStep())
-        return;
-    if (!BulletStep())
-        return;
-    if (!TouchStep())
-        return;
+    if (!HeroStep() || !BulletStep() || !TouchStep())
+        return false;
     FallStep();
     if (!TickStep())
-        return;
+        return false;
 
     GameDrawView();
     if (nHurtCounter > 0)
         nHurtCounter--;
-    GraphFlip();
+    if (g_bDrawFrames)
+        GraphFlip();
+    return true;
+}
+
+void GameHeartBeat()
+{
+    s_bInFrameUpdate = true;
+    FrameSteps();
+    s_bInFrameUpdate = false;
+    if (s_bSetupPending)
+    {
+        s_bSetupPending = false;
+        GameLevelSetup();
+        if (s_bHealthAfterSetup)
+            update_health(0);
+    }
+    s_bHealthAfterSetup = false;
 }
 
 // ---- View -------------------------------------------------------------------------------------
@@ -950,6 +969,15 @@ static void DrawDebugOverlay()
 
 void GameDrawView()
 {
+    for (size_t i = 0; i < g_apThings.size(); i++)
+    {
+        CThing* pThing = g_apThings[i];
+        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+            pThing->Viewed();
+    }
+    if (!g_bDrawFrames)
+        return;
+
     if (pBackground)
         vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
     else
@@ -998,7 +1026,10 @@ void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
     if (health <= 0)
+    {
         Die();
+        s_bHealthAfterSetup = s_bSetupPending;
+    }
     if (delta < 0 && hero_mode == 1)
     {
         jump_pos = 0;

@@ -14,11 +14,9 @@ extern int g_nFirepower; // most bullets in flight at once, also the icons shown
 extern int g_iLives;     // kept for the game state; nothing draws or spends it
 extern int ilevel;       // index of the current level within g_pCurMission
 extern bool g_bGameRunning;
-
-// Bumped by every GameLevelSetup. Code that iterates g_apThings or g_apInventory and calls a
-// thing operation compares it before and after: a changed value means a death or level change
-// inside the operation has destroyed and rebuilt the list, so nothing from before may be touched.
-extern int g_nLevelGeneration;
+// False for a frame update and frame loop that draw no view and show no frame (the headless
+// runner's no-draw mode): the game runs exactly as when it draws. The status display still draws.
+extern bool g_bDrawFrames;
 
 extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
 struct CBullet;
@@ -81,7 +79,8 @@ void GameInitialSetup();
 int game_startup();    // plays one game, returns the final score
 void GameSetup();      // new-game reset
 void GameLevelSetup(); // sets up level ilevel of the current mission
-void SetLevel(int n);  // past the last level it ends the game instead
+void SetLevel(int n);  // past the last level it ends the game instead; inside the frame
+                       // update the set-up waits until the update returns
 int GetCurrentLevel();
 void GameCleanup();
 void GameFinalCleanup();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "paths.h"
 #include "vxinput.h"
@@ -120,6 +121,17 @@ static bool OpenScreen(bool bFullScreen)
     return true;
 }
 
+// The buffers and the font, once the screen is open.
+static bool OpenFrame(int nWidth, int nHeight)
+{
+    if (!GraphOpenBuffers(nWidth, nHeight))
+        return false;
+    // Without the font file text stays invisible; the game still runs.
+    g_pFont8x8 = new vxImage;
+    g_pFont8x8->Load(PathData("font.tga").c_str());
+    return true;
+}
+
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
     if (vxgInit() != 0)
@@ -141,12 +153,19 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     s_nFrameHeight = nHeight;
     s_nDesktopWidth = s_nDesktopHeight = 0;
     vxgDesktopSize(&s_nDesktopWidth, &s_nDesktopHeight);
-    if (!OpenScreen(bFullScreen) || !GraphOpenBuffers(nWidth, nHeight))
+    return OpenScreen(bFullScreen) && OpenFrame(nWidth, nHeight);
+}
+
+bool GraphInitHeadless(int nWidth, int nHeight)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (vxgInit() != 0)
         return false;
-    // Without the font file text stays invisible; the game still runs.
-    g_pFont8x8 = new vxImage;
-    g_pFont8x8->Load(PathData("font.tga").c_str());
-    return true;
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
+    // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
+    pVisMain = vxgOpenVisual(nullptr, nWidth, nHeight, 32, false);
+    return pVisMain && OpenFrame(nWidth, nHeight);
 }
 
 static bool OpenBackAndView(int nWidth, int nHeight)

@@ -35,6 +35,8 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
 
 // Opens the screen (enlarged as g_nGraphScale and the desktop allow) and the frame-sized buffers.
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight);
+// GraphInit without a window, for the headless runner: SDL's dummy driver at 32 bits.
+bool GraphInitHeadless(int nWidth, int nHeight);
 // Opens the back buffer and the view for the screen pVisMain (GraphInit's second half, also
 // for screens opened another way); false, with the message printed, when one cannot be made.
 bool GraphOpenBuffers(int nWidth, int nHeight);

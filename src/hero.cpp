@@ -193,12 +193,7 @@ bool CheckCollision(int x1, int y1, int x2, int y2, bool bShoot)
         if (!pThing->m_bSolid || !ThingBoxOverlaps(pThing, pThing->m_ShootBounds, x1, y1, x2, y2))
             continue;
         if (bShoot && pThing->m_bShootable)
-        {
-            int nGeneration = g_nLevelGeneration;
-            int nResult = pThing->OnHeroShot();
-            if (nGeneration == g_nLevelGeneration)
-                GameThingResult(pThing, nResult);
-        }
+            GameThingResult(pThing, pThing->OnHeroShot());
         return true;
     }
     return false;

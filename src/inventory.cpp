@@ -36,11 +36,7 @@ void InvClear()
     for (size_t i = 0; i < g_apInventory.size();)
     {
         CThing* pItem = g_apInventory[i];
-        int nGeneration = g_nLevelGeneration;
-        bool bDrop = pItem->OnInventoryClear();
-        if (nGeneration != g_nLevelGeneration)
-            return;
-        if (!bDrop)
+        if (!pItem->OnInventoryClear())
         {
             i++;
             continue;

@@ -112,13 +112,28 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200))
+    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
         return -1;
-    vxSoundInit();
 
     pImgMain = new vxImage();
     pImgMain->LoadTGA(PathData("main.tga").c_str());
 
+    mainMenu.m_pItems = mainMenuItems;
+    mainMenu.m_szCursor = mainMenuCursor;
+    mainMenu.m_nX = -1;
+    mainMenu.m_nY = -1;
+    mainMenu.m_nSize = 0;
+    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
+    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
+
+    WindowInit();
+    HighScoresOpen();
+    return 0;
+}
+
+int MurgStartEngine()
+{
+    vxSoundInit();
     int nMissions = LoadMissions(MISSION_LIST);
     if (nMissions != 0)
     {
@@ -134,19 +149,20 @@ int MurgStartup(bool bFullScreen)
 
     if (!vxiInit(pVisMain, 14))
         return -1;
-    WindowInit();
-
-    mainMenu.m_pItems = mainMenuItems;
-    mainMenu.m_szCursor = mainMenuCursor;
-    mainMenu.m_nX = -1;
-    mainMenu.m_nY = -1;
-    mainMenu.m_nSize = 0;
-    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
-    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
-
-    HighScoresOpen();
     GameInitialSetup();
     return 0;
+}
+
+void MurgStopEngine()
+{
+    GameFinalCleanup();
+    delete pSkinGame;
+    pSkinGame = nullptr;
+    vxiDone();
+    vxSoundDone();
+    GraphDone();
+    vxTimeDone();
+    FreeMissions();
 }
 
 void StartNewGame()
@@ -161,15 +177,12 @@ void StartNewGame()
 
 void MurgCleanup()
 {
-    GameFinalCleanup();
     if (s_bSaveScores)
         HighScoresStore();
     WindowDone();
-    vxiDone();
-    vxSoundDone();
-    GraphDone();
-    vxTimeDone();
-    FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    MurgStopEngine();
 }
 
 void DoMainMenu()

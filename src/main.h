@@ -21,6 +21,10 @@ int MurgMain(int argc, char** argv);
 
 // Returns 0 on success, -1 when the screen, the mission list or the keyboard failed.
 int MurgStartup(bool bFullScreen);
+// The start-up once the screen is open, which the headless demo runner shares: sound, missions,
+// input, the game's own set-up. MurgStopEngine undoes it and closes the screen and the clock.
+int MurgStartEngine();
+void MurgStopEngine();
 
 // Plays one game and enters a qualifying score in the high-score table.
 void StartNewGame();

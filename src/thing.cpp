@@ -61,6 +61,8 @@ void CThing::DrawActionBounds(const vxColor& color)
     ThingOutlineBox(color, m_x, m_y, b.x1, b.y1, b.x2, b.y2);
 }
 
+void CThing::Viewed() {}
+
 bool CThing::OverlapsBounds(int px, int py)
 {
     const SBounds& b = m_ActionBounds;

@@ -45,6 +45,9 @@ public:
     virtual bool OnInventoryClear();
     virtual void DrawActionBounds(const vxColor& color);
     virtual bool OverlapsBounds(int px, int py);
+    // Called for every thing in the view whenever the frame's view is made, just before drawing,
+    // and also when nothing is drawn: state a thing changes as the view shows it changes here.
+    virtual void Viewed();
 
     void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
     void SetSprite(int set, int index);
@@ -436,6 +439,7 @@ public:
     int HeroOverlaps() override;
     void DrawActionBounds(const vxColor& color) override;
     bool OverlapsBounds(int px, int py) override;
+    void Viewed() override; // finds the flame cells
 
     int m_nTimer;
     int m_nRightStart;

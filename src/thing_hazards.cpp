@@ -37,18 +37,13 @@ bool Blocked(int cx, int cy)
     return check_solid(cx, cy, true);
 }
 
-// Hurts the hero unless a grace time runs. True when the blow killed him: the level has been set
-// up again, the calling thing is destroyed, and the caller must return without touching itself.
-bool HurtHero()
+// Hurts the hero unless a grace time runs.
+void HurtHero()
 {
     if (HeroIsHurting())
-        return false;
-    int nGeneration = g_nLevelGeneration;
+        return;
     update_health(-1);
-    if (nGeneration != g_nLevelGeneration)
-        return true;
     HeroSetHurting(false);
-    return false;
 }
 
 // Extra 0 of the sprite picks a side: 0 is left, anything else right.
@@ -78,8 +73,7 @@ void CSpike::Initialize(int set, int index)
 
 int CSpike::HeroOverlaps()
 {
-    if (HurtHero())
-        return 0;
+    HurtHero();
     // A pop-up spike rises on every touch, grace time or not.
     if (m_nKind == 1)
         m_nPopCount = 10;
@@ -361,11 +355,7 @@ void CAcme::Draw()
 int CAcme::HeroOverlaps()
 {
     // A falling weight hurts through any grace time.
-    int nGeneration = g_nLevelGeneration;
     update_health(-1);
-    // A killing blow has set the level up again, and this weight is already gone with it.
-    if (nGeneration != g_nLevelGeneration)
-        return 0;
     return -1;
 }
 
@@ -386,8 +376,9 @@ bool FlameCellOpen(int cx, int cy)
     return Blocked(cx, cy + 1) && !Blocked(cx, cy);
 }
 
-// Finds and draws one side's flame cells for explosion stage s; nDir +1 right, -1 left.
-void BurnSide(const CThing* pThing, int nDir, int s, int f, int& nStart, int& nLength)
+// Finds one side's flame cells for explosion stage s; nDir +1 right, -1 left. They run on from
+// the first cell of the stage's four that is one to four cells away, as long as the floor holds.
+void FindFlameSide(const CThing* pThing, int nDir, int s, int& nStart, int& nLength)
 {
     nStart = 0;
     nLength = 0;
@@ -401,10 +392,18 @@ void BurnSide(const CThing* pThing, int nDir, int s, int f, int& nStart, int& nL
         {
             if (nStart == 0)
                 nStart = k;
-            int nFrame = nDir > 0 ? f + 5 - j : f + 2 + j;
-            DrawOwnSprite(pThing, nFrame, nDir * k * 16);
             nLength++;
         }
+    }
+}
+
+// Cell k of a side shows the frame of its place j = k - s + 3 among the stage's four.
+void DrawFlameSide(const CThing* pThing, int nDir, int s, int f, int nStart, int nLength)
+{
+    for (int k = nStart; k < nStart + nLength; k++)
+    {
+        int j = k - s + 3;
+        DrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
     }
 }
 
@@ -427,6 +426,16 @@ int CDynamite::Tick()
     return m_nTimer > 27 ? -1 : 0;
 }
 
+void CDynamite::Viewed()
+{
+    if (m_nTimer <= 11)
+        return;
+    int s = (m_nTimer - 12) / 2;
+    m_nCentre = s <= 3 ? s : -1;
+    FindFlameSide(this, 1, s, m_nRightStart, m_nRightLength);
+    FindFlameSide(this, -1, s, m_nLeftStart, m_nLeftLength);
+}
+
 void CDynamite::Draw()
 {
     if (m_nTimer <= 11)
@@ -437,16 +446,15 @@ void CDynamite::Draw()
     }
     int s = (m_nTimer - 12) / 2;
     int f = (m_nTimer % 2) * 4;
-    m_nCentre = s <= 3 ? s : -1;
     if (m_nCentre != -1)
         DrawOwnSprite(this, m_nCentre + 2);
-    BurnSide(this, 1, s, f, m_nRightStart, m_nRightLength);
-    BurnSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
+    DrawFlameSide(this, 1, s, f, m_nRightStart, m_nRightLength);
+    DrawFlameSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
 
 bool CDynamite::OverlapsBounds(int px, int py)
 {
-    // Flames cover whole cells of the dynamite's row, as found by the latest drawing.
+    // Flames cover whole cells of the dynamite's row, as found when the view last showed it.
     int tx = m_x * 16;
     int ty = m_y * 16;
     int hx2 = px + 15;

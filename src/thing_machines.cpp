@@ -224,10 +224,6 @@ void CTest::HeroEnter()
 {
     m_bHeroInside = true;
     // Every step onto the block costs a point, grace time or not.
-    int nGeneration = g_nLevelGeneration;
     update_health(-1);
-    // A killing blow has set the level up again: this block is gone and the new hero unhurt.
-    if (nGeneration != g_nLevelGeneration)
-        return;
     HeroSetHurting(false);
 }

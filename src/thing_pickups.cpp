@@ -75,14 +75,7 @@ int CPickup::HeroOverlaps()
     if (m_nScore != 0)
         update_score(m_nScore, m_x, m_y);
     if (m_nHealth != 0)
-    {
-        // A pickup may carry negative health; a death sets the level up again and this
-        // pickup is gone with the rest.
-        int nGeneration = g_nLevelGeneration;
         update_health(m_nHealth);
-        if (g_nLevelGeneration != nGeneration)
-            return 0;
-    }
     vxSoundPlay(g_iSounds[0]);
     return -1;
 }

@@ -787,6 +787,24 @@ void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
     }
 }
 
+void vxgReadRGB(vxVisual* pVisual, int x, int y, int w, int h, unsigned char* pRGB)
+{
+    SDL_Surface* pSurface = pVisual->m_pSurface;
+    SDL_LockSurface(pSurface);
+    for (int row = 0; row < h; row++)
+    {
+        const unsigned char* p = PixelAddress(pVisual, x, y + row);
+        for (int col = 0; col < w; col++, p += pVisual->m_nBytesPerPixel, pRGB += 3)
+        {
+            Uint32 nValue = 0;
+            for (int i = 0; i < pVisual->m_nBytesPerPixel; i++)
+                nValue |= (Uint32)p[i] << (8 * i);
+            SDL_GetRGB(nValue, pSurface->format, &pRGB[0], &pRGB[1], &pRGB[2]);
+        }
+    }
+    SDL_UnlockSurface(pSurface);
+}
+
 void vxgLock(vxVisual* pVisual)
 {
     if (pVisual)

@@ -95,6 +95,10 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
 // by its factor, and shows it.
 void vxgFlip(vxVisual* pScreen, vxVisual* pBack);
 
+// Reads the w x h rectangle at (x, y), which must lie inside the visual's surface, as 8-bit red,
+// green, blue triples, row by row, into pRGB (3 x w x h bytes).
+void vxgReadRGB(vxVisual* pVisual, int x, int y, int w, int h, unsigned char* pRGB);
+
 void vxgLock(vxVisual* pVisual);
 void vxgUnlock(vxVisual* pVisual);
 void vxgFlush(vxVisual* pVisual);

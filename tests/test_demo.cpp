@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "hero.h"
 #include "main.h"
 #include "testdirs.h"
+#include "thing.h"
 #include "vxinput.h"
 
 namespace
@@ -188,6 +190,55 @@ TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
         EXPECT_FALSE(result.bDebugKeys);
         EXPECT_EQ(result.actual.nLevel, 1);
     }
+}
+
+std::vector<std::vector<int>> s_aStates;
+
+void RecordState(int)
+{
+    std::vector<int> state = {ilevel,
+                              score,
+                              health,
+                              x,
+                              x_small,
+                              y,
+                              hero_mode,
+                              nHurtCounter,
+                              (int)g_apBullets.size(),
+                              (int)g_apThings.size()};
+    for (const CThing* pThing : g_apThings)
+        state.insert(state.end(), {pThing->m_nType, pThing->m_x, pThing->m_y});
+    s_aStates.push_back(state);
+}
+
+// Without drawing the game runs the same: every shipped demo passes through the same states,
+// frame by frame, and ends on its check line both ways.
+TEST(DemoPlayback, ShippedDemosPlayTheSameWithoutDrawing)
+{
+    int nDemos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/assets/demos"))
+    {
+        if (entry.path().extension() != ".dem")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        nDemos++;
+        std::vector<std::vector<int>> aDrawn;
+        for (bool bDraw : {true, false})
+        {
+            g_bDrawFrames = bDraw;
+            s_aStates.clear();
+            SDemoResult result;
+            EXPECT_TRUE(DemoRunHeadless(entry.path().c_str(), &result, true, RecordState))
+                << result.szMessage;
+            g_bDrawFrames = true;
+            if (bDraw)
+                aDrawn.swap(s_aStates);
+        }
+        ASSERT_EQ(aDrawn.size(), s_aStates.size());
+        for (size_t i = 0; i < aDrawn.size(); i++)
+            ASSERT_EQ(aDrawn[i], s_aStates[i]) << "frame " << i + 1;
+    }
+    EXPECT_GT(nDemos, 0);
 }
 
 TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)

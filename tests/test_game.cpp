@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -42,10 +43,7 @@ struct Hazard : CThing
         if (c_nArmed <= 0)
             return 0;
         c_nArmed--;
-        int nGeneration = g_nLevelGeneration;
         update_health(-10);
-        if (nGeneration != g_nLevelGeneration)
-            return 0;
         nTouched++;
         return 0;
     }
@@ -420,10 +418,10 @@ TEST_F(Game, DeathInsideHeroOverlapsEndsTheFrameSafely)
     move_hero(1, 0, true);
     ASSERT_EQ(11, x);
     update_score(300, -1, -1);
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     Hazard::c_nArmed = 1;
     HarnessFrame();
-    EXPECT_EQ(nGeneration + 1, g_nLevelGeneration);
+    EXPECT_TRUE(DemoLevelSetUpAgain());
     EXPECT_EQ(0, TickCounter::c_nTicks) << "the frame ended with the death";
     EXPECT_EQ(10, x);
     EXPECT_EQ(10, health);
@@ -445,9 +443,9 @@ TEST_F(Game, DeathInsideTickEndsTheFrameSafely)
     pBullet->py = 30 * 16;
     pBullet->dx = 16;
     g_apBullets.push_back(pBullet);
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     HarnessFrame();
-    EXPECT_EQ(nGeneration + 1, g_nLevelGeneration);
+    EXPECT_TRUE(DemoLevelSetUpAgain());
     EXPECT_EQ(0, TickCounter::c_nTicks);
     EXPECT_EQ(1u, g_apBullets.size()) << "bullets outlive a level set-up";
     HarnessFrame();
@@ -541,11 +539,11 @@ TEST_F(Game, KeyHHurtsOncePerPressAndCanKill)
     GameLatchKeys();
 
     health = 1;
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     HarnessHold(VXKEY_H, true);
     GameLatchKeys();
     HarnessHold(VXKEY_H, false);
-    EXPECT_EQ(nGeneration + 1, g_nLevelGeneration);
+    EXPECT_TRUE(DemoLevelSetUpAgain());
     EXPECT_EQ(10, health);
 }
 

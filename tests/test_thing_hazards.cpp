@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -469,32 +470,41 @@ TEST_F(Hazards, WeightShakesThenVanishesOnTheFloorItHits)
     EXPECT_EQ(health, 10);
 }
 
+// The flames are found as the view shows the dynamite, whether or not the frame is drawn.
 TEST_F(Hazards, DynamiteFlamesStopAtTheEndOfTheFloorAndAtWalls)
 {
-    // Floor under two cells to the right, a wall in the fourth cell to the left.
-    Play({"@#   d      ", "########    "});
-    CDynamite* pDynamite = HarnessFind<CDynamite>();
-    ASSERT_NE(pDynamite, nullptr);
-    int nMaxRight = 0;
-    int nMaxLeft = 0;
-    bool bCentreBurnt = false;
-    for (int n = 0; n < 28; n++)
+    for (bool bDraw : {true, false})
     {
+        SCOPED_TRACE(bDraw ? "drawn" : "not drawn");
+        g_bDrawFrames = bDraw;
+        // Floor under two cells to the right, a wall in the fourth cell to the left.
+        Play({"@#   d      ", "########    "});
+        CDynamite* pDynamite = HarnessFind<CDynamite>();
+        ASSERT_NE(pDynamite, nullptr);
+        int nMaxRight = 0;
+        int nMaxLeft = 0;
+        bool bCentreBurnt = false;
+        for (int n = 0; n < 28; n++)
+        {
+            HarnessFrame(1);
+            ASSERT_EQ(HarnessFind<CDynamite>(), pDynamite);
+            EXPECT_EQ(pDynamite->m_ActionBounds.x1, -1);
+            if (pDynamite->m_nRightLength > 0)
+                nMaxRight =
+                    std::max(nMaxRight, pDynamite->m_nRightStart + pDynamite->m_nRightLength - 1);
+            if (pDynamite->m_nLeftLength > 0)
+                nMaxLeft =
+                    std::max(nMaxLeft, pDynamite->m_nLeftStart + pDynamite->m_nLeftLength - 1);
+            bCentreBurnt = bCentreBurnt || pDynamite->m_nCentre != -1;
+        }
+        g_bDrawFrames = true;
+        EXPECT_EQ(nMaxRight, 2);
+        EXPECT_EQ(nMaxLeft, 3);
+        EXPECT_TRUE(bCentreBurnt);
         HarnessFrame(1);
-        ASSERT_EQ(HarnessFind<CDynamite>(), pDynamite);
-        EXPECT_EQ(pDynamite->m_ActionBounds.x1, -1);
-        if (pDynamite->m_nRightLength > 0)
-            nMaxRight =
-                std::max(nMaxRight, pDynamite->m_nRightStart + pDynamite->m_nRightLength - 1);
-        if (pDynamite->m_nLeftLength > 0)
-            nMaxLeft = std::max(nMaxLeft, pDynamite->m_nLeftStart + pDynamite->m_nLeftLength - 1);
-        bCentreBurnt = bCentreBurnt || pDynamite->m_nCentre != -1;
+        EXPECT_EQ(HarnessFind<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
+        HarnessEndGame();
     }
-    EXPECT_EQ(nMaxRight, 2);
-    EXPECT_EQ(nMaxLeft, 3);
-    EXPECT_TRUE(bCentreBurnt);
-    HarnessFrame(1);
-    EXPECT_EQ(HarnessFind<CDynamite>(), nullptr) << "gone on the tick that reaches 28";
 }
 
 TEST_F(Hazards, DynamiteFlameFrontMovesOutOneCellEveryTwoFrames)
@@ -547,8 +557,8 @@ TEST_F(Hazards, DynamiteHurtsThroughTheCellsOfItsLatestDrawing)
     EXPECT_EQ(health, 9);
 }
 
-// A blow that kills sets the level up again from inside the hazard's own operation; the hazard
-// must leave its destroyed self alone (run with the sanitizers to see a slip).
+// A blow that kills asks for the level to be set up again from inside the hazard's own operation;
+// the set-up waits until the operation has returned (run with the sanitizers to see a slip).
 TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
 {
     struct SCase
@@ -572,11 +582,11 @@ TEST_F(Hazards, KillingBlowRestartsTheLevelCleanly)
         HarnessExtra(0, SPIKE, 0, std::string(c.szName) == "pop-up spike" ? 1 : 0);
         Play(c.rows);
         size_t nThings = g_apThings.size();
-        int nGeneration = g_nLevelGeneration;
+        DemoWatchLevel();
         health = 1;
-        for (int n = 0; n < 60 && nGeneration == g_nLevelGeneration; n++)
+        for (int n = 0; n < 60 && !DemoLevelSetUpAgain(); n++)
             HarnessFrame(1);
-        EXPECT_EQ(g_nLevelGeneration, nGeneration + 1) << "the hero died once";
+        EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
         EXPECT_EQ(health, 10);
         EXPECT_EQ(g_apThings.size(), nThings);
         HarnessFrame(2);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -260,10 +261,10 @@ TEST_F(Machines, TestBlockCostsAPointForEveryStepOntoIt)
 TEST_F(Machines, TestBlockThatKillsRestartsTheLevel)
 {
     Play({"  @      ", "##T######"});
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     health = 1;
     HarnessFrame(1);
-    EXPECT_EQ(g_nLevelGeneration, nGeneration + 1);
+    EXPECT_TRUE(DemoLevelSetUpAgain());
     EXPECT_EQ(health, 10);
     HarnessFrame(1);
     EXPECT_EQ(health, 9) << "the new level's block greets the hero again";

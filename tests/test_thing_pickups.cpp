@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -436,10 +437,10 @@ TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
     HarnessExtra(0, THING, 0, -10);
     HarnessExtra(0, THING, 1, 25);
     Play({"a", "S", "#"});
-    int generation = g_nLevelGeneration;
+    DemoWatchLevel();
 
     HarnessFrame();
-    EXPECT_NE(generation, g_nLevelGeneration) << "the hero died";
+    EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
     EXPECT_EQ(10, health);
     EXPECT_EQ(25, score);
     EXPECT_EQ(1u, Things<CPickup>().size()) << "the level was populated again";

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "block.h"
+#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -303,18 +304,18 @@ TEST_F(View, ScoreIsRightAlignedInItsField)
     EXPECT_EQ(12, g_apThings.back()->m_x);
 }
 
+std::string Bar()
+{
+    std::string bar;
+    for (int i = 0; i < 10; i++)
+        bar += BackGlyph(224 + 8 * i, 56) == 170 ? '#'
+                                                 : (BackGlyph(224 + 8 * i, 56) == 169 ? '.' : '?');
+    return bar;
+}
+
 TEST_F(View, HealthBarFillsFromTheRight)
 {
     Play();
-    auto Bar = []
-    {
-        std::string bar;
-        for (int i = 0; i < 10; i++)
-            bar += BackGlyph(224 + 8 * i, 56) == 170
-                       ? '#'
-                       : (BackGlyph(224 + 8 * i, 56) == 169 ? '.' : '?');
-        return bar;
-    };
     EXPECT_EQ("##########", Bar());
     update_health(-3);
     EXPECT_EQ(7, health);
@@ -325,9 +326,34 @@ TEST_F(View, HealthBarFillsFromTheRight)
     EXPECT_EQ(10, health);
 
     health = 2;
-    int nGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     update_health(-3);
-    EXPECT_EQ(nGeneration + 1, g_nLevelGeneration) << "died";
+    EXPECT_TRUE(DemoLevelSetUpAgain()) << "died";
+    EXPECT_EQ(10, health);
+    EXPECT_EQ("##########", Bar());
+}
+
+// A death inside the frame update sets the level up only after the killing thing's operation;
+// the bar must still end the frame showing the new level's health, as the first frame there does.
+TEST_F(View, DeathInsideTheFrameEndsItWithAFullBar)
+{
+    HarnessSprite(0, 41, 17); // a pickup that takes ten points
+    HarnessExtra(0, 41, 0, -10);
+    std::vector<SHarnessTile> legend = kLegend;
+    legend.push_back({'p', 0, 41, 0, 0});
+    std::string start(40, ' ');
+    start[9] = 'S';
+    start[11] = 'p';
+    HarnessStartGame(HarnessAddLevel({start, std::string(40, '#')}, legend, 1, 30));
+    update_health(-4);
+    ASSERT_EQ("....######", Bar());
+    DemoWatchLevel();
+    for (int n = 0; n < 8 && !DemoLevelSetUpAgain(); n++)
+    {
+        key_right = 1;
+        GameHeartBeat();
+    }
+    ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
     EXPECT_EQ(10, health);
     EXPECT_EQ("##########", Bar());
 }

@@ -1,6 +1,7 @@
 // demotool: the headless demo runner on the command line, run from the folder that holds data/.
 //
-//   demotool run [--exit] FILE...   replays each demo; fails on a refused file, a desync, and with
+//   demotool run [--exit] [--draw] FILE...
+//                                   replays each demo; fails on a refused file, a desync, and with
 //                                   --exit when a demo does not reach its level's exit cleanly
 //                                   (without the L and K cheats)
 //   demotool trace FILE             replays a demo, check line optional, printing every frame
@@ -8,6 +9,8 @@
 //                                   the rest of the file (comments included) as it is
 //   demotool route FILE GOAL...     appends a short input from the script's end to a goal
 //                                   (see route.h)
+// Every command plays without drawing, which gives the same game; run --draw draws every frame as
+// the game does.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,7 +23,7 @@
 
 static int Usage()
 {
-    printf("usage: demotool run [--exit] FILE...\n"
+    printf("usage: demotool run [--exit] [--draw] FILE...\n"
            "       demotool trace FILE\n"
            "       demotool check FILE\n"
            "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs "
@@ -46,6 +49,11 @@ static int Run(int argc, char** argv)
         if (strcmp(argv[i], "--exit") == 0)
         {
             bExit = true;
+            continue;
+        }
+        if (strcmp(argv[i], "--draw") == 0)
+        {
+            g_bDrawFrames = true;
             continue;
         }
         nFiles++;
@@ -132,6 +140,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
+    g_bDrawFrames = false;
     if (strcmp(argv[1], "run") == 0)
         return Run(argc, argv);
     if (strcmp(argv[1], "trace") == 0 && argc == 3)

@@ -62,7 +62,6 @@ struct SGoal
 SGoal s_Goal;
 int s_nStartLevel = 0;
 int s_nStartHealth = 0;
-int s_nStartGeneration = 0;
 std::vector<SFrameInput> s_aInputs;
 SFrameClock s_Clock;
 
@@ -77,7 +76,7 @@ int Status()
         return s_Goal.bExit ? GOAL : ENDED;
     if (s_Goal.bExit && ilevel > s_nStartLevel)
         return GOAL;
-    if (g_nLevelGeneration != s_nStartGeneration)
+    if (DemoLevelSetUpAgain())
         return HURT; // died: the level was set up again
     if (!s_Goal.bAllowHurt && health < s_nStartHealth)
         return HURT;
@@ -249,7 +248,7 @@ int Route(int argc, char** argv)
         Step(input);
     s_nStartLevel = demo.m_nLevel;
     s_nStartHealth = health;
-    s_nStartGeneration = g_nLevelGeneration;
+    DemoWatchLevel();
     if (ilevel != demo.m_nLevel || !g_bGameRunning)
     {
         printf("%s: the script already leaves its level\n", szFile);

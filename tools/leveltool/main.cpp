@@ -1,0 +1,216 @@
+// leveltool: the designer's look at the shipped levels, run from the folder that holds data/.
+//
+//   leveltool [--preview OUTDIR] [--only NAME] DEMO_DIR
+//
+// Prints a line per level of every mission: the open cells the hero can reach, the screens its
+// demo's route visits and the demo's length, and its things by kind. With --preview it also
+// writes OUTDIR/MISSION-NN-LEVEL.png, each level drawn whole as the game shows it when entered,
+// and OUTDIR/MISSION.png, an overview sheet of the mission's levels. --only keeps the levels
+// whose file name contains NAME. What the game itself prints while it loads is dropped.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demo.h"
+#include "graph.h"
+#include "mission.h"
+#include "survey.h"
+
+static const int FRAMES_PER_SECOND = 18;
+static const int SHEET_SHRINK = 4; // the overview sheet shows a cell as 4 x 4 pixels
+static const int SHEET_COLUMNS = 3;
+static const int SHEET_GAP = 8;
+static const int LABEL_HEIGHT = 12;
+
+static FILE* s_pOut = stdout;
+
+static int Usage()
+{
+    fprintf(s_pOut, "usage: leveltool [--preview OUTDIR] [--only NAME] DEMO_DIR\n");
+    return 2;
+}
+
+// The demos of DEMO_DIR by the mission and level they start at.
+static std::map<std::pair<std::string, int>, std::string> FindDemos(const std::string& dir)
+{
+    std::map<std::pair<std::string, int>, std::string> demos;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+    {
+        if (entry.path().extension() != ".dem")
+            continue;
+        SDemo demo;
+        char szError[512];
+        std::string path = entry.path().string();
+        if (!DemoLoad(path.c_str(), &demo, szError, sizeof(szError)))
+        {
+            fprintf(s_pOut, "%s\n", szError);
+            continue;
+        }
+        demos[{demo.m_szMission ? demo.m_szMission : "", demo.m_nLevel}] = path;
+    }
+    if (error)
+        fprintf(s_pOut, "%s: %s\n", dir.c_str(), error.message().c_str());
+    return demos;
+}
+
+// Text in the game's font, white on black, as a picture.
+static SPicture Label(const std::string& text)
+{
+    const int w = 192, h = 8;
+    vxgSetColorFore(pVisView, vxColor(0, 0, 0));
+    vxgDrawBox(pVisView, 16, 16, w, h);
+    GraphDrawString(pVisView, g_pFont8x8, 16, 16, text.c_str());
+    SPicture label;
+    label.Resize(w, h);
+    vxgReadRGB(pVisView, 16, 16, w, h, label.m_aRGB.data());
+    return label;
+}
+
+static bool WritePicture(const std::string& path, const SPicture& picture)
+{
+    if (PngWrite(path, picture))
+        return true;
+    fprintf(s_pOut, "%s: cannot write the picture\n", path.c_str());
+    return false;
+}
+
+struct SSheetEntry
+{
+    std::string label;
+    SPicture small;
+};
+
+static bool WriteSheet(const std::string& path, const std::vector<SSheetEntry>& entries)
+{
+    int nCellWidth = 0, nCellHeight = 0;
+    for (const SSheetEntry& e : entries)
+    {
+        nCellWidth = std::max(nCellWidth, e.small.m_nWidth);
+        nCellHeight = std::max(nCellHeight, e.small.m_nHeight);
+    }
+    nCellWidth = std::max(nCellWidth, 192) + SHEET_GAP;
+    nCellHeight += LABEL_HEIGHT + SHEET_GAP;
+    int nColumns = std::min((int)entries.size(), SHEET_COLUMNS);
+    int nRows = ((int)entries.size() + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
+    SPicture sheet;
+    sheet.Resize(SHEET_GAP + nColumns * nCellWidth, SHEET_GAP + nRows * nCellHeight);
+    for (size_t i = 0; i < entries.size(); i++)
+    {
+        int px = SHEET_GAP + (int)(i % SHEET_COLUMNS) * nCellWidth;
+        int py = SHEET_GAP + (int)(i / SHEET_COLUMNS) * nCellHeight;
+        SPicture label = Label(entries[i].label);
+        sheet.Paste(label.m_aRGB.data(), label.m_nWidth, label.m_nHeight, px, py);
+        const SPicture& small = entries[i].small;
+        sheet.Paste(small.m_aRGB.data(), small.m_nWidth, small.m_nHeight, px, py + LABEL_HEIGHT);
+    }
+    return WritePicture(path, sheet);
+}
+
+static std::string KindsText(const SLevelSurvey& survey)
+{
+    std::string text;
+    for (const auto& kind : survey.aKinds)
+        text += (text.empty() ? "" : " ") + kind.first + "=" + std::to_string(kind.second);
+    return text;
+}
+
+int main(int argc, char** argv)
+{
+    std::string previewDir, only, demoDir;
+    for (int i = 1; i < argc; i++)
+    {
+        if (strcmp(argv[i], "--preview") == 0 && i + 1 < argc)
+            previewDir = argv[++i];
+        else if (strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (argv[i][0] == '-' || !demoDir.empty())
+            return Usage();
+        else
+            demoDir = argv[i];
+    }
+    if (demoDir.empty())
+        return Usage();
+    if (!previewDir.empty())
+        mkdir(previewDir.c_str(), 0755);
+    s_pOut = fdopen(dup(STDOUT_FILENO), "w");
+    if (!s_pOut || !freopen("/dev/null", "w", stdout))
+        return 1;
+
+    char szError[512];
+    if (!DemoHeadlessOpen(szError, sizeof(szError)))
+    {
+        fprintf(s_pOut, "%s\n", szError);
+        return 1;
+    }
+    std::map<std::pair<std::string, int>, std::string> demos = FindDemos(demoDir);
+    int nFailed = 0;
+    for (int m = 0; m < (int)g_apMissions.size(); m++)
+    {
+        char szMission[512];
+        if (!DemoMissionName(m, szMission, sizeof(szMission)))
+            continue;
+        std::filesystem::path missionPath(szMission);
+        std::string missionName = missionPath.stem().string();
+        std::vector<SSheetEntry> sheet;
+        int nSeconds = 0, nLevels = 0;
+        for (int l = 0; l < g_apMissions[m]->NumLevels(); l++)
+        {
+            SLevelSurvey survey;
+            SPicture picture;
+            if (!SurveyLevel(szMission, l, &survey, previewDir.empty() ? nullptr : &picture,
+                             szError, sizeof(szError)))
+            {
+                fprintf(s_pOut, "%s\n", szError);
+                nFailed++;
+                continue;
+            }
+            if (!only.empty() && survey.name.find(only) == std::string::npos)
+                continue;
+            nLevels++;
+
+            std::string route = "screens  -  demo    -  ";
+            auto found = demos.find({szMission, l});
+            if (found != demos.end())
+            {
+                SRouteSurvey run;
+                SurveyDemo(found->second.c_str(), &run);
+                char szRoute[128];
+                snprintf(szRoute, sizeof(szRoute), "screens %2d  demo %5.1f s%s", run.nScreens,
+                         (float)run.nFrames / FRAMES_PER_SECOND, run.bExit ? "" : "!");
+                route = szRoute;
+                nSeconds += run.nFrames;
+                if (!run.bExit)
+                    fprintf(s_pOut, "%s: %s\n", found->second.c_str(), run.message.c_str());
+            }
+            fprintf(s_pOut, "%-8s %2d %-10s open %5d  %s  %s\n", missionName.c_str(), l + 1,
+                    survey.name.c_str(), survey.nOpenCells, route.c_str(),
+                    KindsText(survey).c_str());
+
+            if (previewDir.empty())
+                continue;
+            char szFile[64];
+            snprintf(szFile, sizeof(szFile), "-%02d-", l + 1);
+            if (!WritePicture(previewDir + "/" + missionName + szFile + survey.name + ".png",
+                              picture))
+                nFailed++;
+            sheet.push_back({std::to_string(l + 1) + " " + survey.name + " " +
+                                 std::to_string(survey.nOpenCells),
+                             picture.Shrunk(SHEET_SHRINK)});
+        }
+        fprintf(s_pOut, "%-8s %d levels, demos %.1f s\n", missionName.c_str(), nLevels,
+                (float)nSeconds / FRAMES_PER_SECOND);
+        if (!sheet.empty() && !WriteSheet(previewDir + "/" + missionName + ".png", sheet))
+            nFailed++;
+    }
+    DemoHeadlessDone();
+    fclose(s_pOut);
+    return nFailed == 0 ? 0 : 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture.h"
+
+// What the designer tools measure of a level set up as a fresh game enters it.
+struct SLevelSurvey
+{
+    std::string name;                                // the level file's name without folder
+    int nOpenCells = 0;                              // see CountOpenCells
+    std::vector<std::pair<std::string, int>> aKinds; // things by kind name, in type order
+};
+
+// Cells of the current level the hero can reach: a flood fill over the cells that are not solid
+// (things count as open, being shot, opened or ridden away) from the hero's cell and from every
+// teleporter's.
+int CountOpenCells();
+
+// Things of the current level by kind name, in type order.
+std::vector<std::pair<std::string, int>> CountKinds();
+
+// Draws the current level whole as the view shows it at the start: every 12 x 10 screen of the
+// map (the cells that differ from the border, with a cell of border round them) drawn by the
+// game's own view, background picture included, and pasted side by side.
+SPicture DrawLevelWhole();
+
+// Sets up level nLevel of the mission szMission (as data/missions.txt names it) as a fresh game
+// and surveys it, drawing it into pPicture when given. False, with szError set, when the level
+// cannot be set up.
+bool SurveyLevel(const char* szMission, int nLevel, SLevelSurvey* pSurvey, SPicture* pPicture,
+                 char* szError, int nErrorSize);
+
+// What a demo's replay shows of its route.
+struct SRouteSurvey
+{
+    int nFrames = 0;     // frames in the file
+    int nScreens = 0;    // 12 x 10 screens of the grid the hero's cell visits on the starting level
+    bool bExit = false;  // the replay matched its check and left the starting level
+    std::string message; // the runner's verdict
+};
+bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey);
