@@ -115,13 +115,13 @@ EScoreRead ReadHighScores(const char* fileName)
     FILE* file = fileName ? fopen(fileName, "r") : nullptr;
     if (!file)
     {
-        // Only a file that is not there means "no scores yet"; one that is there but cannot be
-        // opened holds scores that must not be replaced.
+        // Only a file that is not there (nor its folder) means "no scores yet"; one that is
+        // there but cannot be opened holds scores that must not be replaced.
         int error = errno;
         UseBuiltInScores();
         g_bScoresChanged = false;
         errno = error;
-        return fileName && error != ENOENT ? SCORES_UNREADABLE : SCORES_MISSING;
+        return fileName && error != ENOENT && error != ENOTDIR ? SCORES_UNREADABLE : SCORES_MISSING;
     }
     char line[LINE_SIZE];
     int count = 0;

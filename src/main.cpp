@@ -14,6 +14,7 @@
 #include "level.h"
 #include "mission.h"
 #include "paths.h"
+#include "settings.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -86,6 +87,11 @@ static bool s_bSaveScores = true;
 int MurgMain(int argc, char** argv)
 {
     bool bFullScreen = MurgParseCommandLine(argc, argv);
+    // What the command line asked for wins over the settings file.
+    SettingsLoad();
+    if (g_nGraphScale == 0)
+        g_nGraphScale = g_Settings.m_nScale;
+    bFullScreen = bFullScreen || g_Settings.m_bFullScreen;
     SDemoOptions demo;
     DemoParseOptions(argc, argv, &demo);
     if (MurgStartup(bFullScreen) != 0)

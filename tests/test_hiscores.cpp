@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "hiscores.h"
 #include "tempdir.h"
 #include "testdirs.h"
+#include "userhome.h"
 #include "vxgraph.h"
 #include "vximage.h"
 
@@ -222,37 +224,23 @@ static bool AsPlayer(const std::function<bool()>& body)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The per-user table with $HOME in the test's folder; XDG_DATA_HOME is left unset.
+// The per-user table with $HOME in the test's folder.
 class PlayerTable : public HighScores
 {
 protected:
     void SetUp() override
     {
         HighScores::SetUp();
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = getenv(name);
-            m_saved.push_back(value ? std::make_pair(true, std::string(value))
-                                    : std::make_pair(false, std::string()));
-        }
-        unsetenv("XDG_DATA_HOME");
-        Home("home");
+        m_home.reset(new CUserHome(m_dir + "/home"));
         // The child that plays without root's rights must reach every file here.
         chmod(m_dir.c_str(), 0777);
     }
     void TearDown() override
     {
-        const char* names[] = {"HOME", "XDG_DATA_HOME"};
-        for (int i = 0; i < 2; i++)
-        {
-            if (m_saved[i].first)
-                setenv(names[i], m_saved[i].second.c_str(), 1);
-            else
-                unsetenv(names[i]);
-        }
+        m_home.reset();
         HighScores::TearDown();
     }
-    void Home(const std::string& name) { setenv("HOME", (m_dir + "/" + name).c_str(), 1); }
+    void Home(const std::string& name) { m_home->Set(m_dir + "/" + name); }
     std::string TableOf(const std::string& home)
     {
         return ReadText(m_dir + "/" + home + "/.local/share/zapnor/hiscores.dat");
@@ -263,7 +251,7 @@ protected:
         body();
         return testing::internal::GetCapturedStdout();
     }
-    std::vector<std::pair<bool, std::string>> m_saved;
+    std::unique_ptr<CUserHome> m_home;
 };
 
 const char* const BUILT_IN =

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "main.h"
 #include "mission.h"
 #include "testdirs.h"
+#include "userhome.h"
 
 namespace
 {
@@ -107,14 +109,11 @@ protected:
         m_oldCwd = szCwd;
         m_dir = MakeTempDir();
         ASSERT_EQ(chdir(m_dir.c_str()), 0);
-        const char* home = getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", (m_dir + "/home").c_str(), 1);
-        unsetenv("XDG_DATA_HOME");
+        m_home.reset(new CUserHome(m_dir + "/home"));
     }
     void TearDown() override
     {
-        setenv("HOME", m_oldHome.c_str(), 1);
+        m_home.reset();
         ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
         std::system(("rm -rf '" + m_dir + "'").c_str());
     }
@@ -125,7 +124,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::string m_oldCwd, m_oldHome, m_dir;
+    std::string m_oldCwd, m_dir;
+    std::unique_ptr<CUserHome> m_home;
 };
 
 TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
@@ -178,6 +178,41 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)
         delete p;
     g_apMissions.clear();
     g_pCurMission = nullptr;
+}
+
+TEST_F(StartupTest, TheCommandLineWinsOverTheSettingsFile)
+{
+    struct
+    {
+        const char* conf;
+        std::vector<const char*> args;
+        int nScale;
+        bool bFullScreen;
+    } cases[] = {
+        {"scale = 3\n", {"-x"}, 3, false},
+        {"scale = 3\n", {"-s", "2"}, 2, false},
+        {"fullscreen = yes\n", {"-x"}, 0, true},
+        {"fullscreen = no\n", {"-f"}, 0, true},
+    };
+    ASSERT_EQ(system("mkdir -p home/.config/zapnor"), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.conf + Joined(c.args));
+        std::ofstream("home/.config/zapnor/zapnor.conf") << c.conf;
+        std::vector<char*> argv{(char*)"zapnor"};
+        for (const char* a : c.args)
+            argv.push_back((char*)a);
+        argv.push_back(nullptr);
+        g_nGraphScale = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MurgMain((int)argv.size() - 1, argv.data()), -1) << "no data here";
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_nGraphScale, c.nScale);
+        ASSERT_NE(pVisMain, nullptr);
+        EXPECT_EQ(pVisMain->m_bFullScreen, c.bFullScreen);
+        GraphDone();
+    }
+    g_nGraphScale = 0;
 }
 
 TEST_F(StartupTest, DemosNeverWriteTheTable)
