@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "game.h"
 #include "graph.h"
@@ -19,7 +20,6 @@
 #include "vxinput.h"
 
 static const int STRESS_THINGS = 500;
-static const int TYPE_HERO_START = 32;
 
 int BenchOpen()
 {
@@ -47,16 +47,10 @@ int BenchOpen()
 
 int BenchVisibleThings()
 {
-    int x1 = xo * 16, y1 = yo * 16;
-    int x2 = x1 + xo_small * 8 + 192, y2 = y1 + 160;
     int n = 0;
     for (const CThing* pThing : g_apThings)
-    {
-        const SBounds& b = pThing->m_VisibleBounds;
-        int tx = pThing->m_x * 16, ty = pThing->m_y * 16;
-        if (tx + b.x1 <= x2 && x1 <= tx + b.x2 && ty + b.y1 <= y2 && y1 <= ty + b.y2)
+        if (GameThingInView(pThing))
             n++;
-    }
     return n;
 }
 
@@ -200,7 +194,7 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
             if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) &&
                 *pnSolid < 0)
                 *pnSolid = s * 256 + k;
-            if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
+            if (nType <= 0 || nType >= 256 || nType == BLOCK_HERO_START || abSeen[nType])
                 continue;
             CThing* pThing = g_ThingFactory.Allocate(nType);
             if (!pThing)

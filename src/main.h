@@ -1,9 +1,10 @@
 #pragma once
+#include "demo.h"
 #include "menu.h"
 
 class vxImage;
 
-// Title picture, loaded at start-up from "data/main.tga".
+// Title picture, loaded at start-up from main.tga of the data folder.
 extern vxImage* pImgMain;
 
 // The title screen's menu, filled once by MurgStartup.
@@ -12,9 +13,27 @@ extern SMenuItem mainMenuItems[];
 extern const char mainMenuCursor[];
 extern const char mainMenuCursorSkull[];
 
-// Reads the command line: prints the usage text when there is no argument, and returns whether
-// any argument starting with "-f" asks for full screen.
-bool MurgParseCommandLine(int argc, char** argv);
+struct SCommandLine
+{
+    bool bFullScreen = false;
+    SDemoOptions demo;
+    bool bHelp = false;
+    bool bVersion = false;
+};
+
+// MurgParseCommandLine's result when the game is to start.
+const int COMMAND_LINE_START = -1;
+
+// Reads the command line into *pLine through the table of options in main.cpp (a new option is
+// one row there). Prints the usage when there is no argument and the game starts. Returns
+// COMMAND_LINE_START, or the status to exit with at once: 0 after --help or --version, 2 after
+// an unknown argument or an option missing its value (with the usage).
+int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine);
+void MurgPrintUsage();
+
+// Reads the player's settings (SettingsLoad); -s and -f of the command line win over them.
+// Sets g_nGraphScale and returns whether to start in full screen.
+bool MurgReadSettings(const SCommandLine& line);
 
 // The whole program: command line, start-up, main menu, shut-down. Returns the process status.
 int MurgMain(int argc, char** argv);

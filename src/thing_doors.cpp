@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "block.h"
 #include "game.h"
 #include "inventory.h"
 #include "paths.h"
@@ -16,15 +17,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 
 namespace
 {
-
-const int TYPE_KEY = 25;
-const int TYPE_DOOR = 26;
-
-void DrawOwnSprite(const CThing* pThing, int frame)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y));
-}
 
 bool InventoryHolds(CThing* pThing)
 {
@@ -53,7 +45,7 @@ CDoor::CDoor() : m_nOpening(0)
 
 void CDoor::Draw()
 {
-    DrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(this, m_nOpening);
 }
 
 int CDoor::Tick()
@@ -77,7 +69,7 @@ CKey::CKey()
 
 void CKey::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CKey::HeroOverlaps()
@@ -95,7 +87,7 @@ CDoorActivator::CDoorActivator()
 
 void CDoorActivator::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CDoorActivator::Action()
@@ -105,7 +97,7 @@ int CDoorActivator::Action()
     {
         CThing* pItem = InvGetItem(i);
         CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
-        if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
+        if (pItem->m_nType == BLOCK_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
         {
             pKey = pRelated;
             break;
@@ -123,7 +115,7 @@ int CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;

@@ -18,24 +18,6 @@ THING_KIND(CCamera);
 int CLetter::c_nBonusIndex = 0;
 int CCamera::c_nNumCameras = 0;
 
-namespace
-{
-
-void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0, bool bOpaque = false)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y) + dy, bOpaque);
-}
-
-void SetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
-{
-    pThing->SetActionBounds(x1, y1, x2, y2);
-    pThing->SetVisibleBounds(x1, y1, x2, y2);
-    pThing->SetShootBounds(x1, y1, x2, y2);
-}
-
-}
-
 CPickup::CPickup()
     : m_nScore(0), m_nHealth(0), m_nAnimFrame(-1), m_bInventoryItem(false), m_bPersistent(false)
 {
@@ -65,7 +47,7 @@ int CPickup::Tick()
 
 void CPickup::Draw()
 {
-    DrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
+    ThingDrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
 }
 
 int CPickup::HeroOverlaps()
@@ -114,7 +96,7 @@ int CCoke::Tick()
         return 0;
     m_nRise += 12;
     m_nFrame = (m_nFrame + 1) % 4;
-    SetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
+    ThingSetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
     int px = m_x * 16;
     int py = m_y * 16 - m_nRise;
     return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
@@ -148,7 +130,7 @@ CBanana::CBanana() : m_nState(0)
 
 void CBanana::Draw()
 {
-    DrawOwnSprite(this, m_nState);
+    ThingDrawOwnSprite(this, m_nState);
 }
 
 int CBanana::OnHeroShot()
@@ -189,7 +171,7 @@ void CLetter::Initialize(int set, int index)
 
 void CLetter::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CLetter::HeroOverlaps()
@@ -216,7 +198,7 @@ CFirepower::CFirepower()
 
 void CFirepower::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CFirepower::HeroOverlaps()
@@ -250,7 +232,7 @@ void CBox::Draw()
 {
     if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
         return;
-    DrawOwnSprite(this, 0, 0, true);
+    ThingDrawOwnSprite(this, 0, 0, 0, true);
 }
 
 int CBox::OnHeroShot()
@@ -271,7 +253,7 @@ CBalloon::CBalloon() : m_nRise(0)
 int CBalloon::Tick()
 {
     m_nRise += 1;
-    SetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
+    ThingSetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
     int px = m_x * 16;
     int py = m_y * 16 - 16 - m_nRise;
     if (CheckCollision(px, py, px + 15, py + 31, false))
@@ -317,7 +299,7 @@ void CCamera::Draw()
         frame = -1;
     else if (x > m_x + 1)
         frame = 1;
-    DrawOwnSprite(this, frame);
+    ThingDrawOwnSprite(this, frame);
 }
 
 int CCamera::OnHeroShot()

@@ -79,6 +79,7 @@ int mouse_y = -1;
 int mouse_b = 0;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
+bool g_bCloseAsked = false;
 
 // A code is down while the keyboard or any gamepad input holds it, so letting go of one does
 // not release a key the other still holds. s_aPadHolds has one bit per gamepad input.
@@ -491,6 +492,8 @@ void vxiPoll()
             SetKey(event.key.keysym.sym, 0);
             break;
         case SDL_QUIT:
+            // It answers a message box, and the program ends through its shut-down.
+            g_bCloseAsked = true;
             s_bQuit = true;
             break;
         case SDL_ACTIVEEVENT:

@@ -98,8 +98,8 @@ protected:
             s_bRegistered = true;
         }
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
         HarnessSprite(0, HAZARD_OVERLAP, 60);
         HarnessSprite(0, HAZARD_TICK, 61);
         HarnessSprite(0, TICK_COUNTER, 62);
@@ -598,8 +598,8 @@ TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)
         SFrameClock clock;
         GameClockStart(&clock);
         SFrameInput input;
-        input.bMenu = true;
-        input.nMenuResult = nResult;
+        input.m_bMenu = true;
+        input.m_nMenuResult = nResult;
         int nAnim = anim4_count;
         GameRunFrame(&clock, input);
         EXPECT_EQ(nResult != 4, g_bGameRunning);
@@ -645,7 +645,7 @@ TEST(GameLoop, FrameRateAveragesOverAHalvedWindow)
 
 TEST_F(Game, PopulationKeepsReadingOrderAndTheLastHeroStart)
 {
-    HarnessSprite(0, 7, 0);
+    HarnessSprite(0, 7, BLOCK_NOTHING);
     const std::vector<SHarnessTile> legend = {
         {'S', 0, START, 0, 0},
         {'x', 0, TICK_COUNTER, 0, HAZARD_TICK}, // two things on one cell

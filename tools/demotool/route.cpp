@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "hero.h"
 #include "thing.h"
@@ -112,7 +113,7 @@ void AimAtExit()
 {
     for (const CThing* pThing : g_apThings)
     {
-        if (pThing->m_nType == 31)
+        if (pThing->m_nType == BLOCK_EXIT)
         {
             s_Goal.nX = pThing->m_x;
             s_Goal.nY = pThing->m_y;
@@ -139,7 +140,7 @@ bool ParseInputs(const char* szList)
                 continue;
             if (!p)
                 return false;
-            input.nLatches |= 1 << (p - szLetters);
+            input.m_nLatches |= 1 << (p - szLetters);
         }
         s_aInputs.push_back(input);
         if (nComma == std::string::npos)
@@ -187,7 +188,7 @@ std::string KeysOf(const SFrameInput& input)
 {
     std::string keys;
     for (int b = 0; b < 6; b++)
-        if (input.nLatches & (1 << b))
+        if (input.m_nLatches & (1 << b))
             keys += "UDLRCS"[b];
     return keys.empty() ? "-" : keys;
 }

@@ -1,17 +1,19 @@
-// mkdata ASSETS DATA: compiles the text sources under ASSETS into the game's data folder DATA.
+// mkdata ASSETS DATA [ICONS]: compiles the text sources under ASSETS into the game's data folder
+// DATA and, when ICONS is given, the desktop icons into ICONS in the hicolor theme's layout.
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
 #include "catalog.h"
+#include "icons.h"
 #include "levels.h"
 #include "pictures.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        fprintf(stderr, "usage: mkdata ASSETS_DIR DATA_DIR\n");
+        fprintf(stderr, "usage: mkdata ASSETS_DIR DATA_DIR [ICONS_DIR]\n");
         return 2;
     }
     std::string assets = argv[1], data = argv[2];
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     if (catalog.Load(assets) || catalog.Write(data))
         return 1;
     if (CompilePictures(assets, data, catalog))
+        return 1;
+    if (argc == 4 && CompileIcons(assets, argv[3], catalog))
         return 1;
     return CompileLevels(assets, data, catalog);
 }
