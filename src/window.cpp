@@ -4,15 +4,23 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "graph.h"
 #include "paths.h"
 #include "vxinput.h"
 
+// Told before the screen was open; shown once it is.
+static std::vector<std::string> s_aPending;
+
 void WindowNotice(const char* szText)
 {
     printf("%s\n", szText);
     fflush(stdout);
+    if (pVisMain)
+        GraphShowMessage(szText);
+    else
+        s_aPending.push_back(szText);
 }
 
 std::string WindowScreenshotDir()
@@ -47,8 +55,11 @@ std::string WindowScreenshot()
         WindowNotice(szText);
         return std::string();
     }
-    snprintf(szText, sizeof szText, "Screenshot saved as %s", file.c_str());
-    WindowNotice(szText);
+    printf("Screenshot saved as %s\n", file.c_str());
+    fflush(stdout);
+    // The folder is too long for the picture: it is in the README and on standard output.
+    snprintf(szText, sizeof szText, "Screenshot %s", file.substr(dir.size() + 1).c_str());
+    GraphNotice(szText);
     return file;
 }
 
@@ -64,6 +75,9 @@ static void OnRequests(int nRequests)
 void WindowInit()
 {
     vxiSetRequestHandler(OnRequests);
+    for (const std::string& text : s_aPending)
+        GraphShowMessage(text.c_str());
+    s_aPending.clear();
 }
 
 void WindowDone()
