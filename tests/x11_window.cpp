@@ -176,6 +176,8 @@ TEST_F(WindowManners, FullScreenSwitchesBothWaysAndF12WritesTheFrame)
     ASSERT_FALSE(HasFatalFailure());
     std::string window = Size();
     ASSERT_EQ(window, "320x200") << "the window fits a 640x480 screen unscaled";
+    EXPECT_EQ(ReadFile(GAME_SETTINGS).rfind("# Murg Zapnor settings.", 0), 0u)
+        << "the first run writes the settings file";
 
     Key("F11");
     EXPECT_EQ(WaitForSize("640x480"), "640x480") << "full screen is the screen's size";
