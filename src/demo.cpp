@@ -289,6 +289,8 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
         MurgStopEngine();
         return false;
     }
+    // The runner plays as fast as it can: no sound, unless the caller has opened the mixer.
+    vxSoundSetOptions(false, false);
     if (MurgStartEngine() != 0)
     {
         snprintf(szError, nErrorSize, "cannot start the game on the missions of %s",

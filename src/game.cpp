@@ -11,6 +11,7 @@
 #include "menu.h"
 #include "mission.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -162,6 +163,7 @@ void GameInitialSetup()
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
         g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
+    SfxLoad();
 
     if (!pSkinGame)
     {
@@ -228,6 +230,7 @@ void GameLevelSetup()
     InvDraw();
     g_ThingFactory.PerLevelInitialize();
     parse_level();
+    SfxLevelStarts();
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -311,6 +314,9 @@ void GameLatchKeys()
         s_nHPresses++;
         update_health(-1);
     }
+
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
 
     if (vxiKeyPressed(VXKEY_D))
     {
@@ -486,8 +492,21 @@ static void RunFrameLoop()
     } while (g_bGameRunning && !vxiQuitRequested());
 }
 
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder.
+static void PlayMissionTune()
+{
+    int nMission = 0;
+    for (size_t i = 0; i < g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = (int)i + 1;
+    char szTune[64];
+    snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
+    vxSoundMusic(PathData(szTune).c_str());
+}
+
 void GameBegin(int nLevel)
 {
+    PlayMissionTune();
     GameSetup();
     GameDrawSkin();
     GraphFlip();
@@ -592,6 +611,7 @@ static bool HeroStep()
     if (hero_mode == 0)
     {
         int nFall = move_hero(0, 1, true);
+        SfxHeroFalls(nFall == 0);
         if (key_up)
         {
             key_up = 0;
@@ -606,6 +626,7 @@ static bool HeroStep()
                 hero_mode = 1;
                 jump_pos = 0;
                 hero_picoffs = 1;
+                SfxPlay(SFX_JUMP);
             }
         }
     }
@@ -613,6 +634,8 @@ static bool HeroStep()
     {
         if (move_hero(0, pJumpInfo->piDeltas[jump_pos], true) == 1)
         {
+            if (pJumpInfo->piDeltas[jump_pos] > 0)
+                SfxPlay(SFX_LAND);
             hero_mode = 0;
             hero_picoffs = 1;
         }
@@ -695,6 +718,7 @@ static bool BulletStep()
         if (bHit)
         {
             AddThing(CreateExplosion(ox, oy - 4));
+            SfxPlay(SFX_HITWALL);
             RemoveBulletAt(i);
         }
         else
@@ -1028,6 +1052,8 @@ void update_score(int delta, int cx, int cy)
 void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
+    if (delta < 0 && health > 0)
+        SfxPlay(SFX_HURT);
     if (health <= 0)
     {
         Die();

@@ -91,6 +91,42 @@ int OptionTimeDemo(SCommandLine* pLine, const char* szNext)
     return szNext ? 1 : -1;
 }
 
+int OptionNoSound(SCommandLine* pLine, const char*)
+{
+    pLine->bNoSound = true;
+    return 0;
+}
+
+int OptionNoMusic(SCommandLine* pLine, const char*)
+{
+    pLine->bNoMusic = true;
+    return 0;
+}
+
+// A bad volume is only a complaint: the volume stays as it was.
+int TakeVolume(const char* szOption, const char* szNext, int* pnVolume)
+{
+    if (!szNext)
+        return -1;
+    char* pEnd = nullptr;
+    long n = strtol(szNext, &pEnd, 10);
+    if (pEnd == szNext || *pEnd || n < 0 || n > 128)
+        printf("%s wants a volume from 0 to 128; it stays as it was.\n", szOption);
+    else
+        *pnVolume = (int)n;
+    return 1;
+}
+
+int OptionEffectVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-sfxvol", szNext, &pLine->nEffectVolume);
+}
+
+int OptionMusicVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-musicvol", szNext, &pLine->nMusicVolume);
+}
+
 int OptionHelp(SCommandLine* pLine, const char*)
 {
     pLine->bHelp = true;
@@ -123,6 +159,12 @@ const SOption c_aOptions[] = {
     {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
     {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
+    {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
+    {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
+    {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
+     OptionEffectVolume},
+    {"-musicvol", nullptr, false, "N", "Volume of the music, 0 to 128 (default 128)",
+     OptionMusicVolume},
     {"--help", "-h", false, nullptr, "Print this text and exit", OptionHelp},
     {"--version", nullptr, false, nullptr, "Print the version and exit", OptionVersion},
 };
@@ -205,6 +247,10 @@ bool MurgReadSettings(const SCommandLine& line)
     SettingsLoad();
     if (g_nGraphScale == 0)
         g_nGraphScale = g_Settings.m_nScale;
+    // The file's volumes run from 0 to 100, the sound layer's to 128.
+    vxSoundSetVolume(
+        line.nEffectVolume >= 0 ? line.nEffectVolume : g_Settings.m_nSoundVolume * 128 / 100,
+        line.nMusicVolume >= 0 ? line.nMusicVolume : g_Settings.m_nMusicVolume * 128 / 100);
     return line.bFullScreen || g_Settings.m_bFullScreen;
 }
 
@@ -220,6 +266,9 @@ int MurgMain(int argc, char** argv)
                "ZAPNOR_DATA_DIR.\n");
         return -1;
     }
+    // Played as fast as it goes, a demo would only make noise.
+    bool bSound = !line.bNoSound && !line.demo.szTime;
+    vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
     if (MurgStartup(MurgReadSettings(line)) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
@@ -320,6 +369,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
+        vxSoundMusic(PathData("music/title.ogg").c_str());
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);

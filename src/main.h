@@ -19,6 +19,10 @@ struct SCommandLine
     SDemoOptions demo;
     bool bHelp = false;
     bool bVersion = false;
+    bool bNoSound = false;
+    bool bNoMusic = false;
+    int nEffectVolume = -1; // 0 to 128; -1 when not given
+    int nMusicVolume = -1;
 };
 
 // MurgParseCommandLine's result when the game is to start.
@@ -31,8 +35,9 @@ const int COMMAND_LINE_START = -1;
 int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine);
 void MurgPrintUsage();
 
-// Reads the player's settings (SettingsLoad); -s and -f of the command line win over them.
-// Sets g_nGraphScale and returns whether to start in full screen.
+// Reads the player's settings (SettingsLoad); -s, -f, -sfxvol and -musicvol of the command line
+// win over them. Sets g_nGraphScale and the sound's volumes, and returns whether to start in
+// full screen.
 bool MurgReadSettings(const SCommandLine& line);
 
 // The whole program: command line, start-up, main menu, shut-down. Returns the process status.
