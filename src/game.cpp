@@ -492,7 +492,8 @@ static void RunFrameLoop()
     } while (g_bGameRunning && !vxiQuitRequested());
 }
 
-// The n-th mission of the list plays music/mission<n>.ogg of the data folder.
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder; a mission from
+// elsewhere plays none.
 static void PlayMissionTune()
 {
     int nMission = 0;
@@ -501,7 +502,7 @@ static void PlayMissionTune()
             nMission = (int)i + 1;
     char szTune[64];
     snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
-    vxSoundMusic(PathData(szTune).c_str());
+    vxSoundMusic(nMission > 0 ? PathData(szTune).c_str() : nullptr);
 }
 
 void GameBegin(int nLevel)

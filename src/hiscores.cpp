@@ -249,8 +249,8 @@ void HighScoresOpen()
         ReadHighScores(LEGACY_FILE) == SCORES_READ)
     {
         g_bScoresChanged = true;
-        printf("High scores read from ./%s; they are saved in %s from now on.\n", LEGACY_FILE,
-               s_file.c_str());
+        printf("High scores read from ./%s, since %s does not exist yet; saves go there.\n",
+               LEGACY_FILE, s_file.c_str());
         return;
     }
     if (result != SCORES_READ)

@@ -294,23 +294,21 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
+    if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-
-    pImgMain = new vxImage();
-    pImgMain->LoadTGA(PathData("main.tga").c_str());
-
-    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
-             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
-
+    if (MurgStartEngine() != 0)
+        return -1;
     WindowInit();
-    HighScoresOpen();
     return 0;
 }
 
 int MurgStartEngine()
 {
     vxSoundInit();
+
+    pImgMain = new vxImage();
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
+
     std::string missionList = PathData("missions.txt");
     int nMissions = LoadMissions(missionList.c_str());
     if (nMissions != 0)
@@ -328,20 +326,29 @@ int MurgStartEngine()
 
     if (!vxiInit(pVisMain, 14))
         return -1;
+
+    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
+             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
+
+    HighScoresOpen();
     GameInitialSetup();
     return 0;
 }
 
-void MurgStopEngine()
+void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
-    delete pSkinGame;
-    pSkinGame = nullptr;
+    if (bSaveHighScores)
+        HighScoresStore();
     vxiDone();
     vxSoundDone();
     GraphDone();
     vxTimeDone();
     FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    delete pSkinGame;
+    pSkinGame = nullptr;
 }
 
 void StartNewGame()
@@ -356,12 +363,8 @@ void StartNewGame()
 
 void MurgCleanup()
 {
-    if (s_bSaveScores)
-        HighScoresStore();
     WindowDone();
-    delete pImgMain;
-    pImgMain = nullptr;
-    MurgStopEngine();
+    MurgStopEngine(s_bSaveScores);
 }
 
 void DoMainMenu()

@@ -45,10 +45,12 @@ int MurgMain(int argc, char** argv);
 
 // Returns 0 on success, -1 when the screen, the mission list or the keyboard failed.
 int MurgStartup(bool bFullScreen);
-// The start-up once the screen is open, which the headless demo runner shares: sound, missions,
-// input, the game's own set-up. MurgStopEngine undoes it and closes the screen and the clock.
+// MurgStartup once the screen is open, which the headless demo runner shares: sound, title
+// picture, missions, input, main menu, high scores, the game's own set-up. MurgStopEngine is
+// MurgCleanup, which the runner calls without saving the high scores, and also releases the
+// title picture and the skin.
 int MurgStartEngine();
-void MurgStopEngine();
+void MurgStopEngine(bool bSaveHighScores);
 
 // Plays one game and enters a qualifying score in the high-score table.
 void StartNewGame();

@@ -11,8 +11,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include "music.h"
-#include "testdirs.h"
 #include "sounds.h"
+#include "testdirs.h"
 
 namespace fs = std::filesystem;
 
@@ -286,6 +286,22 @@ TEST(ShippedMusic, EveryTuneLoopsForAMinuteOrMoreWithoutClipping)
             fStep = std::max(fStep, (double)std::fabs(pcm[i] - pcm[i - 1]));
         EXPECT_LE(std::fabs(pcm.front() - pcm.back()), fStep);
     }
+}
+
+TEST(ShippedMusic, EveryMissionOfTheListHasItsTune)
+{
+    std::ifstream list(BuildDir() + "/data/missions.txt");
+    std::string line;
+    int nMission = 0;
+    while (std::getline(list, line))
+        if (!line.empty())
+        {
+            nMission++;
+            SCOPED_TRACE(line);
+            std::string tune = "/data/music/mission" + std::to_string(nMission) + ".ogg";
+            EXPECT_TRUE(fs::is_regular_file(BuildDir() + tune)) << tune;
+        }
+    EXPECT_GE(nMission, 2);
 }
 
 TEST(ShippedSounds, EveryBuildWritesTheSameBytes)

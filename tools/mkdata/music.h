@@ -1,7 +1,6 @@
+#pragma once
 // Tunes: each assets/music/NAME.txt is a looping tune written as patterns of notes for a few
 // synthesizer instruments; it becomes data/music/NAME.ogg (Ogg Vorbis, mono).
-#ifndef ZAPNOR_MKDATA_MUSIC_H
-#define ZAPNOR_MKDATA_MUSIC_H
 
 #include <string>
 #include <vector>
@@ -37,5 +36,3 @@ std::vector<float> RenderTune(const STuneSource& tune);
 // Compiles every assetsDir/music/*.txt into dataDir/music/*.ogg. Returns 0, or 1 after printing
 // every fault.
 int CompileMusic(const std::string& assetsDir, const std::string& dataDir);
-
-#endif

@@ -1,7 +1,6 @@
+#pragma once
 // Sound effects: each assets/sounds/NAME.txt describes one effect as layers of the synthesizer and
 // becomes data/sounds/NAME.wav.
-#ifndef ZAPNOR_MKDATA_SOUNDS_H
-#define ZAPNOR_MKDATA_SOUNDS_H
 
 #include <string>
 #include <vector>
@@ -25,5 +24,3 @@ std::vector<float> RenderSound(const SSoundSource& sound);
 // Compiles every assetsDir/sounds/*.txt into dataDir/sounds/*.wav. Returns 0, or 1 after printing
 // every fault.
 int CompileSounds(const std::string& assetsDir, const std::string& dataDir);
-
-#endif

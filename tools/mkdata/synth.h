@@ -1,7 +1,6 @@
+#pragma once
 // The chip synthesizer behind the game's sound effects and tunes: plain waves and noise shaped by
 // an envelope, rendered at build time into 16-bit mono samples and written as WAV or Ogg Vorbis.
-#ifndef ZAPNOR_MKDATA_SYNTH_H
-#define ZAPNOR_MKDATA_SYNTH_H
 
 #include <string>
 #include <vector>
@@ -59,5 +58,3 @@ bool SynthWriteOgg(const std::string& path, const std::vector<short>& pcm, float
 
 // Splits a line into words, dropping a ';' comment.
 std::vector<std::string> SynthWords(const std::string& line);
-
-#endif
