@@ -424,6 +424,9 @@ static void PadHat(int nValue)
 
 static void PadButton(int nButton, bool bDown)
 {
+    // Nothing is bound past the last button that has a bit of its own.
+    if (nButton < 0 || nButton > VX_MAX_PAD_BUTTON)
+        return;
     unsigned int nInput = (unsigned int)PAD_BUTTON_0 << nButton;
     for (const SPadButton& row : s_aPadButtons)
     {

@@ -324,6 +324,7 @@ TEST_F(VxInput, GamepadPressesTheMappedKeys)
         {"start 7", [] { PadButton(7, true); }, [] { PadButton(7, false); }, {VXKEY_ESCAPE}},
         {"start 9", [] { PadButton(9, true); }, [] { PadButton(9, false); }, {VXKEY_ESCAPE}},
         {"unmapped button", [] { PadButton(3, true); }, [] { PadButton(3, false); }, {}},
+        {"button 40", [] { PadButton(40, true); }, [] { PadButton(40, false); }, {}},
         {"second gamepad", [] { PadButton(0, true, 1); }, [] { PadButton(0, false, 1); }, {}},
         {"second hat", [] { PadHat(SDL_HAT_UP, 1); }, [] { PadHat(SDL_HAT_CENTERED, 1); }, {}},
     };
