@@ -14,7 +14,7 @@ namespace
 const int kFrames = 60 * 18; // a minute: long enough to walk and jump across any map
 
 // Levels whose rebuild has not landed yet, by file name; the list empties as they land.
-const std::set<std::string> kLevelsBeingRebuilt = {"hazards"};
+const std::set<std::string> kLevelsBeingRebuilt = {};
 
 std::string LevelName(const CMission* pMission, int nLevel)
 {
