@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "paths.h"
+#include "vxinput.h"
 #include "vxtime.h"
 
 vxVisual* pVisMain = nullptr;
@@ -15,17 +19,26 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
-// The view's rectangle of the frame.
-static const int VIEW_X = 16;
-static const int VIEW_Y = 16;
-static const int VIEW_WIDTH = 192;
-static const int VIEW_HEIGHT = 160;
 // With the view drawn in place, what lies over it while a menu is up is put aside here.
 static vxVisual* s_pKeptView = nullptr;
 static bool s_bViewKept = false;
 static float s_fFlipInterval = 0;
 static float s_fLastShown = 0;
 static bool s_bFlipPending = false;
+
+// The frame the message box and the notice are laid out on, in 8 x 8 text cells.
+static const int FRAME_COLUMNS = 40;
+static const int FRAME_ROWS = 25;
+// The box's frame and a blank column on either side leave 36 columns for its text.
+static const int MESSAGE_COLUMNS = FRAME_COLUMNS - 4;
+static const int MESSAGE_ROWS = FRAME_ROWS - 2;
+static const vxColor MESSAGE_BACK(10, 40, 150);
+// The notice sits in a strip at the bottom of the frame, below the view.
+static const int NOTICE_HEIGHT = 12;
+static const int NOTICE_Y = 200 - NOTICE_HEIGHT;
+static char s_szNotice[FRAME_COLUMNS - 1];
+static float s_fNoticeEnd = 0;
+static vxVisual* s_pUnderNotice = nullptr;
 
 int GraphParseScale(const char* szText)
 {
@@ -186,6 +199,30 @@ void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char
     GraphDrawString(pVisual, pFont, x, y, (const unsigned char*)szText);
 }
 
+// Sends the back buffer to the display, with the notice over it while one is up.
+static void ShowFrame()
+{
+    if (s_szNotice[0] && vxTimeGetTime() >= s_fNoticeEnd)
+        s_szNotice[0] = 0;
+    if (s_szNotice[0] && pVisBack && !s_pUnderNotice)
+        s_pUnderNotice = vxgOpenVisual("memory", 320, NOTICE_HEIGHT, pVisBack->m_nDepth, false);
+    int nWidth = 8 * ((int)strlen(s_szNotice) + 2);
+    if (!s_szNotice[0] || !s_pUnderNotice)
+    {
+        vxgFlip(pVisMain, pVisBack);
+        return;
+    }
+    int x = (320 - nWidth) / 2;
+    vxgDrawVisual(s_pUnderNotice, pVisBack, 0, 0, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    vxColor colFore = pVisBack->m_colFore;
+    vxgSetColorFore(pVisBack, MESSAGE_BACK);
+    vxgDrawBox(pVisBack, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    vxgSetColorFore(pVisBack, colFore);
+    GraphDrawString(pVisBack, g_pFont8x8, x + 8, NOTICE_Y + 2, s_szNotice);
+    vxgFlip(pVisMain, pVisBack);
+    vxgDrawVisual(pVisBack, s_pUnderNotice, x, NOTICE_Y, 0, 0, nWidth, NOTICE_HEIGHT);
+}
+
 void GraphFlip()
 {
     if (s_fFlipInterval > 0)
@@ -199,7 +236,7 @@ void GraphFlip()
         s_fLastShown = fNow;
     }
     s_bFlipPending = false;
-    vxgFlip(pVisMain, pVisBack);
+    ShowFrame();
 }
 
 void GraphSetFlipInterval(float fSeconds)
@@ -214,7 +251,7 @@ void GraphShowPendingFlip()
         return;
     s_bFlipPending = false;
     s_fLastShown = vxTimeGetTime();
-    vxgFlip(pVisMain, pVisBack);
+    ShowFrame();
 }
 
 void GraphFlipView(int nViewWidth)
@@ -243,8 +280,127 @@ void GraphRestoreView(int nViewWidth)
                   VIEW_HEIGHT);
 }
 
+// szText in lines of at most nColumns: a new line at '\n', else after the last space that fits,
+// else where the line is full.
+static std::vector<std::string> WrapText(const char* szText, int nColumns)
+{
+    std::vector<std::string> aLines;
+    const char* p = szText;
+    while (*p)
+    {
+        const char* pEnd = strchr(p, '\n');
+        int nLength = pEnd ? (int)(pEnd - p) : (int)strlen(p);
+        if (nLength > nColumns)
+        {
+            nLength = nColumns;
+            for (int i = nColumns; i > 0; --i)
+            {
+                if (p[i] == ' ')
+                {
+                    nLength = i;
+                    break;
+                }
+            }
+            pEnd = p + nLength;
+        }
+        aLines.emplace_back(p, (size_t)nLength);
+        p += nLength;
+        if (*p == '\n' || (*p == ' ' && p == pEnd))
+            p++;
+    }
+    return aLines;
+}
+
+void GraphDrawMessage(vxVisual* pVisual, const char* szText)
+{
+    std::vector<std::string> aLines = WrapText(szText ? szText : "", MESSAGE_COLUMNS);
+    if (aLines.size() > (size_t)MESSAGE_ROWS)
+        aLines.resize(MESSAGE_ROWS);
+    int nColumns = 0;
+    for (const std::string& line : aLines)
+        nColumns = SDL_max(nColumns, (int)line.size());
+    // The frame's rows as the menus draw theirs, with the answer in the bottom row.
+    const char szAnswer[] = " Return ";
+    int nInner = SDL_max(nColumns + 2, (int)sizeof(szAnswer) + 1);
+    int nRows = (int)aLines.size() + 2;
+    int x = (FRAME_COLUMNS - nInner - 2) / 2 * 8;
+    int y = (FRAME_ROWS - nRows) / 2 * 8;
+
+    vxColor colFore = pVisual->m_colFore;
+    vxgSetColorFore(pVisual, MESSAGE_BACK);
+    vxgDrawBox(pVisual, x, y, (nInner + 2) * 8, nRows * 8);
+    vxgSetColorFore(pVisual, colFore);
+    std::string top = "{" + std::string((size_t)nInner, '~') + "}";
+    std::string bottom = "[" + std::string((size_t)nInner, '~') + "]";
+    bottom.replace((size_t)nInner + 1 - sizeof(szAnswer), sizeof(szAnswer) - 1, szAnswer);
+    GraphDrawString(pVisual, g_pFont8x8, x, y, top.c_str());
+    for (size_t i = 0; i < aLines.size(); ++i)
+    {
+        std::string row = "| " + aLines[i];
+        row.resize((size_t)nInner + 1, ' ');
+        row += "|";
+        GraphDrawString(pVisual, g_pFont8x8, x, y + 8 * (int)(i + 1), row.c_str());
+    }
+    GraphDrawString(pVisual, g_pFont8x8, x, y + 8 * (nRows - 1), bottom.c_str());
+}
+
+void GraphWaitForAnswer()
+{
+    g_iKeys[VXKEY_ENTER] = 0;
+    g_iKeys[VXKEY_ESCAPE] = 0;
+    g_bCloseAsked = false;
+    for (;;)
+    {
+        vxiWaitForInput(0.1f);
+        vxiPoll();
+        if (g_bCloseAsked)
+            break;
+        if (g_iKeys[VXKEY_ENTER] || g_iKeys[VXKEY_ESCAPE])
+        {
+            vxiWaitForKeyUp(g_iKeys[VXKEY_ENTER] ? VXKEY_ENTER : VXKEY_ESCAPE);
+            break;
+        }
+    }
+    g_bCloseAsked = false;
+}
+
+static bool Headless()
+{
+    char szDriver[32] = "";
+    return !SDL_VideoDriverName(szDriver, sizeof(szDriver)) || strcmp(szDriver, "dummy") == 0;
+}
+
+void GraphShowMessage(const char* szText)
+{
+    if (!pVisMain || !pVisBack || Headless())
+        return;
+    vxVisual* pUnder = vxgOpenVisual("memory", 320, 200, pVisBack->m_nDepth, false);
+    if (pUnder)
+        vxgDrawVisual(pUnder, pVisBack, 0, 0, 0, 0, 320, 200);
+    GraphDrawMessage(pVisBack, szText);
+    ShowFrame();
+    GraphWaitForAnswer();
+    if (pUnder)
+        vxgDrawVisual(pVisBack, pUnder, 0, 0, 0, 0, 320, 200);
+    vxgCloseVisual(pUnder);
+    ShowFrame();
+}
+
+void GraphNotice(const char* szText, float fSeconds)
+{
+    snprintf(s_szNotice, sizeof(s_szNotice), "%s", szText ? szText : "");
+    // A notice never spans lines.
+    char* pNewLine = strchr(s_szNotice, '\n');
+    if (pNewLine)
+        *pNewLine = 0;
+    s_fNoticeEnd = vxTimeGetTime() + fSeconds;
+}
+
 void GraphDone()
 {
+    s_szNotice[0] = 0;
+    vxgCloseVisual(s_pUnderNotice);
+    s_pUnderNotice = nullptr;
     if (g_pFont8x8)
     {
         delete g_pFont8x8;

@@ -8,9 +8,18 @@ extern vxVisual* pVisBack;  // back buffer that GraphFlip shows
 extern vxVisual* pVisView;  // game view buffer
 extern vxImage* g_pFont8x8; // glyph c at ((c mod 32) x 8, (c div 32) x 8)
 
+// The game view's rectangle of the frame: 12 x 10 cells of 16 pixels at (16, 16).
+const int VIEW_X = 16;
+const int VIEW_Y = 16;
+const int VIEW_CELLS_WIDE = 12;
+const int VIEW_CELLS_HIGH = 10;
+const int VIEW_WIDTH = VIEW_CELLS_WIDE * 16;
+const int VIEW_HEIGHT = VIEW_CELLS_HIGH * 16;
+
 // The whole factor -s asked the frame to be enlarged by; 0 fits it to the desktop.
 extern int g_nGraphScale;
 const int GRAPH_MAX_SCALE = 8;
+const float GRAPH_NOTICE_SECONDS = 4.0f;
 
 // The factor a -s argument names (1 to GRAPH_MAX_SCALE), or 0 when it names none.
 int GraphParseScale(const char* szText);
@@ -56,3 +65,23 @@ void GraphFlipView(int nViewWidth);
 void GraphKeepView();
 void GraphRestoreView(int nViewWidth);
 void GraphDone();
+
+// Messages a player must see, since standard output is lost when the game is started from a
+// desktop menu. Both draw in the game's font; callers print their message as well.
+//
+// GraphShowMessage shows szText in a framed box over the current picture and waits until the
+// player presses Return or Escape or the window's close button, then puts the picture back.
+// '\n' starts a new line; a line wider than the screen is wrapped at a space (or cut where it has
+// none), and lines past the screen's height are left out. Without a screen, and on SDL's dummy
+// driver (headless runs, where nobody could see or answer it), it returns at once.
+void GraphShowMessage(const char* szText);
+// The box of GraphShowMessage, drawn centred into pVisual (a 320 x 200 frame).
+void GraphDrawMessage(vxVisual* pVisual, const char* szText);
+// GraphShowMessage's wait: a Return or Escape held from before must be pressed again; the key
+// that answers is waited on to be let go, so that it does not reach the next screen.
+void GraphWaitForAnswer();
+// A one-line notice shown at the bottom of every frame flipped in the next fSeconds, without
+// waiting. It is drawn over the finished frame at the flip and taken away again after it, so
+// the back buffer, the view and the game never see it. Longer text is cut to the frame's width;
+// a new notice replaces the one showing.
+void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);

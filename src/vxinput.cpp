@@ -78,6 +78,7 @@ int mouse_y = -1;
 int mouse_b = 0;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
+bool g_bCloseAsked = false;
 
 // A code is down while the keyboard or any gamepad input holds it, so letting go of one does
 // not release a key the other still holds. s_aPadHolds has one bit per gamepad input.
@@ -266,8 +267,11 @@ void vxiPoll()
             if (event.jbutton.which == 0)
                 PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
             break;
+        case SDL_QUIT:
+            // Only a message box answers it: the game is left through its menus.
+            g_bCloseAsked = true;
+            break;
         default:
-            // Closing the window included: the game is left through its menus.
             break;
         }
     }

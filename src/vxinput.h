@@ -75,6 +75,8 @@ extern int mouse_y;
 extern int mouse_b; // bit 0 left button, bit 1 right button
 extern vxVisual* g_pVisInput;
 extern int g_iFlags;
+// Set by a poll that saw the window's close button pressed; whoever answers it clears it.
+extern bool g_bCloseAsked;
 
 // Also opens the first gamepad, when there is one.
 bool vxiInit(vxVisual* pVisual, int nFlags);

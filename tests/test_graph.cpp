@@ -385,4 +385,49 @@ TEST_F(GraphDrawing, FlipViewCopiesExactlyTheViewRectangle)
     vxgCloseVisual(pView);
 }
 
+// A notice on a screen enlarged twice, whose pixels are its own: what a flip sent shows there,
+// while the back buffer keeps the frame as the game drew it.
+TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
+{
+    ASSERT_EQ(vxgInit(), 0);
+    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
+    ASSERT_NE(pVisMain, nullptr);
+    vxgSetFrameScale(pVisMain, 2);
+    ASSERT_TRUE(GraphOpenBuffers(320, 200));
+    g_pFont8x8 = new vxImage;
+    MakeFont(*g_pFont8x8);
+    vxgSetColorFore(pVisBack, vxColor(0, 0, 255));
+    vxgDrawBox(pVisBack, 0, 0, 320, 200);
+    auto Shown = [](int x, int y)
+    {
+        Uint8 r, g, b;
+        SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    unsigned int nBackBlue = ReadPixel(pVisBack, 0, 0);
+
+    // "Saved" centred in a box of 7 cells at the bottom; the second line is left out.
+    GraphNotice("Saved\nsecond line");
+    GraphFlip();
+    EXPECT_EQ(Shown(140, 190), "0," + std::to_string('S') + ",0");
+    EXPECT_EQ(Shown(172, 190), "0," + std::to_string('d') + ",0");
+    EXPECT_EQ(Shown(180, 190), "10,40,150");
+    EXPECT_EQ(Shown(131, 190), "0,0,255");
+    EXPECT_EQ(Shown(140, 187), "0,0,255");
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(ReadPixel(pVisBack, x, y), nBackBlue) << x << "," << y;
+
+    // A notice over its time is gone at the next flip; one longer than the frame is cut.
+    GraphNotice("Saved", 0);
+    GraphFlip();
+    EXPECT_EQ(Shown(140, 190), "0,0,255");
+    GraphNotice(std::string(60, 'n').c_str());
+    GraphFlip();
+    EXPECT_EQ(Shown(4, 190), "10,40,150");
+    EXPECT_EQ(Shown(8, 190), "0," + std::to_string('n') + ",0");
+    EXPECT_EQ(Shown(311, 190), "0," + std::to_string('n') + ",7");
+    GraphDone();
+}
+
 } // namespace

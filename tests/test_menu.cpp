@@ -399,6 +399,89 @@ TEST_F(MenuTest, EscapeHeldAtOpeningDoesNotCancel)
     EXPECT_EQ(RunMenu(menu, Keys().Wait(300).Up(SDLK_ESCAPE).Tap(SDLK_DOWN).Tap(SDLK_RETURN)), 2);
 }
 
+// The message box: rows as a menu draws its frame, centred on 8-pixel cells, the text wrapped
+// to 36 columns and at most 23 lines.
+TEST_F(MenuTest, MessageBoxFramesWrapsAndCentresItsText)
+{
+    const vxColor box(10, 40, 150);
+    std::string longWord(40, 'w');
+    std::string manyLines;
+    for (int i = 0; i < 30; i++)
+        manyLines += std::string(1, (char)('a' + i % 26)) + "\n";
+    struct
+    {
+        std::string text;
+        int x, y;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Hello\nworld", 112, 80, {"{~~~~~~~~~~}", "| Hello    |", "| world    |", "[~ Return ~]"}},
+        {"", 112, 88, {"{~~~~~~~~~~}", "[~ Return ~]"}},
+        {"a\n\nb",
+         112,
+         80,
+         {"{~~~~~~~~~~}", "| a        |", "|          |", "| b        |", "[~ Return ~]"}},
+        {"data/levels/one.txt is not a regular file, so it is not read",
+         0,
+         80,
+         {"{~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~}", "| data/levels/one.txt is not a regular |",
+          "| file, so it is not read              |", "[~~~~~~~~~~~~~~~~~~~~~~~~~~~~~ Return ~]"}},
+        {longWord,
+         0,
+         80,
+         {"{~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~}", "| " + longWord.substr(0, 36) + " |",
+          "| wwww                                 |", "[~~~~~~~~~~~~~~~~~~~~~~~~~~~~~ Return ~]"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        FillBack(0, 0, 0);
+        GraphDrawMessage(pVisBack, c.text.c_str());
+        for (size_t j = 0; j < c.rows.size(); j++)
+            EXPECT_EQ(TextAt(c.x, c.y + 8 * (int)j, (int)c.rows[j].size(), box), c.rows[j])
+                << "row " << j;
+        EXPECT_TRUE(ColourAt(c.x, c.y + 8 * (int)c.rows.size(), 0, 0, 0)) << "below the box";
+    }
+
+    FillBack(0, 0, 0);
+    GraphDrawMessage(pVisBack, manyLines.c_str());
+    EXPECT_EQ(TextAt(112, 8 * 23, 12, box), "| w        |") << "the 23rd line is the last";
+    EXPECT_EQ(TextAt(112, 8 * 24, 12, box), "[~ Return ~]");
+}
+
+TEST_F(MenuTest, MessageWaitsForAFreshAnswerAndItsRelease)
+{
+    // Return and Escape answer once let go; a key held from before, or a close asked before
+    // the box opened, does not answer it.
+    for (SDLKey key : {SDLK_RETURN, SDLK_ESCAPE})
+    {
+        PushKey(key, true);
+        vxiPoll();
+        g_bCloseAsked = true;
+        KeyFeeder feeder(Keys().Wait(200).Up(key).Down(key).Wait(200).Up(key));
+        GraphWaitForAnswer();
+        int nPushedAtReturn = feeder.Pushed();
+        feeder.Join();
+        EXPECT_EQ(nPushedAtReturn, 3) << "answered before the fresh press was let go";
+        EXPECT_FALSE(g_bCloseAsked);
+    }
+
+    // The window's close button answers at once.
+    SDL_Event quit;
+    memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    KeyFeeder feeder(Keys().Wait(500).Tap(SDLK_RETURN));
+    GraphWaitForAnswer();
+    EXPECT_EQ(feeder.Pushed(), 0);
+    feeder.Join();
+    EXPECT_FALSE(g_bCloseAsked);
+
+    // Headless nobody could answer: the box is neither drawn nor waited for.
+    FillBack(0, 0, 0);
+    GraphShowMessage("Nobody sees this");
+    EXPECT_TRUE(ColourAt(112, 88, 0, 0, 0));
+}
+
 TEST_F(MenuTest, CursorFramesCycleInOrder)
 {
     FramedRows rows(5, 19);

@@ -109,3 +109,24 @@ TEST(Paths, DataFolderSearchOrder)
     PathSetDataDir("data");
     Shell("rm -rf " + dir);
 }
+
+TEST(Paths, MissionFileNamesBelowDataFollowTheDataFolder)
+{
+    PathSetDataDir("/usr/share/games/zapnor/");
+    struct
+    {
+        const char* szName;
+        const char* szPath;
+    } cases[] = {
+        {"data/back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
+        {"data/sub/x.tga", "/usr/share/games/zapnor/sub/x.tga"},
+        {"back_stars.tga", "back_stars.tga"},
+        {"database/x.tga", "database/x.tga"},
+        {"/tmp/x.tga", "/tmp/x.tga"},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathResolveData(c.szName), c.szPath) << (c.szName ? c.szName : "null");
+    PathSetDataDir("data");
+    EXPECT_EQ(PathResolveData("data/back_stars.tga"), "data/back_stars.tga");
+}

@@ -228,7 +228,7 @@ bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
     s_pRoute = nullptr;
     pSurvey->nFrames = (int)demo.m_aFrames.size();
     pSurvey->nScreens = CountRouteScreens(route);
-    pSurvey->bExit = bOk && result.bExitReached;
-    pSurvey->message = result.szMessage;
+    pSurvey->bExit = bOk && result.m_bExitReached;
+    pSurvey->message = result.m_szMessage;
     return bOk;
 }
