@@ -66,8 +66,8 @@ const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 int bulletcount = 0;
 bool g_bInputFromDemo = false;
 SGameRecorder* g_pGameRecorder = nullptr;
+SGameWatcher* g_pGameWatcher = nullptr;
 
-static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
 
@@ -190,6 +190,8 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelLeaving)
+        g_pGameWatcher->m_pfnLevelLeaving();
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -212,7 +214,11 @@ void GameLevelSetup()
     // A failed load has already released slot 0's old cells: nothing may read them any more.
     g_pLevel = nullptr;
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
+    {
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+            g_pGameWatcher->m_pfnLevelSetUp();
         return;
+    }
     g_pLevel = level_pointer(0, 0, 0);
 
     delete pBackground;
@@ -228,6 +234,53 @@ void GameLevelSetup()
     InvDraw();
     g_ThingFactory.PerLevelInitialize();
     parse_level();
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+        g_pGameWatcher->m_pfnLevelSetUp();
+}
+
+void GameReadCarried(SCarried* pCarried)
+{
+    *pCarried = SCarried();
+    pCarried->m_nScore = score;
+    pCarried->m_nFirepower = g_nFirepower;
+    pCarried->m_nLives = g_iLives;
+    pCarried->m_bBoots = pJumpInfo == &jumpBoots;
+    pCarried->m_nFooCount = foocount;
+    pCarried->m_nBulletCount = bulletcount;
+    for (int i = 0; i < InvGetSize() && i < 10; i++)
+    {
+        pCarried->m_aItemSet[i] = InvGetItem(i)->m_nSpriteSet;
+        pCarried->m_aItemIndex[i] = InvGetItem(i)->m_nSpriteIndex;
+        pCarried->m_nItems = i + 1;
+    }
+}
+
+// An item made as the level would make it from its sprite, straight into the inventory; a sprite
+// that makes no thing is left out.
+static void CarryItem(int set, int index)
+{
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pSet || index < 0 || index >= SPRITES_PER_SET)
+        return;
+    CThing* pItem = g_ThingFactory.Allocate(pSet->GetType(index));
+    if (!pItem)
+        return;
+    pItem->SetSprite(set, index);
+    pItem->Initialize(set, index);
+    if (!InvAdd(pItem))
+        delete pItem;
+}
+
+static void ApplyCarried(const SCarried& carried)
+{
+    score = carried.m_nScore;
+    g_nFirepower = carried.m_nFirepower;
+    g_iLives = carried.m_nLives;
+    HeroSetJumpMode(carried.m_bBoots ? JUMP_BOOTS : JUMP_NORMAL);
+    foocount = carried.m_nFooCount;
+    bulletcount = carried.m_nBulletCount;
+    for (int i = 0; i < carried.m_nItems && i < 10; i++)
+        CarryItem(carried.m_aItemSet[i], carried.m_aItemIndex[i]);
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -443,8 +496,10 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     if (input.m_bMenu)
     {
-        if (input.m_nMenuResult == MENU_ABORT_GAME)
+        if (input.m_nMenuResult == GAME_MENU_ABORT)
             g_bGameRunning = false;
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnMenu)
+            g_pGameWatcher->m_pfnMenu(input.m_nMenuResult);
         GameRedrawScreen();
     }
 
@@ -484,9 +539,11 @@ static void RunFrameLoop()
     } while (g_bGameRunning);
 }
 
-void GameBegin(int nLevel)
+void GameBegin(int nLevel, const SCarried* pCarried)
 {
     GameSetup();
+    if (pCarried)
+        ApplyCarried(*pCarried);
     GameDrawSkin();
     GraphFlip();
     ilevel = nLevel;
@@ -501,9 +558,9 @@ void GameBegin(int nLevel)
     GraphFlip();
 }
 
-int game_startup()
+int game_startup(int nLevel, const SCarried* pCarried)
 {
-    GameBegin(0);
+    GameBegin(nLevel, pCarried);
     if (g_pGameRecorder)
         g_pGameRecorder->m_pfnBegin();
 
