@@ -281,14 +281,16 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
     if (!GraphInitHeadless(320, 200))
     {
         snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
-        MurgStopEngine();
+        MurgStopEngine(false);
         return false;
     }
+    // The runner plays as fast as it can: no sound, unless the caller has opened the mixer.
+    vxSoundSetOptions(false, false);
     if (MurgStartEngine() != 0)
     {
         snprintf(szError, nErrorSize, "cannot start the game on the missions of %s",
                  MissionList().c_str());
-        MurgStopEngine();
+        MurgStopEngine(false);
         return false;
     }
     s_bHeadlessOpened = true;
@@ -317,7 +319,7 @@ void DemoHeadlessDone()
 {
     if (!s_bHeadlessOpened)
         return;
-    MurgStopEngine();
+    MurgStopEngine(false);
     s_bHeadlessOpened = false;
 }
 

@@ -11,6 +11,7 @@
 #include "menu.h"
 #include "mission.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -162,6 +163,7 @@ void GameInitialSetup()
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
         g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
+    SfxLoad();
 
     if (!pSkinGame)
     {
@@ -234,6 +236,7 @@ void GameLevelSetup()
     InvDraw();
     g_ThingFactory.PerLevelInitialize();
     parse_level();
+    SfxLevelStarts();
     if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
         g_pGameWatcher->m_pfnLevelSetUp();
 }
@@ -363,6 +366,9 @@ void GameLatchKeys()
         s_nHPresses++;
         update_health(-1);
     }
+
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
 
     if (vxiKeyPressed(VXKEY_D))
     {
@@ -539,8 +545,21 @@ static void RunFrameLoop()
     } while (g_bGameRunning);
 }
 
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder.
+static void PlayMissionTune()
+{
+    int nMission = 0;
+    for (size_t i = 0; i < g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = (int)i + 1;
+    char szTune[64];
+    snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
+    vxSoundMusic(PathData(szTune).c_str());
+}
+
 void GameBegin(int nLevel, const SCarried* pCarried)
 {
+    PlayMissionTune();
     GameSetup();
     if (pCarried)
         ApplyCarried(*pCarried);
@@ -647,6 +666,7 @@ static bool HeroStep()
     if (hero_mode == 0)
     {
         int nFall = move_hero(0, 1, true);
+        SfxHeroFalls(nFall == 0);
         if (key_up)
         {
             key_up = 0;
@@ -661,6 +681,7 @@ static bool HeroStep()
                 hero_mode = 1;
                 jump_pos = 0;
                 hero_picoffs = 1;
+                SfxPlay(SFX_JUMP);
             }
         }
     }
@@ -668,6 +689,8 @@ static bool HeroStep()
     {
         if (move_hero(0, pJumpInfo->piDeltas[jump_pos], true) == 1)
         {
+            if (pJumpInfo->piDeltas[jump_pos] > 0)
+                SfxPlay(SFX_LAND);
             hero_mode = 0;
             hero_picoffs = 1;
         }
@@ -750,6 +773,7 @@ static bool BulletStep()
         if (bHit)
         {
             AddThing(CreateExplosion(ox, oy - 4));
+            SfxPlay(SFX_HITWALL);
             RemoveBulletAt(i);
         }
         else
@@ -1083,6 +1107,8 @@ void update_score(int delta, int cx, int cy)
 void update_health(int delta)
 {
     health = std::min(std::max(health + delta, 0), 10);
+    if (delta < 0 && health > 0)
+        SfxPlay(SFX_HURT);
     if (health <= 0)
     {
         Die();

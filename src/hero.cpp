@@ -5,6 +5,7 @@
 #include "game.h"
 #include "level.h"
 #include "mission.h"
+#include "sfx.h"
 #include "thing.h"
 
 int x = 20;
@@ -227,6 +228,7 @@ void HeroSetHurting(bool bForce)
 
 void Die()
 {
+    SfxHeroDies();
     SetLevel(ilevel);
     GameDrawFirepower();
 }

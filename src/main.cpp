@@ -97,6 +97,42 @@ int OptionTimeDemo(SCommandLine* pLine, const char* szNext)
     return szNext ? 1 : -1;
 }
 
+int OptionNoSound(SCommandLine* pLine, const char*)
+{
+    pLine->bNoSound = true;
+    return 0;
+}
+
+int OptionNoMusic(SCommandLine* pLine, const char*)
+{
+    pLine->bNoMusic = true;
+    return 0;
+}
+
+// A bad volume is only a complaint: the volume stays as it was.
+int TakeVolume(const char* szOption, const char* szNext, int* pnVolume)
+{
+    if (!szNext)
+        return -1;
+    char* pEnd = nullptr;
+    long n = strtol(szNext, &pEnd, 10);
+    if (pEnd == szNext || *pEnd || n < 0 || n > 128)
+        printf("%s wants a volume from 0 to 128; it stays as it was.\n", szOption);
+    else
+        *pnVolume = (int)n;
+    return 1;
+}
+
+int OptionEffectVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-sfxvol", szNext, &pLine->nEffectVolume);
+}
+
+int OptionMusicVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-musicvol", szNext, &pLine->nMusicVolume);
+}
+
 int OptionHelp(SCommandLine* pLine, const char*)
 {
     pLine->bHelp = true;
@@ -129,6 +165,12 @@ const SOption c_aOptions[] = {
     {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
     {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
+    {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
+    {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
+    {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
+     OptionEffectVolume},
+    {"-musicvol", nullptr, false, "N", "Volume of the music, 0 to 128 (default 128)",
+     OptionMusicVolume},
     {"--help", "-h", false, nullptr, "Print this text and exit", OptionHelp},
     {"--version", nullptr, false, nullptr, "Print the version and exit", OptionVersion},
 };
@@ -215,6 +257,10 @@ int MurgMain(int argc, char** argv)
                "ZAPNOR_DATA_DIR.\n");
         return -1;
     }
+    // Played as fast as it goes, a demo would only make noise.
+    bool bSound = !line.bNoSound && !line.demo.szTime;
+    vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
+    vxSoundSetVolume(line.nEffectVolume, line.nMusicVolume);
     if (MurgStartup(line.bFullScreen) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
@@ -238,22 +284,18 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
+    if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-
-    pImgMain = new vxImage();
-    pImgMain->LoadTGA(PathData("main.tga").c_str());
-
-    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
-             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
-
-    LoadHighScores(HIGH_SCORE_FILE);
-    return 0;
+    return MurgStartEngine();
 }
 
 int MurgStartEngine()
 {
     vxSoundInit();
+
+    pImgMain = new vxImage();
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
+
     std::string missionList = PathData("missions.txt");
     int nMissions = LoadMissions(missionList.c_str());
     if (nMissions != 0)
@@ -271,20 +313,29 @@ int MurgStartEngine()
 
     if (!vxiInit(pVisMain, 14))
         return -1;
+
+    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
+             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
+
+    LoadHighScores(HIGH_SCORE_FILE);
     GameInitialSetup();
     return 0;
 }
 
-void MurgStopEngine()
+void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
-    delete pSkinGame;
-    pSkinGame = nullptr;
+    if (bSaveHighScores)
+        SaveHighScores(HIGH_SCORE_FILE);
     vxiDone();
     vxSoundDone();
     GraphDone();
     vxTimeDone();
     FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    delete pSkinGame;
+    pSkinGame = nullptr;
 }
 
 void PlayGame(int nLevel, const SCarried* pCarried, const SMissionStats* pStats)
@@ -344,10 +395,7 @@ void RestoreGame()
 
 void MurgCleanup()
 {
-    SaveHighScores(HIGH_SCORE_FILE);
-    delete pImgMain;
-    pImgMain = nullptr;
-    MurgStopEngine();
+    MurgStopEngine(true);
 }
 
 void DoMainMenu()
@@ -355,6 +403,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
+        vxSoundMusic(PathData("music/title.ogg").c_str());
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);

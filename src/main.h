@@ -19,6 +19,10 @@ struct SCommandLine
     SDemoOptions demo;
     bool bHelp = false;
     bool bVersion = false;
+    bool bNoSound = false;
+    bool bNoMusic = false;
+    int nEffectVolume = -1; // 0 to 128; -1 when not given
+    int nMusicVolume = -1;
 };
 
 // MurgParseCommandLine's result when the game is to start.
@@ -36,10 +40,12 @@ int MurgMain(int argc, char** argv);
 
 // Returns 0 on success, -1 when the screen, the mission list or the keyboard failed.
 int MurgStartup(bool bFullScreen);
-// The start-up once the screen is open, which the headless demo runner shares: sound, missions,
-// input, the game's own set-up. MurgStopEngine undoes it and closes the screen and the clock.
+// MurgStartup once the screen is open, which the headless demo runner shares: sound, title
+// picture, missions, input, main menu, high scores, the game's own set-up. MurgStopEngine is
+// MurgCleanup, which the runner calls without saving the high scores, and also releases the
+// title picture and the skin.
 int MurgStartEngine();
-void MurgStopEngine();
+void MurgStopEngine(bool bSaveHighScores);
 
 struct SCarried;
 struct SMissionStats;

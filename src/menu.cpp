@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graph.h"
+#include "sfx.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -39,6 +40,8 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
 {
     vxTimeDelay(10);
     vxiPoll();
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
 
     bool bUp = g_iKeys[VXKEY_UP] != 0;
     if (bUp && !bkeyup)
@@ -60,11 +63,13 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
     {
         nResult = row;
         bClosed = true;
+        SfxPlay(SFX_CHOOSE);
     }
     if (g_iKeys[VXKEY_ESCAPE])
     {
         nResult = -1;
         bClosed = true;
+        SfxPlay(SFX_BACK);
     }
     return bClosed;
 }

@@ -200,10 +200,10 @@ namespace
 
 struct SKindRow
 {
-    int nType;
-    CThing* (*pfnAllocate)();
-    void (*pfnPerLevelInit)();
-    int* pnUniqueID;
+    int m_nType;
+    CThing* (*m_pfnAllocate)();
+    void (*m_pfnPerLevelInit)();
+    int* m_pnUniqueID;
 };
 
 #define KIND_ROW(type, C, init)                                                                    \
@@ -248,8 +248,8 @@ struct SKindRegistrar
     SKindRegistrar()
     {
         for (const SKindRow& row : c_aKinds)
-            *row.pnUniqueID =
-                g_ThingFactory.Register(row.nType, row.pfnAllocate, row.pfnPerLevelInit);
+            *row.m_pnUniqueID =
+                g_ThingFactory.Register(row.m_nType, row.m_pfnAllocate, row.m_pfnPerLevelInit);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "game.h"
 #include "inventory.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -53,6 +54,8 @@ int CDoor::Tick()
     if (m_nOpening == 0)
         return 0;
     int before = m_nOpening;
+    if (before == 1)
+        SfxPlayNear(SFX_DOOR, this);
     m_nOpening += 1;
     if (before == 3)
     {
@@ -77,6 +80,7 @@ int CKey::HeroOverlaps()
     if (!InvAdd(this))
         return 0;
     update_score(1000, m_x, m_y);
+    SfxPlay(SFX_COLLECT);
     return -2;
 }
 

@@ -3,6 +3,7 @@
 #include "game.h"
 #include "graph.h"
 #include "hero.h"
+#include "sfx.h"
 #include "thing.h"
 
 THING_KIND(CSpike);
@@ -134,6 +135,7 @@ int CEnemy::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
     return -1;
 }
 
@@ -239,6 +241,8 @@ void CFlameThrow::Initialize(int set, int index)
 int CFlameThrow::Tick()
 {
     m_nCycle = (m_nCycle + 1) % 60;
+    if (m_nCycle == 32)
+        SfxPlayNear(SFX_FLAME, this);
     if (m_nCycle <= 31)
         SetActionBounds(-1, -1, -1, -1);
     else
@@ -325,6 +329,7 @@ int CAcme::HeroOverlaps()
 int CAcme::OnHeroShot()
 {
     update_score(500, m_x, m_y);
+    SfxPlay(SFX_HITWALL);
     return -1;
 }
 
@@ -384,6 +389,8 @@ CDynamite::CDynamite()
 int CDynamite::Tick()
 {
     m_nTimer++;
+    if (m_nTimer == 12)
+        SfxPlayNear(SFX_EXPLODE, this);
     if (m_nTimer > 11)
         m_bFalls = false;
     return m_nTimer > 27 ? -1 : 0;

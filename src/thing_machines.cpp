@@ -1,5 +1,6 @@
 #include "game.h"
 #include "hero.h"
+#include "sfx.h"
 #include "thing.h"
 
 THING_KIND(CLift);
@@ -37,6 +38,7 @@ int CLift::Action()
     m_bRising = true;
     if (move_hero(0, -1, true) == 0)
     {
+        SfxPlayNear(SFX_LIFT, this);
         m_nYOffset -= 1;
         m_nHeight += 1;
         SetLiftBoxes(this);
@@ -48,6 +50,7 @@ int CLift::Tick()
 {
     if (!m_bRising && m_nHeight > 1)
     {
+        SfxPlayNear(SFX_LIFT, this);
         m_nYOffset += 1;
         m_nHeight -= 1;
     }
@@ -141,7 +144,10 @@ int CFan::Tick()
         }
     }
     if (!m_bShot && m_bHeroInside && m_nSpeed != 0)
+    {
+        SfxPlay(SFX_FAN);
         move_hero(m_nDir, 0, false);
+    }
     return 0;
 }
 
@@ -184,6 +190,7 @@ void CSoftBlock::Draw()
 int CSoftBlock::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
     update_score(10, -1, -1);
     return -1;
 }

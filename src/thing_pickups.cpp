@@ -2,6 +2,7 @@
 #include "game.h"
 #include "hero.h"
 #include "inventory.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -53,7 +54,12 @@ void CPickup::Draw()
 int CPickup::HeroOverlaps()
 {
     if (m_bInventoryItem)
-        return InvAdd(this) ? -2 : 0;
+    {
+        if (!InvAdd(this))
+            return 0;
+        SfxPlay(SFX_COLLECT);
+        return -2;
+    }
     if (m_nScore != 0)
         update_score(m_nScore, m_x, m_y);
     if (m_nHealth != 0)
@@ -73,7 +79,10 @@ int CBoots::HeroOverlaps()
 {
     int result = CPickup::HeroOverlaps();
     if (result == -2)
+    {
         HeroSetJumpMode(JUMP_BOOTS);
+        SfxPlay(SFX_BOOTS);
+    }
     return result;
 }
 
@@ -177,12 +186,15 @@ void CLetter::Draw()
 int CLetter::HeroOverlaps()
 {
     update_score(500, m_x, m_y);
+    bool bWord = false;
     if (c_nBonusIndex == m_nOrder)
     {
         c_nBonusIndex += 1;
-        if (m_nOrder == 5)
+        bWord = m_nOrder == 5;
+        if (bWord)
             update_score(10000, m_x, m_y - 1);
     }
+    SfxPlay(bWord ? SFX_WORD : SFX_LETTER);
     return -1;
 }
 
@@ -204,6 +216,7 @@ void CFirepower::Draw()
 int CFirepower::HeroOverlaps()
 {
     HeroModifyFirepower(1);
+    SfxPlay(SFX_FIREPOWER);
     return -1;
 }
 
@@ -238,6 +251,7 @@ void CBox::Draw()
 int CBox::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_CRATE);
     sprite_factory((unsigned char)m_nContentsSet, (unsigned char)m_nContentsIndex, m_x, m_y, 0,
                    false);
     return -1;
@@ -259,6 +273,7 @@ int CBalloon::Tick()
     if (CheckCollision(px, py, px + 15, py + 31, false))
     {
         AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+        SfxPlayNear(SFX_EXPLODE, this);
         return -1;
     }
     return 0;
@@ -275,12 +290,14 @@ void CBalloon::Draw()
 int CBalloon::HeroOverlaps()
 {
     update_score(10000, m_x, m_y - (m_nRise / 16 + 1));
+    SfxPlay(SFX_COLLECT);
     return -1;
 }
 
 int CBalloon::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+    SfxPlay(SFX_EXPLODE);
     return -1;
 }
 
@@ -306,6 +323,7 @@ int CCamera::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
     c_nNumCameras -= 1;
     if (c_nNumCameras == 0)
         update_score(10000, x, y);

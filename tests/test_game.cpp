@@ -31,8 +31,8 @@ const std::vector<SHarnessTile> kLegend = {
     {'t', 0, HAZARD_TICK, 0, 0}, {'c', 0, TICK_COUNTER, 0, 0},
 };
 
-// Kills the hero while armed, from HeroOverlaps or from Tick, and then leaves itself alone as a
-// thing must once the level has been set up again.
+// Kills the hero while armed, from HeroOverlaps or from Tick, and then goes on touching itself:
+// the level set-up waits until the operation has returned.
 struct Hazard : CThing
 {
     static int c_nArmed;

@@ -14,6 +14,7 @@
 #include "main.h"
 #include "mission.h"
 #include "testdirs.h"
+#include "vxsound.h"
 
 namespace
 {
@@ -132,6 +133,39 @@ TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
     }
 }
 
+TEST(CommandLine, SoundOptionsAndVolumes)
+{
+    struct
+    {
+        std::vector<const char*> args;
+        int nStatus;
+        bool bNoSound, bNoMusic;
+        int nEffects, nMusic;
+        bool bComplains;
+    } cases[] = {
+        {{"-nosound"}, COMMAND_LINE_START, true, false, -1, -1, false},
+        {{"-nomusic", "-f"}, COMMAND_LINE_START, false, true, -1, -1, false},
+        {{"-sfxvol", "64", "-musicvol", "0"}, COMMAND_LINE_START, false, false, 64, 0, false},
+        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, 128, false},
+        {{"-sfxvol", "129"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-sfxvol", "loud", "-f"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-musicvol"}, 2, false, false, -1, -1, true},
+        {{"-sound"}, 2, false, false, -1, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Joined(c.args));
+        SCommandLine line;
+        std::string out;
+        EXPECT_EQ(Parse(c.args, &line, &out), c.nStatus);
+        EXPECT_EQ(line.bNoSound, c.bNoSound);
+        EXPECT_EQ(line.bNoMusic, c.bNoMusic);
+        EXPECT_EQ(line.nEffectVolume, c.nEffects);
+        EXPECT_EQ(line.nMusicVolume, c.nMusic);
+        EXPECT_EQ(!out.empty(), c.bComplains) << out;
+    }
+}
+
 TEST(CommandLine, UsageBoxesEveryOption)
 {
     SCommandLine line;
@@ -243,7 +277,8 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     EXPECT_EQ(mainMenu.m_clrBack.r, 10);
     EXPECT_EQ(mainMenu.m_clrBack.g, 40);
     EXPECT_EQ(mainMenu.m_clrBack.b, 150);
-    EXPECT_EQ(mainMenu.m_nSound, -1);
+    EXPECT_GE(mainMenu.m_nSound, 0) << "the dummy driver opens the mixer";
+    EXPECT_EQ(mainMenu.m_nSound, vxSoundLoad("data/sounds/cardflip.wav"));
     ASSERT_NE(pImgMain, nullptr);
     EXPECT_EQ(pImgMain->m_nWidth, 320);
     EXPECT_EQ(pImgMain->m_nHeight, 200);

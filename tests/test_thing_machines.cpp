@@ -284,13 +284,9 @@ TEST_F(Machines, ShotSoftBlockPaysTenPointsWithoutAFloatingScore)
     EXPECT_EQ(score, 10);
     EXPECT_EQ(HarnessFind<CFloatingScore>(), nullptr);
     bool bExplosionInCell = false;
-    for (CThing* pThing : g_apThings)
-    {
-        CExplosion* pExplosion = dynamic_cast<CExplosion*>(pThing);
-        if (pExplosion && pExplosion->m_x == cx && pExplosion->m_y == cy &&
-            pExplosion->m_nPixelY == 0)
+    for (CExplosion* pExplosion : HarnessAll<CExplosion>())
+        if (pExplosion->m_x == cx && pExplosion->m_y == cy && pExplosion->m_nPixelY == 0)
             bExplosionInCell = true;
-    }
     EXPECT_TRUE(bExplosionInCell);
     EXPECT_FALSE(check_solid(cx, cy, true));
 }

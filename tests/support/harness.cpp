@@ -210,13 +210,13 @@ int HarnessAddLevel(const std::vector<std::string>& rows, const std::vector<SHar
                 continue;
             for (const SHarnessTile& tile : legend)
             {
-                if (tile.c != rows[r][c])
+                if (tile.m_c != rows[r][c])
                     continue;
                 unsigned char* pBlock = &cells[(cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES];
-                pBlock[0] = (unsigned char)tile.nForeSet;
-                pBlock[1] = (unsigned char)tile.nForeIndex;
-                pBlock[2] = (unsigned char)tile.nBackSet;
-                pBlock[3] = (unsigned char)tile.nBackIndex;
+                pBlock[0] = (unsigned char)tile.m_nForeSet;
+                pBlock[1] = (unsigned char)tile.m_nForeIndex;
+                pBlock[2] = (unsigned char)tile.m_nBackSet;
+                pBlock[3] = (unsigned char)tile.m_nBackIndex;
             }
         }
     }

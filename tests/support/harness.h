@@ -76,11 +76,11 @@ const unsigned int HARNESS_BACKGROUND_COLOR = 0x102030;
 
 struct SHarnessTile
 {
-    char c;
-    int nForeSet;
-    int nForeIndex;
-    int nBackSet;
-    int nBackIndex;
+    char m_c;
+    int m_nForeSet;
+    int m_nForeIndex;
+    int m_nBackSet;
+    int m_nBackIndex;
 };
 
 void HarnessOpenScreen();

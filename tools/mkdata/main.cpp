@@ -7,7 +7,9 @@
 #include "catalog.h"
 #include "icons.h"
 #include "levels.h"
+#include "music.h"
 #include "pictures.h"
+#include "sounds.h"
 
 int main(int argc, char** argv)
 {
@@ -25,5 +27,7 @@ int main(int argc, char** argv)
         return 1;
     if (argc == 4 && CompileIcons(assets, argv[3], catalog))
         return 1;
-    return CompileLevels(assets, data, catalog);
+    if (CompileLevels(assets, data, catalog))
+        return 1;
+    return CompileSounds(assets, data) || CompileMusic(assets, data) ? 1 : 0;
 }
