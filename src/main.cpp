@@ -526,31 +526,38 @@ void SelectMission()
     }
 }
 
+std::vector<std::string> StartLevelRows(const CMission* pMission, int nReached,
+                                        std::vector<int>* pLevels)
+{
+    pLevels->assign(1, 0);
+    for (int i = std::max(1, nReached - (START_LEVEL_ROWS - 2)); i <= nReached; i++)
+        pLevels->push_back(i);
+    std::vector<std::string> aRows;
+    for (int nLevel : *pLevels)
+    {
+        const CLevel* pLevel = pMission ? pMission->GetLevel(nLevel) : nullptr;
+        const char* szTitle = pLevel && pLevel->GetThirdText() ? pLevel->GetThirdText() : "";
+        char szRow[64];
+        snprintf(szRow, sizeof szRow, "|  %2d %-28.28s |", nLevel + 1, szTitle);
+        aRows.push_back(szRow);
+    }
+    return aRows;
+}
+
 int ChooseStartLevel()
 {
     int nReached = ProgressReached(g_pCurMission);
     if (nReached <= 0)
         return 0;
-    // The first level and the last ones reached, as many as the screen holds.
-    std::vector<int> aLevels{0};
-    for (int i = std::max(1, nReached - (START_LEVEL_ROWS - 2)); i <= nReached; i++)
-        aLevels.push_back(i);
-    int nRows = (int)aLevels.size();
-    std::vector<std::string> aText((size_t)nRows + 2);
-    std::vector<SMenuItem> aItems((size_t)nRows + 3);
-    aText[0] = "{" + std::string(34, '~') + "}";
-    aText[(size_t)nRows + 1] = "[" + std::string(34, '~') + "]";
-    for (int i = 0; i < nRows; i++)
-    {
-        const CLevel* pLevel = g_pCurMission->GetLevel(aLevels[(size_t)i]);
-        const char* szTitle = pLevel && pLevel->GetThirdText() ? pLevel->GetThirdText() : "";
-        char szRow[64];
-        snprintf(szRow, sizeof szRow, "|  %2d %-28.28s |", aLevels[(size_t)i] + 1, szTitle);
-        aText[(size_t)i + 1] = szRow;
-    }
+    std::vector<int> aLevels;
+    std::vector<std::string> aText = StartLevelRows(g_pCurMission, nReached, &aLevels);
+    int nRows = (int)aText.size();
+    aText.insert(aText.begin(), "{" + std::string(34, '~') + "}");
+    aText.push_back("[" + std::string(34, '~') + "]");
+    std::vector<SMenuItem> aItems;
     for (int i = 0; i < nRows + 2; i++)
-        aItems[(size_t)i] = {(unsigned char)(i > 0 && i <= nRows), aText[(size_t)i].c_str()};
-    aItems[(size_t)nRows + 2] = {0, nullptr};
+        aItems.push_back({(unsigned char)(i > 0 && i <= nRows), aText[(size_t)i].c_str()});
+    aItems.push_back({0, nullptr});
     const char szCursor[] = "\x80\x81\x82\x83";
     CMenu menu;
     MenuInit(&menu, aItems.data(), szCursor, -1, -1, vxColor(129, 0, 129, 255));

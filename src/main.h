@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "demo.h"
 #include "menu.h"
 
@@ -62,6 +65,10 @@ void RestoreGame();
 // the furthest), to start from; 0 without asking when only the first is reached, -1 for Escape.
 const int START_LEVEL_ROWS = 20;
 int ChooseStartLevel();
+class CMission;
+// That menu's rows between its frame rows ("|   3 The Machines ... |"), with the level of each.
+std::vector<std::string> StartLevelRows(const CMission* pMission, int nReached,
+                                        std::vector<int>* pLevels);
 
 void MurgCleanup();
 
