@@ -247,17 +247,24 @@ static SGameWatcher s_Watcher = {WatchLeaving, WatchSetUp, SaveGameMenuChoice};
 void ProgressWatchGame(bool bOn, const SMissionStats* pStats)
 {
     g_pGameWatcher = bOn ? &s_Watcher : nullptr;
-    g_MissionStats = pStats ? *pStats : SMissionStats();
     s_nLevelInPlay = -1;
-    s_bMissionComplete = false;
+    if (bOn)
+    {
+        g_MissionStats = pStats ? *pStats : SMissionStats();
+        s_bMissionComplete = false;
+    }
+    else
+        GraphCaption("", "", 0); // the last level's title is not for the screens after the game
 }
 
 bool ProgressMissionComplete()
 {
+    if (s_bMissionComplete)
+        return true;
     if (!g_pGameWatcher || !g_pCurMission || ilevel < g_pCurMission->NumLevels())
         return false;
     // The last exit ends the game without a set-up: its level's things are still there.
-    if (!s_bMissionComplete && s_nLevelInPlay >= 0)
+    if (s_nLevelInPlay >= 0)
         FinishLevel();
     s_bMissionComplete = true;
     return true;

@@ -51,12 +51,13 @@ extern SMissionStats g_MissionStats;
 // ---- Watching a live game ---------------------------------------------------------------------
 
 // Starts (or with false stops) watching the next game: the stats start from pStats (null: from
-// nothing), every level entered is noted as reached, its title is shown over the view for its
+// nothing) and are kept after the game ends; every level entered is noted as reached, its title is shown over the view for its
 // first two seconds (with a cue after a death), and the in-game menu's Save Game and Restore Game
 // work.
 void ProgressWatchGame(bool bOn, const SMissionStats* pStats = nullptr);
-// After the game: true when it left the last level of its mission through the exit. The stats
-// then include that level.
+// At the end of a watched game: true when it left the last level of its mission through the exit.
+// The stats then include that level. Asked again (also once the watching has stopped) it answers
+// the same until the next game is watched.
 bool ProgressMissionComplete();
 
 // The lines the mission-complete screen shows.

@@ -531,6 +531,8 @@ TEST_F(Ending, LastExitCompletesTheMissionWithWhatWasFound)
     Use();
     ASSERT_FALSE(g_bGameRunning);
     ASSERT_TRUE(ProgressMissionComplete());
+    // As after a game from the menus: the watching ends before the ending is shown.
+    ProgressWatchGame(false);
     EXPECT_EQ(g_MissionStats.m_nSecrets, 2);
     EXPECT_EQ(g_MissionStats.m_nSecretsFound, 1);
     EXPECT_EQ(g_MissionStats.m_nWords, 1);
