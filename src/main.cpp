@@ -363,7 +363,9 @@ void PlayGame(int nLevel, const SCarried* pCarried, const SMissionStats* pStats)
     score = game_startup(nLevel, pCarried);
     bool bComplete = ProgressMissionComplete();
     ProgressWatchGame(false);
-    if (bComplete)
+    // A program asked to end enters the score under the proposed name and shows nothing more.
+    bool bQuitting = vxiQuitRequested();
+    if (bComplete && !bQuitting)
     {
         int nMission = 0;
         while (nMission < (int)g_apMissions.size() && g_apMissions[nMission] != g_pCurMission)
@@ -376,11 +378,13 @@ void PlayGame(int nLevel, const SCarried* pCarried, const SMissionStats* pStats)
     }
     if (IsNewHighScore(score))
     {
-        std::string name = NameEntryRun(ProgressProposedName());
+        std::string name =
+            bQuitting ? ProgressProposedName() : NameEntryRun(ProgressProposedName());
         ProgressSetLastName(name.c_str());
         int nPlace = AddHighScore(name.c_str(), score);
         HighScoresStore();
-        ShowHighScores(nPlace);
+        if (!bQuitting)
+            ShowHighScores(nPlace);
     }
 }
 

@@ -75,7 +75,7 @@ std::string NameEntryRun(const std::string& proposal)
         GraphFlip();
         vxiWaitForInput(0.1f);
         vxiPoll();
-        if (g_bCloseAsked)
+        if (g_bCloseAsked || vxiQuitRequested())
             NameEntryType(&entry, VX_TYPED_ESCAPE);
         for (int c = vxiTakeTyped(); c >= 0 && !entry.m_bDone; c = vxiTakeTyped())
             NameEntryType(&entry, c);

@@ -17,13 +17,13 @@
 #include "mission.h"
 #include "paths.h"
 #include "savegame.h"
+#include "settings.h"
 #include "thing.h"
 #include "vximage.h"
 
 SMissionStats g_MissionStats;
 
 static const char* const PROGRESS_FILE = "progress.txt";
-static const char* const LAST_NAME_FILE = "lastname.txt";
 static const char* const PROGRESS_HEADER = "zapnor-progress 1";
 static const int LINE_SIZE = 512;
 static const float TITLE_SECONDS = 2.0f;
@@ -142,19 +142,9 @@ static std::string CleanName(const char* szName)
 
 std::string ProgressProposedName()
 {
-    std::string path = UserFile(LAST_NAME_FILE);
-    FILE* file =
-        path.empty() || !PathIsRegularFile(path.c_str()) ? nullptr : fopen(path.c_str(), "r");
-    if (file)
-    {
-        char line[LINE_SIZE] = "";
-        bool bRead = fgets(line, sizeof line, file) != nullptr;
-        fclose(file);
-        line[strcspn(line, "\r\n")] = 0;
-        std::string name = CleanName(line);
-        if (bRead && !name.empty())
-            return name;
-    }
+    std::string name = CleanName(g_Settings.m_lastName.c_str());
+    if (!name.empty())
+        return name;
     const char* szLogin = getlogin();
     if (!szLogin || !szLogin[0])
     {
@@ -168,9 +158,16 @@ std::string ProgressProposedName()
 
 void ProgressSetLastName(const char* szName)
 {
-    std::string path = UserFile(LAST_NAME_FILE);
-    if (path.empty() || !ProgressWriteFile(path, CleanName(szName) + "\n"))
-        printf("Cannot keep the name in %s.\n", path.empty() ? "(no home folder)" : path.c_str());
+    // In the settings file a '#' would start a comment.
+    std::string name;
+    for (char c : CleanName(szName))
+        if (c != '#')
+            name += c;
+    if (name == g_Settings.m_lastName)
+        return;
+    g_Settings.m_lastName = name;
+    if (!SettingsStore("last_name", name))
+        printf("Cannot keep the name in the settings file.\n");
 }
 
 // ---- Watching a live game ---------------------------------------------------------------------

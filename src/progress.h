@@ -3,9 +3,9 @@
 
 class CMission;
 
-// What the player takes from one run to the next, in the per-user data folder
-// (PathUserDataDir()): the furthest level reached in every mission ("progress.txt") and the last
-// name entered on the score table ("lastname.txt"). A live game started from the menus is
+// What the player takes from one run to the next: the furthest level reached in every mission
+// (PathUserDataDir()/progress.txt) and the last name entered on the score table (the setting
+// last_name, see settings.h). A live game started from the menus is
 // watched (ProgressWatchGame) for the levels it enters, the secrets and bonus words it finds and
 // the in-game menu's saving; demos, the headless runner and tests that do not ask are never
 // watched, so they neither read nor write any of it.
@@ -28,9 +28,10 @@ void ProgressNoteReached(const CMission* pMission, int nLevel);
 
 // ---- Names --------------------------------------------------------------------------------------
 
-// The name to propose for the score table: the last one entered, else the login name (getlogin,
-// the password entry, $USER), else "".
+// The name to propose for the score table: the last one entered (g_Settings), else the login name
+// (getlogin, the password entry, $USER), else "".
 std::string ProgressProposedName();
+// Keeps the name in g_Settings and, when it changed, in the settings file.
 void ProgressSetLastName(const char* szName);
 
 // ---- Secrets and bonus words --------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "paths.h"
 #include "progress.h"
 #include "savegame.h"
+#include "settings.h"
 #include "tempdir.h"
 #include "testdirs.h"
 #include "thing.h"
@@ -38,16 +39,16 @@ namespace
 
 const char* const FRESH_PROCESS_OUT = "ZAPNOR_TEST_RESTORE_OUT";
 
-// The player's folders in a fresh temporary folder (a child run for the round trip keeps its
-// parent's).
+// The player's folders in a fresh temporary folder. The child run of the round trip takes its
+// parent's, the folder of the file it is to write.
 class UserFolders : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (getenv(FRESH_PROCESS_OUT))
-            return;
-        m_dir = MakeTempDir();
+        const char* szOut = getenv(FRESH_PROCESS_OUT);
+        m_bOwnDir = !szOut;
+        m_dir = szOut ? std::string(szOut).substr(0, std::string(szOut).rfind('/')) : MakeTempDir();
         setenv("HOME", (m_dir + "/home").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_dir + "/config").c_str(), 1);
@@ -56,12 +57,13 @@ protected:
     void TearDown() override
     {
         ProgressForget();
-        if (!m_dir.empty())
+        if (m_bOwnDir)
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     std::string UserFile(const std::string& name) { return m_dir + "/data/zapnor/" + name; }
 
     std::string m_dir;
+    bool m_bOwnDir = true;
 };
 
 class Progress : public UserFolders
@@ -88,6 +90,13 @@ protected:
         return true;
     }
 };
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
 // ---- Name entry -------------------------------------------------------------------------------
 
@@ -180,17 +189,32 @@ TEST_F(Progress, NameKeepsTheTableLimitAndTheBoxShowsItsEnd)
     EXPECT_STREQ(g_aScores.back().m_szName, entry.m_text.c_str());
 }
 
-TEST_F(Progress, ProposalIsTheLastNameElseTheLogin)
+TEST_F(Progress, ProposalIsTheLastNameKeptInTheSettingsElseTheLogin)
 {
+    SettingsDefaults(&g_Settings);
     const passwd* pEntry = getpwuid(getuid());
     const char* szLogin = getlogin();
     std::string proposal = ProgressProposedName();
     EXPECT_TRUE((szLogin && proposal == szLogin) || (pEntry && proposal == pEntry->pw_name))
         << proposal;
 
-    ProgressSetLastName("Zed\tZapper");
-    EXPECT_EQ(ReadText(UserFile("lastname.txt")), "ZedZapper\n");
+    // The first name kept writes the whole settings file; control characters and '#' stay out.
+    std::string conf = m_dir + "/config/zapnor/zapnor.conf";
+    ProgressSetLastName("Zed#\tZapper");
     EXPECT_EQ(ProgressProposedName(), "ZedZapper");
+    EXPECT_EQ(ReadText(conf),
+              Replace(SettingsDefaultText(), "last_name =\n", "last_name = ZedZapper\n"));
+    SettingsDefaults(&g_Settings);
+    SettingsLoad();
+    EXPECT_EQ(ProgressProposedName(), "ZedZapper") << "read back in the next run";
+
+    // The player's own lines stay as they are.
+    WriteText(conf, "scale = 2\n  last_name = Old  # mine\nfullscreen = no\n");
+    SettingsLoad();
+    EXPECT_EQ(ProgressProposedName(), "Old");
+    ProgressSetLastName("New One");
+    EXPECT_EQ(ReadText(conf), "scale = 2\nlast_name = New One\nfullscreen = no\n");
+    SettingsDefaults(&g_Settings);
 }
 
 // ---- Saved games ------------------------------------------------------------------------------
@@ -284,11 +308,12 @@ TEST_F(Progress, SaveRestoresWhatADeathGives)
     std::string self = Shell("readlink /proc/" + std::to_string(getpid()) + "/exe");
     self.erase(self.find_last_not_of('\n') + 1);
     setenv(FRESH_PROCESS_OUT, out.c_str(), 1);
+    std::string log = m_dir + "/child.log";
     int nStatus = std::system(
-        ("'" + self + "' --gtest_filter=Progress.RestoreInFreshProcess " + ">/dev/null 2>&1")
+        ("'" + self + "' --gtest_filter=Progress.RestoreInFreshProcess >'" + log + "' 2>&1")
             .c_str());
     unsetenv(FRESH_PROCESS_OUT);
-    ASSERT_EQ(nStatus, 0);
+    ASSERT_EQ(nStatus, 0) << ReadText(log);
     std::ifstream in(out);
     std::vector<std::string> restored;
     for (std::string line; std::getline(in, line);)
@@ -312,13 +337,6 @@ std::string ValidSave()
     save.m_carried.m_aItemSet[0] = 2;
     save.m_carried.m_aItemIndex[0] = 19;
     return SaveFormat(save);
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 TEST_F(Progress, SlotsAreListedInOrder)
