@@ -168,7 +168,9 @@ struct SCarried
     int m_aItemSet[10] = {}; // sprite set and index of each
     int m_aItemIndex[10] = {};
 };
+// Both live in savegame.cpp beside the saves they serve. GameApplyCarried follows GameSetup.
 void GameReadCarried(SCarried* pCarried);
+void GameApplyCarried(const SCarried& carried);
 
 // Watches a live game for the player's progress and saved games; null when nothing watches
 // (demos, the headless runner). Every member may be null.
