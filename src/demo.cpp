@@ -387,13 +387,19 @@ bool DemoOptionTakesFile(const char* szArg)
                      strcmp(szArg, "-timedemo") == 0);
 }
 
-void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
+bool DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
 {
     *pOptions = SDemoOptions();
-    for (int i = 1; i + 1 < argc; i++)
+    for (int i = 1; i < argc; i++)
     {
         if (!DemoOptionTakesFile(argv[i]))
             continue;
+        if (i + 1 == argc)
+        {
+            // Starting an ordinary game instead would hide the mistake.
+            printf("%s wants a demo file after it.\n", argv[i]);
+            return false;
+        }
         const char* szFile = argv[++i];
         if (strcmp(argv[i - 1], "-record") == 0)
             pOptions->szRecord = szFile;
@@ -402,6 +408,7 @@ void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
         else
             pOptions->szTime = szFile;
     }
+    return true;
 }
 
 int DemoRunFromCommandLine(const SDemoOptions& options)

@@ -70,6 +70,7 @@ struct SDemoOptions
 };
 // True for an option that the next argument belongs to.
 bool DemoOptionTakesFile(const char* szArg);
-void DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions);
+// False, with the message printed, when the last argument is an option that wants a file.
+bool DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions);
 // Runs -playdemo or -timedemo on the started game and prints the outcome; the process status.
 int DemoRunFromCommandLine(const SDemoOptions& options);

@@ -126,6 +126,14 @@ static bool OpenFrame(int nWidth, int nHeight)
 
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
+    // Without a display SDL 1.2 would go on to draw the game as text on the terminal.
+    const char* szDisplay = getenv("DISPLAY");
+    const char* szDriver = getenv("SDL_VIDEODRIVER");
+    if ((!szDisplay || !*szDisplay) && (!szDriver || !*szDriver))
+    {
+        printf("no display: DISPLAY is not set, so there is no screen to open a window on.\n");
+        return false;
+    }
     if (vxgInit() != 0)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
@@ -146,11 +154,22 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     SScreenMode mode =
         GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
                             bFullScreen && vxgHasFullScreenMode(nWidth, nHeight), nWidth, nHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
-                             false);
+    // Pictures cannot be drawn in a palette: on a screen of fewer than 16 bits SDL is asked for
+    // 32, which it converts to the screen's own format at each update.
+    int nDesktopDepth = vxgDesktopDepth();
+    int nDepth = nDesktopDepth > 0 && nDesktopDepth < 16 ? 32 : 0;
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight,
+                             nDepth, false);
     if (!pVisMain)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
+    if (pVisMain->m_nDepth < 16)
+    {
+        printf("The screen offers %d bits a pixel and no conversion to 16 or 32, which the game "
+               "needs to show its pictures.\n",
+               pVisMain->m_nDepth);
         return false;
     }
     vxgSetFrameScale(pVisMain, mode.m_nScale);

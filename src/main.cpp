@@ -85,7 +85,8 @@ int MurgMain(int argc, char** argv)
 {
     bool bFullScreen = MurgParseCommandLine(argc, argv);
     SDemoOptions demo;
-    DemoParseOptions(argc, argv, &demo);
+    if (!DemoParseOptions(argc, argv, &demo))
+        return 2;
     if (MurgStartup(bFullScreen) != 0)
         return -1;
     int nStatus = 0;
@@ -132,12 +133,17 @@ int MurgStartEngine()
     int nMissions = LoadMissions(MISSION_LIST);
     if (nMissions != 0)
     {
-        // Without this line the player sees only a window that closes again.
+        // Without this message the player sees only a window that closes again.
+        char szMessage[256];
         if (nMissions == -3)
-            printf("Cannot open %s: start the game from the folder that holds data/.\n",
-                   MISSION_LIST);
+            snprintf(szMessage, sizeof(szMessage),
+                     "Cannot open %s: start the game from the folder that holds data/.",
+                     MISSION_LIST);
         else
-            printf("No mission could be read from %s.\n", MISSION_LIST);
+            snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
+                     MISSION_LIST);
+        printf("%s\n", szMessage);
+        GraphShowMessage(szMessage);
         return -1;
     }
     level_init();

@@ -503,12 +503,22 @@ TEST(DemoCommandLine, OptionsTakeTheirFileAndNeverSelectFullScreen)
     DemoParseOptions((int)args.size(), argv.data(), &options);
     EXPECT_STREQ(options.szTime, "-f");
 
-    args = {"zapnor", "-record"};
-    argv.clear();
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    DemoParseOptions((int)args.size(), argv.data(), &options);
-    EXPECT_EQ(options.szRecord, nullptr) << "an option without its file is ignored";
+    // An option without its file is an error, not an ordinary game.
+    for (const char* szOption : {"-record", "-playdemo", "-timedemo"})
+    {
+        args = {"zapnor", "-f", szOption};
+        argv.clear();
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(DemoParseOptions((int)args.size(), argv.data(), &options));
+        EXPECT_EQ(MurgMain((int)args.size(), argv.data()), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string(szOption) + " wants a demo file after it.\n" + szOption +
+                      " wants a demo file after it.\n");
+        EXPECT_EQ(pVisMain, nullptr) << "nothing was started";
+    }
 }
 
 } // namespace
