@@ -96,27 +96,24 @@ int CSpriteData::LoadSpriteImage()
     m_pImage = new vxImage();
     if (!m_szImageFile)
         return -1;
-    char path[PATH_SIZE];
-    int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), m_szImageFile);
-    if (n < 0 || n >= PATH_SIZE)
+    std::string path = PathDataFile(m_szImageFile);
+    if (path.empty())
         return -1;
-    return m_pImage->Load(path);
+    return m_pImage->Load(path.c_str());
 }
 
 int CSpriteData::LoadData(const char* fileName)
 {
     if (!fileName)
         return -1;
-    FILE* file = fopen(fileName, "r");
+    bool bNotRegular = false;
+    FILE* file = PathOpenRegularFile(fileName, &bNotRegular);
     if (!file)
     {
-        char path[PATH_SIZE];
-        int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
-        if (n >= 0 && n < PATH_SIZE)
-            file = fopen(path, "r");
-    }
-    if (!file)
+        if (bNotRegular)
+            printf("CSpriteData::LoadData( %s ): not a regular file, not read.\n", fileName);
         return -1;
+    }
 
     char line[LINE_SIZE];
     int result = -2;

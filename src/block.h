@@ -29,7 +29,9 @@ public:
     CSpriteData();
     ~CSpriteData();
 
+    // The sheet named by SetImageFile, in the data folder.
     int LoadSpriteImage();
+    // The data file fileName as it is named (a mission resolves its names in the data folder).
     int LoadData(const char* fileName);
     // 0, -1 when the file cannot be opened, -2 when it cannot be written whole.
     int SaveData(const char* fileName);

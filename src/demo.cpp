@@ -13,6 +13,7 @@
 #include "level.h"
 #include "main.h"
 #include "mission.h"
+#include "paths.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -41,7 +42,7 @@ SDemoCheck DemoCurrentCheck()
 // The n-th mission line of the list, read the way LoadMissions reads it.
 static bool MissionListLine(int nIndex, char* szLine, int nSize)
 {
-    FILE* pFile = fopen(MISSION_LIST, "r");
+    FILE* pFile = PathOpenRegularFile(MISSION_LIST);
     if (!pFile)
         return false;
     int n = 0;

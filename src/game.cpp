@@ -214,7 +214,8 @@ void GameLevelSetup()
 
     delete pBackground;
     pBackground = new vxImage;
-    if (pBackground->Load(pLevel->GetBackground()) != 0)
+    std::string background = pLevel->GetBackground() ? PathDataFile(pLevel->GetBackground()) : "";
+    if (background.empty() || pBackground->Load(background.c_str()) != 0)
     {
         delete pBackground;
         pBackground = nullptr;
@@ -1067,6 +1068,12 @@ void parse_level()
     {
         for (int cx = 0; cx < LEVEL_WIDTH; cx++)
         {
+            if (g_apThings.size() >= (size_t)GAME_MAX_LEVEL_THINGS)
+            {
+                printf("parse_level(): more than %d things; the rest of the level is left out.\n",
+                       GAME_MAX_LEVEL_THINGS);
+                return;
+            }
             sprite_factory(0, 0, cx, cy, 0, true);
             sprite_factory(0, 0, cx, cy, 1, true);
         }
@@ -1093,8 +1100,9 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
             pPair[0] = pPair[1] = 0;
         return;
     }
-    // A sprite index beyond the set names no sprite: the block stays as it is.
-    if (index >= SPRITES_PER_SET)
+    // A sprite index beyond the set names no sprite: the block stays as it is. The empty pair
+    // is never a thing, whatever type the set gives its first sprite: every empty cell would be.
+    if (index >= SPRITES_PER_SET || (set == 0 && index == 0))
         return;
 
     int nType = pSet->GetType(index);
@@ -1106,7 +1114,7 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         pThing->Initialize(set, index);
         AddThing(pThing);
     }
-    else if (nType == 32)
+    else if (nType == TYPE_HERO_START)
     {
         relocate_hero(cx, cy);
         hero_dir = 1;

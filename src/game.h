@@ -181,6 +181,12 @@ void HeroModifyFirepower(int delta);
 
 // ---- Level population -------------------------------------------------------------------------
 
+// A level holds at most this many things: each costs every frame, so more would slow the game
+// down past playing. A mission check refuses a level above it; parse_level leaves the rest out.
+const int GAME_MAX_LEVEL_THINGS = 2048;
+const int TYPE_EXIT = 31;
+const int TYPE_HERO_START = 32;
+
 int GameLoadSprites();
 void parse_level();
 void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int nPair,

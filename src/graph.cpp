@@ -140,7 +140,10 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
         return false;
     }
     SDL_WM_SetCaption("Murg Zapnor", nullptr);
-    SDL_RWops* pIconFile = SDL_RWFromFile(PathData("icon.bmp").c_str(), "rb");
+    // A FIFO named like the icon would hold start-up up.
+    std::string icon = PathData("icon.bmp");
+    SDL_RWops* pIconFile =
+        PathIsRegularFile(icon.c_str()) ? SDL_RWFromFile(icon.c_str(), "rb") : nullptr;
     if (pIconFile)
     {
         s_pIcon = SDL_LoadBMP_RW(pIconFile, 1);

@@ -13,6 +13,7 @@
 #include "instructions.h"
 #include "level.h"
 #include "mission.h"
+#include "missioncheck.h"
 #include "paths.h"
 #include "vximage.h"
 #include "vxinput.h"
@@ -147,6 +148,8 @@ int MurgStartEngine()
         return -1;
     }
     level_init();
+    if (!GameChooseCheckedMission())
+        return -1;
 
     if (!vxiInit(pVisMain, 14))
         return -1;
@@ -259,7 +262,17 @@ void SelectMission()
 
     int r = do_menu(&menu);
     if (r >= 1 && r <= n)
-        g_pCurMission = g_apMissions[r - 1];
+    {
+        // A mission that cannot be played is refused here, once, rather than played broken.
+        char szFault[512];
+        if (GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
+            g_pCurMission = g_apMissions[r - 1];
+        else
+        {
+            printf("%s\n", szFault);
+            GraphShowMessage(szFault);
+        }
+    }
 
     for (int i = 0; i < n + 2; i++)
         delete[] pRows[i].m_szText;

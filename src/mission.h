@@ -36,6 +36,8 @@ public:
     ~CMission();
 
     int Load(const char* fileName);
+    // The file name Load was given, as the mission list names it; null before.
+    const char* GetFile() const { return m_szFile; }
     int NumLevels() const { return (int)m_apLevels.size(); }
     CLevel* GetLevel(int i) const;
     void AddLevel(CLevel* level);
@@ -49,6 +51,7 @@ public:
 
     std::vector<CLevel*> m_apLevels;
     CSpriteData* m_apSpriteData[MAX_SPRITE_SETS];
+    char* m_szFile = nullptr;
 };
 
 extern std::vector<CMission*> g_apMissions;

@@ -174,6 +174,16 @@ CThing* CThingFactory::Allocate(int type)
     return nullptr;
 }
 
+bool CThingFactory::Knows(int type) const
+{
+    for (const SDescriptor& d : m_aDescriptors)
+    {
+        if (d.nType == type)
+            return true;
+    }
+    return false;
+}
+
 void CThingFactory::PerLevelInitialize()
 {
     for (const SDescriptor& d : m_aDescriptors)

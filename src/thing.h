@@ -106,6 +106,8 @@ public:
 
     int Register(int type, CThing* (*allocate)(), void (*perLevelInit)());
     CThing* Allocate(int type);
+    // Whether Allocate makes a thing of this type.
+    bool Knows(int type) const;
     void PerLevelInitialize();
 
     std::vector<SDescriptor> m_aDescriptors;

@@ -45,7 +45,46 @@ TEST(Paths, RegularFilesOnly)
     EXPECT_FALSE(PathIsRegularFile(fifo.c_str()));
     EXPECT_FALSE(PathIsRegularFile(dir.c_str()));
     EXPECT_FALSE(PathIsRegularFile((dir + "/missing").c_str()));
+
+    // Opening to read: a FIFO is refused at once instead of waiting for a writer.
+    struct
+    {
+        std::string path;
+        bool bOpens, bNotRegular;
+    } cases[] = {
+        {file, true, false},
+        {fifo, false, true},
+        {dir, false, true},
+        {"/dev/null", false, true},
+        {dir + "/missing", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        bool bNotRegular = !c.bNotRegular;
+        int fd = PathOpenRegular(c.path.c_str(), &bNotRegular);
+        EXPECT_EQ(fd >= 0, c.bOpens) << c.path;
+        EXPECT_EQ(bNotRegular, c.bNotRegular) << c.path;
+        if (fd >= 0)
+            close(fd);
+    }
     Shell("rm -rf " + dir);
+}
+
+TEST(Paths, NamesFromDataFilesResolveInsideTheDataFolder)
+{
+    PathSetDataDir("/opt/zapnor/data");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PathDataFile("levels/yard.lvl"), "/opt/zapnor/data/levels/yard.lvl");
+    EXPECT_EQ(PathDataFile("data/back.tga"), "/opt/zapnor/data/back.tga");
+    EXPECT_EQ(PathDataFile("/etc/shadow"), "");
+    EXPECT_EQ(PathDataFile("data/../../etc/shadow"), "");
+    EXPECT_EQ(PathDataFile(nullptr), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The name \"/etc/shadow\" would reach outside the data folder; it is not read.\n"
+              "The name \"data/../../etc/shadow\" would reach outside the data folder; it is not "
+              "read.\n"
+              "The name \"\" would reach outside the data folder; it is not read.\n");
+    PathSetDataDir("data");
 }
 
 TEST(Paths, UserFoldersFollowXdgThenHome)

@@ -263,9 +263,8 @@ static void ResetGameState()
     GameEscapeWanted();
 }
 
-void HarnessStartGame(int level)
+void HarnessWriteSets()
 {
-    HarnessOpenScreen();
     if (s_pMission && g_pCurMission == s_pMission)
     {
         for (int s = 0; s < MAX_SPRITE_SETS; s++)
@@ -277,6 +276,12 @@ void HarnessStartGame(int level)
             pSet->GetImage()->SaveTGA(("data/" + std::string(pSet->GetImageFile())).c_str());
         }
     }
+}
+
+void HarnessStartGame(int level)
+{
+    HarnessOpenScreen();
+    HarnessWriteSets();
     ResetGameState();
 
     GameBegin(level);

@@ -1,0 +1,182 @@
+// A mission is checked before it is played: each fault is refused with one message naming the
+// file, and no name a mission gives reaches a file outside the data folder or waits on a FIFO.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "block.h"
+#include "game.h"
+#include "harness.h"
+#include "level.h"
+#include "mission.h"
+#include "missioncheck.h"
+
+namespace
+{
+
+const int HERO = 1, EXIT = 2, PICKUP = 3;
+const int TYPE_PICKUP = 17;
+
+// A playable mission: one level with a hero start, an exit and a pickup.
+void PlayableMission()
+{
+    HarnessNewMission();
+    HarnessSprite(0, HERO, TYPE_HERO_START);
+    HarnessSprite(0, EXIT, TYPE_EXIT);
+    HarnessSprite(0, PICKUP, TYPE_PICKUP);
+    HarnessAddLevel({"H.P.E"}, {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
+                    2, 10);
+}
+
+// n pickups in rows of 100 from row 20, besides the hero start and exit.
+std::vector<std::string> Pickups(int n)
+{
+    std::vector<std::string> rows;
+    for (; n > 0; n -= 100)
+        rows.push_back(std::string((size_t)std::min(n, 100), 'P'));
+    rows.insert(rows.begin(), "H.E");
+    return rows;
+}
+
+std::string Check()
+{
+    char szFault[512] = "";
+    testing::internal::CaptureStdout();
+    bool bOk = GameCheckMission(g_pCurMission, szFault, sizeof(szFault));
+    testing::internal::GetCapturedStdout();
+    return bOk ? "ok" : szFault;
+}
+
+class MissionCheck : public testing::Test
+{
+protected:
+    void TearDown() override { HarnessNewMission(); }
+};
+
+TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
+{
+    const std::string outside = "../../outside";
+    mkfifo("data/fifo", 0644);
+    struct
+    {
+        const char* szWhat;
+        std::function<void()> breakIt;
+        std::string fault; // after "Mission (none) refused: "; "ok" for none
+    } cases[] = {
+        {"playable", [] {}, "ok"},
+        {"no level", [] { g_pCurMission->m_apLevels.clear(); }, "(none) lists no level."},
+        {"no exit",
+         []
+         {
+             HarnessSprite(0, EXIT, 0);
+             HarnessWriteSets();
+         },
+         "@ has no exit."},
+        {"no hero start",
+         []
+         {
+             HarnessSprite(0, HERO, 0);
+             HarnessWriteSets();
+         },
+         "@ has no hero start."},
+        {"the empty pair is nothing, whatever its type",
+         []
+         {
+             HarnessSprite(0, 0, TYPE_HERO_START);
+             HarnessSprite(0, HERO, TYPE_PICKUP);
+             HarnessWriteSets();
+         },
+         "@ has no hero start."},
+        {"the last thing that fits",
+         []
+         {
+             g_pCurMission->m_apLevels.clear();
+             HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS - 1),
+                             {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
+                             0, 20);
+         },
+         "ok"},
+        {"a thing too many",
+         []
+         {
+             g_pCurMission->m_apLevels.clear();
+             HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS),
+                             {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
+                             0, 20);
+         },
+         "@ holds 2049 things, more than 2048."},
+        {"a missing level", [] { g_pCurMission->GetLevel(0)->SetFilename("gone.lvl"); },
+         "gone.lvl cannot be read as a level."},
+        {"a level outside",
+         [&] { g_pCurMission->GetLevel(0)->SetFilename((outside + ".lvl").c_str()); },
+         "../../outside.lvl cannot be read as a level."},
+        {"a level by its full name", [] { g_pCurMission->GetLevel(0)->SetFilename("/etc/passwd"); },
+         "/etc/passwd cannot be read as a level."},
+        {"a level that is a FIFO", [] { g_pCurMission->GetLevel(0)->SetFilename("fifo"); },
+         "fifo cannot be read as a level."},
+        {"a background outside",
+         [] { g_pCurMission->GetLevel(0)->SetBackground("data/../../x.tga"); },
+         "data/../../x.tga is outside the data folder."},
+        {"a missing background is no fault",
+         [] { g_pCurMission->GetLevel(0)->SetBackground("data/none.tga"); }, "ok"},
+        {"sprite data outside", [] { HarnessSet(4)->SetDataFile("/etc/passwd"); },
+         "/etc/passwd cannot be read as sprite data."},
+        {"missing sprite data", [] { HarnessSet(4)->SetDataFile("none.dat"); },
+         "none.dat cannot be read as sprite data."},
+        {"a sheet outside", [&] { HarnessSet(5)->SetImageFile((outside + ".tga").c_str()); },
+         "../../outside.tga cannot be read as a picture."},
+        {"a sheet that is a FIFO", [] { HarnessSet(5)->SetImageFile("fifo"); },
+         "fifo cannot be read as a picture."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        PlayableMission();
+        // Files outside the data folder that a name reaching out would find.
+        HarnessWriteSets();
+        std::string levelFile = std::string("data/") + g_pCurMission->GetLevel(0)->GetFilename();
+        ASSERT_EQ(system(("cp " + levelFile + " ../outside.lvl").c_str()), 0);
+        ASSERT_EQ(
+            system(("cp data/" + std::string(HarnessSet(5)->GetImageFile()) + " ../outside.tga")
+                       .c_str()),
+            0);
+        c.breakIt();
+        std::string fault = c.fault;
+        size_t at = fault.find('@');
+        if (at != std::string::npos)
+            fault.replace(at, 1, g_pCurMission->GetLevel(0)->GetFilename());
+        EXPECT_EQ(Check(), fault == "ok" ? fault : "Mission (none) refused: " + fault);
+    }
+    unlink("data/fifo");
+    unlink("../outside.lvl");
+    unlink("../outside.tga");
+}
+
+// In play the empty pair never becomes a thing, and a level set-up stops at the limit.
+TEST_F(MissionCheck, LevelSetUpBoundsItsThings)
+{
+    PlayableMission();
+    HarnessSprite(0, 0, TYPE_PICKUP);
+    HarnessStartGame(0);
+    EXPECT_EQ(g_apThings.size(), 2u) << "the pickup and the exit, not every empty cell";
+    HarnessEndGame();
+
+    PlayableMission();
+    g_pCurMission->m_apLevels.clear();
+    HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS + 50),
+                    {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}}, 0, 20);
+    testing::internal::CaptureStdout();
+    HarnessStartGame(0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g_apThings.size(), (size_t)GAME_MAX_LEVEL_THINGS);
+    EXPECT_NE(
+        out.find("parse_level(): more than 2048 things; the rest of the level is left out.\n"),
+        std::string::npos);
+    HarnessEndGame();
+}
+
+} // namespace
