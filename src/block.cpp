@@ -62,7 +62,12 @@ static const int PATH_SIZE = 1024;
 
 static int ParseDecimal(const char* text)
 {
-    return (int)strtol(text, nullptr, 10);
+    long value = strtol(text, nullptr, 10);
+    if (value > SPRITE_VALUE_LIMIT)
+        return SPRITE_VALUE_LIMIT;
+    if (value < -SPRITE_VALUE_LIMIT)
+        return -SPRITE_VALUE_LIMIT;
+    return (int)value;
 }
 
 CSpriteData::CSpriteData()

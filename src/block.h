@@ -17,6 +17,9 @@ enum ESpriteFlag
     SPRITE_PERSISTENT = 16
 };
 const int SPRITE_EXTRA_FLAGS = 4;
+// Every value a sprite data file gives is held within +-SPRITE_VALUE_LIMIT when it is read, far
+// beyond what any kind uses, so that the game's sums of them cannot overflow.
+const int SPRITE_VALUE_LIMIT = 1000000;
 
 const int NUM_BLOCK_TYPES = 46;
 extern const char* block_type_names[NUM_BLOCK_TYPES];

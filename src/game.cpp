@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "graph.h"
@@ -1010,9 +1011,19 @@ void GameDrawSkin()
         vxgDrawImage(pVisBack, pSkinGame, 0, 0, 320, 200);
 }
 
+int GameSaturatingAdd(int a, int b)
+{
+    long long n = (long long)a + b;
+    if (n > INT_MAX)
+        return INT_MAX;
+    if (n < INT_MIN)
+        return INT_MIN;
+    return (int)n;
+}
+
 void update_score(int delta, int cx, int cy)
 {
-    score += delta;
+    score = GameSaturatingAdd(score, delta);
     char szText[32];
     snprintf(szText, sizeof(szText), "%10d", score);
     RestoreSkin(224, 24, 80, 8);
@@ -1023,7 +1034,7 @@ void update_score(int delta, int cx, int cy)
 
 void update_health(int delta)
 {
-    health = std::min(std::max(health + delta, 0), 10);
+    health = std::min(std::max(GameSaturatingAdd(health, delta), 0), 10);
     if (health <= 0)
     {
         Die();

@@ -174,6 +174,9 @@ struct vxVisual;
 void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);
 
 void GameDrawSkin();
+// a + b, held at the ends of int instead of overflowing.
+int GameSaturatingAdd(int a, int b);
+// The score is held at the ends of int, as are health's sums before their clamp.
 void update_score(int delta, int cx, int cy); // cx or cy -1: no floating score
 void update_health(int delta);                // clamps to 0..10, dies at 0
 void GameDrawFirepower();
