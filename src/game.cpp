@@ -124,6 +124,23 @@ static void RemoveBulletAt(size_t i)
     g_apBullets.erase(g_apBullets.begin() + i);
 }
 
+const std::vector<CThing*>& GameSolidThings()
+{
+    static std::vector<CThing*> s_apSolid;
+    static unsigned int s_nVersion = 0;
+    static bool s_bMade = false;
+    if (!s_bMade || s_nVersion != g_nThingListVersion)
+    {
+        s_apSolid.clear();
+        for (CThing* pThing : g_apThings)
+            if (pThing->m_bSolid)
+                s_apSolid.push_back(pThing);
+        s_nVersion = g_nThingListVersion;
+        s_bMade = true;
+    }
+    return s_apSolid;
+}
+
 bool GameThingResult(CThing* pThing, int nResult)
 {
     if (nResult != -1 && nResult != -2)
@@ -132,6 +149,7 @@ bool GameThingResult(CThing* pThing, int nResult)
     if (it == g_apThings.end())
         return false;
     g_apThings.erase(it);
+    g_nThingListVersion++;
     if (nResult == -1)
         delete pThing;
     return true;
@@ -184,6 +202,7 @@ static void DestroyThings()
     for (size_t i = 0; i < g_apThings.size(); i++)
         delete g_apThings[i];
     g_apThings.clear();
+    g_nThingListVersion++;
 }
 
 void GameLevelSetup()
@@ -1144,5 +1163,6 @@ void AddThing(CThing* thing)
     if (!thing)
         return;
     g_apThings.push_back(thing);
+    g_nThingListVersion++;
     thing->OnAdded();
 }

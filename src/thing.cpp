@@ -12,7 +12,12 @@ CThing::CThing()
 {
 }
 
-CThing::~CThing() {}
+unsigned int g_nThingListVersion = 0;
+
+CThing::~CThing()
+{
+    g_nThingListVersion++;
+}
 
 int CThing::Tick()
 {

@@ -115,6 +115,11 @@ public:
 
 extern CThingFactory g_ThingFactory;
 
+// Counts changes to which things are live: a thing destroyed, and whatever adds a thing to
+// g_apThings or takes one out, moves it on, so that lists derived from g_apThings know when to
+// be made again (see GameSolidThings).
+extern unsigned int g_nThingListVersion;
+
 // Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
 // THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.
 #define THING_KIND_DECLARE(C)                                                                      \

@@ -322,6 +322,7 @@ void HarnessEndGame()
     for (CThing* pThing : g_apThings)
         delete pThing;
     g_apThings.clear();
+    g_nThingListVersion++;
 }
 
 CProbe::~CProbe()
