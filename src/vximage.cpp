@@ -1,9 +1,12 @@
 #include "vximage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "paths.h"
 #include "vxstring.h"
@@ -147,7 +150,14 @@ struct STgaReader
     size_t m_nHave = 0;
     size_t m_nNext = 0;
 
-    explicit STgaReader(int fd) : m_fd(fd) {}
+    // What is left of the file to read; the whole of it when it cannot be told.
+    size_t m_nLeft;
+
+    explicit STgaReader(int fd) : m_fd(fd)
+    {
+        struct stat st;
+        m_nLeft = fstat(fd, &st) == 0 ? (size_t)st.st_size : SIZE_MAX;
+    }
 
     bool Fill()
     {
@@ -164,6 +174,7 @@ struct STgaReader
             size_t n = m_nHave - m_nNext < nBytes ? m_nHave - m_nNext : nBytes;
             memcpy(pTo, m_aBuffer + m_nNext, n);
             m_nNext += n;
+            m_nLeft -= m_nLeft == SIZE_MAX ? 0 : n;
             pTo += n;
             nBytes -= n;
         }
@@ -275,15 +286,27 @@ int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
     }
 
     int nFileBytes = nDepth / 8;
-    CreateImage(nWidth, nHeight, nDepth == 16 ? 16 : 32, -1);
     bool bRle = nType == TGA_TRUE_COLOUR_RLE;
+    // A file too short for the pixels its header promises is refused before they are made room
+    // for: a few bytes could otherwise ask for a quarter of a gigabyte. A run-length packet
+    // gives at most 128 pixels.
+    size_t nPixels = (size_t)nWidth * nHeight;
+    size_t nLeast = bRle ? (nPixels + 127) / 128 * (1 + nFileBytes) : nPixels * nFileBytes;
+    if (pReader->m_nLeft < nLeast)
+    {
+        printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
+        return -1;
+    }
+    vxImage picture;
+    picture.CreateImage(nWidth, nHeight, nDepth == 16 ? 16 : 32, -1);
     // A run-length packet repeats one pixel; packets may run on from one row into the next.
     int nRun = 0;
     bool bRepeat = false;
     unsigned char aPixel[4] = {0};
     for (int i = 0; i < nHeight; ++i)
     {
-        unsigned char* pDest = m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * m_nPitch;
+        unsigned char* pDest =
+            picture.m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * picture.m_nPitch;
         for (int n = 0; n < nWidth; ++n)
         {
             bool bRead = true;
@@ -300,7 +323,6 @@ int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
                 bRead = pReader->Read(aPixel, (size_t)nFileBytes);
             if (!bRead)
             {
-                // The rows and pixels the file lacks stay zero, but it is no picture.
                 printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
                 return -1;
             }
@@ -308,6 +330,12 @@ int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
             pDest = PutFilePixel(pDest, aPixel, nFileBytes);
         }
     }
+    std::swap(m_pData, picture.m_pData);
+    std::swap(m_nWidth, picture.m_nWidth);
+    std::swap(m_nHeight, picture.m_nHeight);
+    std::swap(m_nBitsPerPixel, picture.m_nBitsPerPixel);
+    std::swap(m_nBytesPerPixel, picture.m_nBytesPerPixel);
+    std::swap(m_nPitch, picture.m_nPitch);
     return 0;
 }
 

@@ -26,9 +26,9 @@ public:
 
     int Load(const char* szFile);
     // Uncompressed and run-length encoded true-colour TGA files of 16, 24 or 32 bits, an ID field
-    // and a colour map skipped. 0 only for a picture read whole; -1 for a file that cannot be
-    // opened, is no regular file or holds another kind of picture (the image is left as it
-    // was), and for one that ends early (the image then holds what was read, the rest zero).
+    // and a colour map skipped. 0 only for a picture read whole; -1, with the image left as it
+    // was, for a file that cannot be opened, is no regular file, holds another kind of picture
+    // or ends before its last pixel.
     int LoadTGA(const char* szFile);
     int LoadSPR(const char* szFile);
     int Save(const char* szFile, int, int, int);

@@ -61,11 +61,11 @@ bool vxStrReadLine(FILE* pFile, char* szLine, int nSize)
 {
     if (nSize <= 0)
         return false;
-    int c = getc(pFile);
+    int c = getc_unlocked(pFile);
     if (c == EOF)
         return false;
     int nLength = 0;
-    for (; c != EOF && c != '\n'; c = getc(pFile))
+    for (; c != EOF && c != '\n'; c = getc_unlocked(pFile))
     {
         if (nLength < nSize - 1)
             szLine[nLength++] = (char)c;

@@ -262,19 +262,22 @@ TEST_F(VxImageFiles, HugeHeaderIsRefusedAndLeavesTheImage)
     }
 }
 
-TEST_F(VxImageFiles, TruncatedFileLeavesMissingPixelsZero)
+TEST_F(VxImageFiles, TruncatedFileIsNoPictureAndLeavesTheImage)
 {
     // 2 x 3 top-first at 32 bits: the file holds the first row and half of the second.
     std::string path =
         Write("cut.tga", TgaFile(2, 2, 3, 32, 0x20, {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255}));
     vxImage image;
+    MakeMarker(image);
     ASSERT_EQ(image.LoadTGA(path.c_str()), -1) << "it is no picture";
-    EXPECT_EQ(image.m_nHeight, 3);
-    EXPECT_EQ(image.GetPixel(1, 0), 0xFF020202u);
-    EXPECT_EQ(image.GetPixel(0, 1), 0xFF030303u);
-    EXPECT_EQ(image.GetPixel(1, 1), 0u);
-    EXPECT_EQ(image.GetPixel(0, 2), 0u);
-    EXPECT_EQ(image.GetPixel(1, 2), 0u);
+    ExpectMarker(image);
+    // Nor is a header claiming the largest picture over a few bytes, or runs it cannot hold.
+    for (int nType : {2, 10})
+    {
+        std::string huge = Write("huge.tga", TgaFile(nType, 8192, 8192, 32, 0, Bytes(100, 0xFF)));
+        EXPECT_EQ(image.LoadTGA(huge.c_str()), -1);
+        ExpectMarker(image);
+    }
 
     // A header cut off before its depth byte loads nothing.
     std::string stub = Write("stub.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0});
