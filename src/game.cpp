@@ -1122,6 +1122,10 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         set = pPair[0];
         index = pPair[1];
     }
+    // The empty pair is never a thing, whatever type the set gives its first sprite: every
+    // empty cell would be.
+    if (set == 0 && index == 0)
+        return;
 
     CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
     if (!pSet)
@@ -1130,9 +1134,8 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
             pPair[0] = pPair[1] = 0;
         return;
     }
-    // A sprite index beyond the set names no sprite: the block stays as it is. The empty pair
-    // is never a thing, whatever type the set gives its first sprite: every empty cell would be.
-    if (index >= SPRITES_PER_SET || (set == 0 && index == 0))
+    // A sprite index beyond the set names no sprite: the block stays as it is.
+    if (index >= SPRITES_PER_SET)
         return;
 
     int nType = pSet->GetType(index);
