@@ -34,11 +34,11 @@ static void RunFrames(benchmark::State& state, const SBenchScene& scene)
         GameHeartBeat();
         nFrame++;
     }
-    state.counters["things"] = scene.nThings;
-    state.counters["in_view"] = scene.nVisible;
+    state.counters["things"] = scene.m_nThings;
+    state.counters["in_view"] = scene.m_nVisible;
     state.counters["frames/s"] =
         benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    state.SetLabel(scene.name);
+    state.SetLabel(scene.m_sName);
 }
 
 static void RunLevelSetup(benchmark::State& state, const SBenchScene& scene)
@@ -47,7 +47,7 @@ static void RunLevelSetup(benchmark::State& state, const SBenchScene& scene)
     for (auto _ : state)
         GameLevelSetup();
     state.counters["things"] = (double)g_apThings.size();
-    state.SetLabel(scene.name);
+    state.SetLabel(scene.m_sName);
 }
 
 static void BM_FrameBusiestLevel(benchmark::State& state)
@@ -91,11 +91,11 @@ int main(int argc, char** argv)
     s_busiest = BenchBusiestScene();
     s_stress = BenchStressScene();
     s_crowded = BenchStressScene(GAME_MAX_LEVEL_THINGS);
-    report << "busiest: " << s_busiest.name << ", hero at (" << s_busiest.nHeroX << ", "
-           << s_busiest.nHeroY << "), " << s_busiest.nVisible << " of " << s_busiest.nThings
+    report << "busiest: " << s_busiest.m_sName << ", hero at (" << s_busiest.m_nHeroX << ", "
+           << s_busiest.m_nHeroY << "), " << s_busiest.m_nVisible << " of " << s_busiest.m_nThings
            << " things in view\n";
-    report << "stress:  " << s_stress.name << ", " << s_stress.nVisible << " in view\n";
-    report << "crowded: " << s_crowded.name << ", " << s_crowded.nVisible << " in view\n";
+    report << "stress:  " << s_stress.m_sName << ", " << s_stress.m_nVisible << " in view\n";
+    report << "crowded: " << s_crowded.m_sName << ", " << s_crowded.m_nVisible << " in view\n";
 
     benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
                                                         : benchmark::ConsoleReporter::OO_Tabular);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "game.h"
 #include "graph.h"
@@ -44,16 +45,10 @@ int BenchOpen()
 
 int BenchVisibleThings()
 {
-    int x1 = xo * 16, y1 = yo * 16;
-    int x2 = x1 + xo_small * 8 + 192, y2 = y1 + 160;
     int n = 0;
     for (const CThing* pThing : g_apThings)
-    {
-        const SBounds& b = pThing->m_VisibleBounds;
-        int tx = pThing->m_x * 16, ty = pThing->m_y * 16;
-        if (tx + b.x1 <= x2 && x1 <= tx + b.x2 && ty + b.y1 <= y2 && y1 <= ty + b.y2)
+        if (GameThingInView(pThing))
             n++;
-    }
     return n;
 }
 
@@ -85,8 +80,8 @@ static void StartLevel(int nMission, int nLevel)
 
 void BenchStartScene(const SBenchScene& scene)
 {
-    StartLevel(scene.nMission, scene.nLevel);
-    relocate_hero(scene.nHeroX, scene.nHeroY);
+    StartLevel(scene.m_nMission, scene.m_nLevel);
+    relocate_hero(scene.m_nHeroX, scene.m_nHeroY);
     GameDrawView();
     InvDraw();
     update_score(0, -1, -1);
@@ -102,7 +97,7 @@ static bool Survives(const SBenchScene& scene)
     DemoWatchLevel();
     for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
         GameHeartBeat();
-    return !DemoLevelSetUpAgain() && ilevel == scene.nLevel && g_bGameRunning;
+    return !DemoLevelSetUpAgain() && ilevel == scene.m_nLevel && g_bGameRunning;
 }
 
 // The standing place with the most things in view that the hero survives on.
@@ -110,7 +105,7 @@ static bool PlaceHero(SBenchScene* pScene)
 {
     struct SPlace
     {
-        int cx, cy, nVisible;
+        int m_nX, m_nY, m_nVisible;
     };
     std::vector<SPlace> aPlaces;
     for (int cy = 2; cy <= 98; cy++)
@@ -129,17 +124,17 @@ static bool PlaceHero(SBenchScene* pScene)
     for (const SPlace& place : aPlaces)
     {
         size_t i = aSorted.size();
-        while (i > 0 && aSorted[i - 1].nVisible < place.nVisible)
+        while (i > 0 && aSorted[i - 1].m_nVisible < place.m_nVisible)
             i--;
         aSorted.insert(aSorted.begin() + i, place);
     }
     for (const SPlace& place : aSorted)
     {
-        pScene->nHeroX = place.cx;
-        pScene->nHeroY = place.cy;
+        pScene->m_nHeroX = place.m_nX;
+        pScene->m_nHeroY = place.m_nY;
         if (Survives(*pScene))
             return true;
-        StartLevel(pScene->nMission, pScene->nLevel);
+        StartLevel(pScene->m_nMission, pScene->m_nLevel);
     }
     return false;
 }
@@ -147,8 +142,8 @@ static bool PlaceHero(SBenchScene* pScene)
 static void CountScene(SBenchScene* pScene)
 {
     BenchStartScene(*pScene);
-    pScene->nThings = (int)g_apThings.size();
-    pScene->nVisible = BenchVisibleThings();
+    pScene->m_nThings = (int)g_apThings.size();
+    pScene->m_nVisible = BenchVisibleThings();
 }
 
 SBenchScene BenchBusiestScene()
@@ -163,20 +158,20 @@ SBenchScene BenchBusiestScene()
             if ((int)g_apThings.size() > nMost)
             {
                 nMost = (int)g_apThings.size();
-                scene.nMission = m;
-                scene.nLevel = l;
+                scene.m_nMission = m;
+                scene.m_nLevel = l;
             }
         }
     }
-    StartLevel(scene.nMission, scene.nLevel);
+    StartLevel(scene.m_nMission, scene.m_nLevel);
     if (!PlaceHero(&scene))
     {
         fprintf(stderr, "bench: the hero survives nowhere on the busiest level\n");
         exit(1);
     }
     CountScene(&scene);
-    const char* szFile = g_apMissions[scene.nMission]->GetLevel(scene.nLevel)->GetFilename();
-    scene.name = std::string("busiest shipped level ") + szFile;
+    const char* szFile = g_apMissions[scene.m_nMission]->GetLevel(scene.m_nLevel)->GetFilename();
+    scene.m_sName = std::string("busiest shipped level ") + szFile;
     return scene;
 }
 
@@ -197,7 +192,7 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
             if (nType == 0 && (nFlags & SPRITE_SOLID) && !(nFlags & SPRITE_ANIMATED) &&
                 *pnSolid < 0)
                 *pnSolid = s * 256 + k;
-            if (nType <= 0 || nType >= 256 || nType == TYPE_HERO_START || abSeen[nType])
+            if (nType <= 0 || nType >= 256 || nType == BLOCK_HERO_START || abSeen[nType])
                 continue;
             CThing* pThing = g_ThingFactory.Allocate(nType);
             if (!pThing)
@@ -219,7 +214,7 @@ static void PutPair(std::vector<unsigned char>& cells, int cx, int cy, int nPair
 SBenchScene BenchStressScene(int nThings)
 {
     SBenchScene scene;
-    scene.nMission = 0;
+    scene.m_nMission = 0;
     CMission* pMission = g_apMissions[0];
     g_pCurMission = pMission;
     GameSetup();
@@ -236,17 +231,17 @@ SBenchScene BenchStressScene(int nThings)
     // The hero stands in a walled pocket in the middle, on a floor.
     const int nWidth = 32 * ((nThings + 999) / 1000), nLeft = 64 - nWidth / 2, nTop = 38,
               nHeight = 24;
-    scene.nHeroX = 64;
-    scene.nHeroY = 48;
+    scene.m_nHeroX = 64;
+    scene.m_nHeroY = 48;
     std::vector<unsigned char> cells(LEVEL_SIZE, 0);
     for (int cy = nTop; cy < nTop + nHeight; cy++)
         if ((cy - nTop) % 4 == 3)
             for (int cx = nLeft; cx < nLeft + nWidth; cx++)
                 PutPair(cells, cx, cy, 0, nSolid);
-    for (int cy = scene.nHeroY - 2; cy <= scene.nHeroY; cy++)
+    for (int cy = scene.m_nHeroY - 2; cy <= scene.m_nHeroY; cy++)
     {
-        PutPair(cells, scene.nHeroX - 2, cy, 0, nSolid);
-        PutPair(cells, scene.nHeroX + 3, cy, 0, nSolid);
+        PutPair(cells, scene.m_nHeroX - 2, cy, 0, nSolid);
+        PutPair(cells, scene.m_nHeroX + 3, cy, 0, nSolid);
     }
 
     int nPlaced = 0;
@@ -256,8 +251,8 @@ SBenchScene BenchStressScene(int nThings)
         {
             for (int cx = nLeft; cx < nLeft + nWidth && nPlaced < nThings; cx++)
             {
-                bool bPocket = cx >= scene.nHeroX - 2 && cx <= scene.nHeroX + 3 &&
-                               cy >= scene.nHeroY - 2 && cy <= scene.nHeroY;
+                bool bPocket = cx >= scene.m_nHeroX - 2 && cx <= scene.m_nHeroX + 3 &&
+                               cy >= scene.m_nHeroY - 2 && cy <= scene.m_nHeroY;
                 if (bPocket || (cy - nTop) % 4 == 3)
                     continue;
                 // Neighbours differ in kind, and the two pairs of a cell too.
@@ -281,9 +276,9 @@ SBenchScene BenchStressScene(int nThings)
     pLevel->SetFilename(szName);
     pLevel->SetBackground(pMission->GetLevel(0)->GetBackground());
     pMission->AddLevel(pLevel);
-    scene.nLevel = pMission->NumLevels() - 1;
+    scene.m_nLevel = pMission->NumLevels() - 1;
 
-    StartLevel(scene.nMission, scene.nLevel);
+    StartLevel(scene.m_nMission, scene.m_nLevel);
     // The level is read once per set-up; it goes when the process ends.
     static std::string s_path;
     s_path = path;
@@ -293,8 +288,8 @@ SBenchScene BenchStressScene(int nThings)
                 "bench: the hero does not survive the stress level; figures include a restart\n");
     CountScene(&scene);
     char szText[128];
-    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.nThings,
+    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.m_nThings,
              (int)aKinds.size());
-    scene.name = szText;
+    scene.m_sName = szText;
     return scene;
 }

@@ -7,13 +7,13 @@
 
 struct SBenchScene
 {
-    std::string name;  // what the scene shows, for the reports
-    int nMission = -1; // index into g_apMissions
-    int nLevel = -1;   // level of that mission
-    int nHeroX = 0;    // the hero's cell; the view is centred on it
-    int nHeroY = 0;
-    int nThings = 0;  // things after the level set-up
-    int nVisible = 0; // of those, the ones whose visible box touches the view
+    std::string m_sName; // what the scene shows, for the reports
+    int m_nMission = -1; // index into g_apMissions
+    int m_nLevel = -1;   // level of that mission
+    int m_nHeroX = 0;    // the hero's cell; the view is centred on it
+    int m_nHeroY = 0;
+    int m_nThings = 0;  // things after the level set-up
+    int m_nVisible = 0; // of those, the ones whose visible box touches the view
 };
 
 // Frames of a scene between two restores: short enough that nothing wanders far from the view,

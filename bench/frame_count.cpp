@@ -42,8 +42,8 @@ int main(int argc, char** argv)
             BenchStartScene(scene);
         BenchCounted(bSetup);
     }
-    fprintf(pReport, "%s: %d %s, %d things, %d in view\n", scene.name.c_str(), nCount,
-            bSetup ? "level set-ups" : "frames", scene.nThings, scene.nVisible);
+    fprintf(pReport, "%s: %d %s, %d things, %d in view\n", scene.m_sName.c_str(), nCount,
+            bSetup ? "level set-ups" : "frames", scene.m_nThings, scene.m_nVisible);
     fclose(pReport);
     return 0;
 }

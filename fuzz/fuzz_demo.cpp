@@ -7,15 +7,16 @@
 
 static bool SameFrame(const SFrameInput& a, const SFrameInput& b)
 {
-    return a.nLatches == b.nLatches && a.bKeyL == b.bKeyL && a.bKeyK == b.bKeyK &&
-           a.nHPresses == b.nHPresses && a.nDToggles == b.nDToggles && a.bMenu == b.bMenu &&
-           a.nMenuResult == b.nMenuResult;
+    return a.m_nLatches == b.m_nLatches && a.m_bKeyL == b.m_bKeyL && a.m_bKeyK == b.m_bKeyK &&
+           a.m_nHPresses == b.m_nHPresses && a.m_nDToggles == b.m_nDToggles &&
+           a.m_bMenu == b.m_bMenu && a.m_nMenuResult == b.m_nMenuResult;
 }
 
 static bool SameCheck(const SDemoCheck& a, const SDemoCheck& b)
 {
-    return a.nLevel == b.nLevel && a.nScore == b.nScore && a.nHealth == b.nHealth && a.nX == b.nX &&
-           a.nXSmall == b.nXSmall && a.nY == b.nY && a.nThings == b.nThings;
+    return a.m_nLevel == b.m_nLevel && a.m_nScore == b.m_nScore && a.m_nHealth == b.m_nHealth &&
+           a.m_nX == b.m_nX && a.m_nXSmall == b.m_nXSmall && a.m_nY == b.m_nY &&
+           a.m_nThings == b.m_nThings;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

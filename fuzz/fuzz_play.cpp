@@ -65,8 +65,8 @@ void PutPair(std::vector<unsigned char>& cells, int cx, int cy, int nPair, int i
 
 void WriteMission(CSpriteData& set, const std::vector<unsigned char>& cells)
 {
-    set.m_anTypes[HERO_SPRITE] = TYPE_HERO_START;
-    set.m_anTypes[EXIT_SPRITE] = TYPE_EXIT;
+    set.m_anTypes[HERO_SPRITE] = BLOCK_HERO_START;
+    set.m_anTypes[EXIT_SPRITE] = BLOCK_EXIT;
     set.m_anExtras[WALL_SPRITE][SPRITE_EXTRA_FLAGS] = SPRITE_SOLID;
     if (set.SaveData("data/play.dat") != 0)
         abort();
@@ -153,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         int c = in.Byte();
         SFrameInput frame;
-        frame.nLatches = c & 63;
-        frame.bKeyK = (c & 64) != 0;
-        frame.nHPresses = c >> 7;
+        frame.m_nLatches = c & 63;
+        frame.m_bKeyK = (c & 64) != 0;
+        frame.m_nHPresses = c >> 7;
         demo.m_aFrames.push_back(frame);
     }
     // Drawing is most of a frame's cost: every eighth frame is drawn, when any is.
@@ -167,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The game keeps the last level's things to its next level set-up; without one, an input
     // would look to the fuzzer as if it leaked them.
     GameFinalCleanup();
-    if (result.actual.nHealth < 0 || result.actual.nHealth > 10 ||
-        result.actual.nThings > GAME_MAX_LEVEL_THINGS + 4 * MAX_FRAMES)
+    if (result.m_Actual.m_nHealth < 0 || result.m_Actual.m_nHealth > 10 ||
+        result.m_Actual.m_nThings > GAME_MAX_LEVEL_THINGS + 4 * MAX_FRAMES)
         abort();
     return 0;
 }

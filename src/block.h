@@ -21,6 +21,43 @@ const int SPRITE_EXTRA_FLAGS = 4;
 // beyond what any kind uses, so that the game's sums of them cannot overflow.
 const int SPRITE_VALUE_LIMIT = 1000000;
 
+// Block types: what a level block of a sprite becomes (a thing, the hero's start, or nothing).
+// Numbers without a name here have no meaning.
+enum EBlockType
+{
+    BLOCK_NOTHING = 0,
+    BLOCK_SOFTSOLID = 3,
+    BLOCK_LIFT = 7,
+    BLOCK_TELEPORTER = 8,
+    BLOCK_FIREPOWER = 11,
+    BLOCK_CONVEYOR = 13,
+    BLOCK_LETTER = 14,
+    BLOCK_BOX = 15,
+    BLOCK_PICKUP = 17,
+    BLOCK_POWER_BOOTS = 19,
+    BLOCK_COKE = 20,
+    BLOCK_DYNAMITE = 23,
+    BLOCK_FLAME_THROW = 24,
+    BLOCK_KEY = 25,
+    BLOCK_DOOR = 26,
+    BLOCK_DOOR_ACTIVATOR = 27,
+    BLOCK_FAN = 28,
+    BLOCK_ACCESS_CARD = 29,
+    BLOCK_EXIT = 31,
+    BLOCK_HERO_START = 32,
+    BLOCK_ACME = 35,
+    BLOCK_BALLOON = 36,
+    BLOCK_SPIKE = 37,
+    BLOCK_CRAWLER_MONSTER = 38,
+    BLOCK_BANANA = 39,
+    BLOCK_CAMERA = 40,
+    BLOCK_SOFT_BLOCK = 41,
+    BLOCK_TEST_BLOCK = 42,
+    BLOCK_SPIKE_BALL = 43,
+    BLOCK_ROBOT = 44,
+    BLOCK_LAST_ONE = 45,
+};
+
 const int NUM_BLOCK_TYPES = 46;
 extern const char* block_type_names[NUM_BLOCK_TYPES];
 

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "graph.h"
 #include "paths.h"
 #include "vximage.h"
 
@@ -25,11 +24,7 @@ int credits_init()
     if (!pImageCredits)
         return -1;
 
-    creditsMenu.m_pItems = creditsMenuItems;
-    creditsMenu.m_szCursor = creditsMenuCursor;
-    creditsMenu.m_nX = 200;
-    creditsMenu.m_nY = 128;
-    creditsMenu.m_clrBack = vxColor(0, 0, 0, 255);
+    MenuInit(&creditsMenu, creditsMenuItems, creditsMenuCursor, 200, 128, vxColor(0, 0, 0, 255));
 
     // A missing picture leaves it empty: the OK box then stands over the title screen.
     pImageCredits->LoadTGA(PathData("credits.tga").c_str());
@@ -40,8 +35,5 @@ void ShowCredits()
 {
     if (!pImageCredits && credits_init() != 0)
         return;
-
-    vxgDrawImage(pVisBack, pImageCredits, 0, 0, pImageCredits->m_nWidth, pImageCredits->m_nHeight);
-    GraphFlip();
-    do_menu(&creditsMenu);
+    MenuPictureScreen(pImageCredits, PathData("credits.tga").c_str(), &creditsMenu);
 }

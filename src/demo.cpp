@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "graph.h"
 #include "hero.h"
@@ -20,20 +21,25 @@
 #include "vxstring.h"
 #include "vxtime.h"
 
-static const char* const MISSION_LIST = "data/missions.txt";
+// The mission list of the data folder, whose lines demos name their missions by.
+static std::string MissionList()
+{
+    return PathData("missions.txt");
+}
+
 static const int LINE_SIZE = 1024;
 static const int DEMO_SHOWN_PER_SECOND = 60; // a timed demo's frames sent to the display
 
 SDemoCheck DemoCurrentCheck()
 {
     SDemoCheck check;
-    check.nLevel = ilevel;
-    check.nScore = score;
-    check.nHealth = health;
-    check.nX = x;
-    check.nXSmall = x_small;
-    check.nY = y;
-    check.nThings = (int)g_apThings.size();
+    check.m_nLevel = ilevel;
+    check.m_nScore = score;
+    check.m_nHealth = health;
+    check.m_nX = x;
+    check.m_nXSmall = x_small;
+    check.m_nY = y;
+    check.m_nThings = (int)g_apThings.size();
     return check;
 }
 
@@ -42,7 +48,7 @@ SDemoCheck DemoCurrentCheck()
 // The n-th mission line of the list, read the way LoadMissions reads it.
 static bool MissionListLine(int nIndex, char* szLine, int nSize)
 {
-    FILE* pFile = PathOpenRegularFile(MISSION_LIST);
+    FILE* pFile = PathOpenRegularFile(MissionList().c_str());
     if (!pFile)
         return false;
     int n = 0;
@@ -76,7 +82,7 @@ static void Report(SDemoResult* pResult, const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    vsnprintf(pResult->szMessage, sizeof(pResult->szMessage), szFormat, args);
+    vsnprintf(pResult->m_szMessage, sizeof(pResult->m_szMessage), szFormat, args);
     va_end(args);
 }
 
@@ -89,10 +95,13 @@ static bool CompareCheck(const SDemoCheck& recorded, const SDemoCheck& actual, S
         int nRecorded;
         int nActual;
     } aValues[] = {
-        {"level", recorded.nLevel, actual.nLevel},    {"score", recorded.nScore, actual.nScore},
-        {"health", recorded.nHealth, actual.nHealth}, {"x", recorded.nX, actual.nX},
-        {"xs", recorded.nXSmall, actual.nXSmall},     {"y", recorded.nY, actual.nY},
-        {"things", recorded.nThings, actual.nThings},
+        {"level", recorded.m_nLevel, actual.m_nLevel},
+        {"score", recorded.m_nScore, actual.m_nScore},
+        {"health", recorded.m_nHealth, actual.m_nHealth},
+        {"x", recorded.m_nX, actual.m_nX},
+        {"xs", recorded.m_nXSmall, actual.m_nXSmall},
+        {"y", recorded.m_nY, actual.m_nY},
+        {"things", recorded.m_nThings, actual.m_nThings},
     };
     for (const auto& value : aValues)
     {
@@ -114,7 +123,7 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
     if (nMission < 0)
     {
         snprintf(szError, nErrorSize, "mission %s is not in %s",
-                 demo.m_szMission ? demo.m_szMission : "(none)", MISSION_LIST);
+                 demo.m_szMission ? demo.m_szMission : "(none)", MissionList().c_str());
         return false;
     }
     CMission* pMission = g_apMissions[nMission];
@@ -138,9 +147,9 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
 void DemoStep(SFrameClock* pClock, const SFrameInput& input)
 {
     // Live, the wait acted on H and D before the frame; a death there re-latches nothing.
-    for (int n = 0; n < input.nHPresses; n++)
+    for (int n = 0; n < input.m_nHPresses; n++)
         update_health(-1);
-    if (input.nDToggles % 2)
+    if (input.m_nDToggles % 2)
         bShowDebugInfo = !bShowDebugInfo;
     GameRunFrame(pClock, input);
     g_iKeys[VXKEY_L] = 0;
@@ -161,9 +170,9 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
 {
     *pResult = SDemoResult();
     for (const SFrameInput& input : demo.m_aFrames)
-        if (input.bKeyL || input.bKeyK)
-            pResult->bDebugKeys = true;
-    if (!DemoBegin(demo, pResult->szMessage, sizeof(pResult->szMessage)))
+        if (input.m_bKeyL || input.m_bKeyK)
+            pResult->m_bDebugKeys = true;
+    if (!DemoBegin(demo, pResult->m_szMessage, sizeof(pResult->m_szMessage)))
         return false;
 
     SFrameClock clock;
@@ -183,44 +192,44 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
             GameWaitForFrame(&clock, false);
             if (vxiKeyDown(VXKEY_ESCAPE))
             {
-                pResult->bStopped = true;
+                pResult->m_bStopped = true;
                 break;
             }
         }
         else
         {
             vxiPoll();
-            clock.fNow = vxTimeGetTime();
+            clock.m_fNow = vxTimeGetTime();
         }
         DemoStep(&clock, demo.m_aFrames[i]);
 
-        pResult->nFrames++;
+        pResult->m_nFrames++;
         if (ilevel > demo.m_nLevel)
-            pResult->bExitReached = true;
+            pResult->m_bExitReached = true;
         if (pfnAfterFrame)
             pfnAfterFrame(i);
     }
-    pResult->fSeconds = vxTimeGetTime() - fStart;
-    pResult->actual = DemoCurrentCheck();
+    pResult->m_fSeconds = vxTimeGetTime() - fStart;
+    pResult->m_Actual = DemoCurrentCheck();
     DemoEnd();
 
-    if (pResult->bStopped)
+    if (pResult->m_bStopped)
     {
-        Report(pResult, "playback stopped at frame %d of %d", pResult->nFrames, nTotal);
+        Report(pResult, "playback stopped at frame %d of %d", pResult->m_nFrames, nTotal);
         return false;
     }
-    pResult->bDesync = true;
+    pResult->m_bDesync = true;
     if (bEndedEarly)
     {
-        Report(pResult, "desync: the game ended after frame %d of %d", pResult->nFrames, nTotal);
+        Report(pResult, "desync: the game ended after frame %d of %d", pResult->m_nFrames, nTotal);
         return false;
     }
-    if (demo.m_bHasCheck && !CompareCheck(demo.m_Check, pResult->actual, pResult))
+    if (demo.m_bHasCheck && !CompareCheck(demo.m_Check, pResult->m_Actual, pResult))
         return false;
-    pResult->bDesync = false;
-    pResult->bOk = true;
+    pResult->m_bDesync = false;
+    pResult->m_bOk = true;
     Report(pResult, demo.m_bHasCheck ? "%d frames played, the check matches" : "%d frames played",
-           pResult->nFrames);
+           pResult->m_nFrames);
     return true;
 }
 
@@ -272,13 +281,16 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
     if (!GraphInitHeadless(320, 200))
     {
         snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
-        MurgStopEngine();
+        MurgStopEngine(false);
         return false;
     }
+    // The runner plays as fast as it can: no sound, unless the caller has opened the mixer.
+    vxSoundSetOptions(false, false);
     if (MurgStartEngine() != 0)
     {
-        snprintf(szError, nErrorSize, "cannot start the game on the missions of %s", MISSION_LIST);
-        MurgStopEngine();
+        snprintf(szError, nErrorSize, "cannot start the game on the missions of %s",
+                 MissionList().c_str());
+        MurgStopEngine(false);
         return false;
     }
     s_bHeadlessOpened = true;
@@ -288,7 +300,7 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
 bool DemoRunHeadless(const SDemo& demo, SDemoResult* pResult, void (*pfnAfterFrame)(int nFrame))
 {
     *pResult = SDemoResult();
-    if (!DemoHeadlessOpen(pResult->szMessage, sizeof(pResult->szMessage)))
+    if (!DemoHeadlessOpen(pResult->m_szMessage, sizeof(pResult->m_szMessage)))
         return false;
     return DemoPlay(demo, DEMO_FAST, pResult, pfnAfterFrame);
 }
@@ -298,7 +310,7 @@ bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireChec
 {
     SDemo demo;
     *pResult = SDemoResult();
-    if (!DemoLoad(szFile, &demo, pResult->szMessage, sizeof(pResult->szMessage), bRequireCheck))
+    if (!DemoLoad(szFile, &demo, pResult->m_szMessage, sizeof(pResult->m_szMessage), bRequireCheck))
         return false;
     return DemoRunHeadless(demo, pResult, pfnAfterFrame);
 }
@@ -307,7 +319,7 @@ void DemoHeadlessDone()
 {
     if (!s_bHeadlessOpened)
         return;
-    MurgStopEngine();
+    MurgStopEngine(false);
     s_bHeadlessOpened = false;
 }
 
@@ -328,7 +340,7 @@ static void RecordBegin()
     if (!DemoMissionName(nMission, szName, sizeof(szName)))
     {
         printf("Demo: the current mission is not in %s; this game is not recorded.\n",
-               MISSION_LIST);
+               MissionList().c_str());
         delete s_pRecording;
         s_pRecording = nullptr;
         return;
@@ -382,36 +394,6 @@ void DemoRecordStop()
 
 // ---- Command line -----------------------------------------------------------------------------
 
-bool DemoOptionTakesFile(const char* szArg)
-{
-    return szArg && (strcmp(szArg, "-record") == 0 || strcmp(szArg, "-playdemo") == 0 ||
-                     strcmp(szArg, "-timedemo") == 0);
-}
-
-bool DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions)
-{
-    *pOptions = SDemoOptions();
-    for (int i = 1; i < argc; i++)
-    {
-        if (!DemoOptionTakesFile(argv[i]))
-            continue;
-        if (i + 1 == argc)
-        {
-            // Starting an ordinary game instead would hide the mistake.
-            printf("%s wants a demo file after it.\n", argv[i]);
-            return false;
-        }
-        const char* szFile = argv[++i];
-        if (strcmp(argv[i - 1], "-record") == 0)
-            pOptions->szRecord = szFile;
-        else if (strcmp(argv[i - 1], "-playdemo") == 0)
-            pOptions->szPlay = szFile;
-        else
-            pOptions->szTime = szFile;
-    }
-    return true;
-}
-
 int DemoRunFromCommandLine(const SDemoOptions& options)
 {
     bool bTime = options.szTime != nullptr;
@@ -431,12 +413,12 @@ int DemoRunFromCommandLine(const SDemoOptions& options)
     bool bOk = DemoPlay(demo, bTime ? DEMO_FAST : DEMO_REALTIME, &result);
     GraphShowPendingFlip();
     GraphSetFlipInterval(0);
-    if (result.nFrames > 0 && bTime)
+    if (result.m_nFrames > 0 && bTime)
     {
-        float fSeconds = result.fSeconds > 0 ? result.fSeconds : 0.001f;
-        printf("%d frames, %.3f seconds, %.1f frames per second\n", result.nFrames, result.fSeconds,
-               result.nFrames / fSeconds);
+        float fSeconds = result.m_fSeconds > 0 ? result.m_fSeconds : 0.001f;
+        printf("%d frames, %.3f seconds, %.1f frames per second\n", result.m_nFrames,
+               result.m_fSeconds, result.m_nFrames / fSeconds);
     }
-    printf("Demo %s: %s.\n", szFile, result.szMessage);
+    printf("Demo %s: %s.\n", szFile, result.m_szMessage);
     return bOk ? 0 : 1;
 }

@@ -16,15 +16,15 @@ enum EDemoSpeed
 
 struct SDemoResult
 {
-    bool bOk = false;      // played to its end and matched its check line
-    bool bDesync = false;  // played, but the game did not end as recorded
-    bool bStopped = false; // the viewer stopped it
-    int nFrames = 0;       // frames played
-    float fSeconds = 0;
-    bool bExitReached = false; // the game passed the starting level
-    bool bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
-    SDemoCheck actual;
-    char szMessage[512] = {0};
+    bool m_bOk = false;      // played to its end and matched its check line
+    bool m_bDesync = false;  // played, but the game did not end as recorded
+    bool m_bStopped = false; // the viewer stopped it
+    int m_nFrames = 0;       // frames played
+    float m_fSeconds = 0;
+    bool m_bExitReached = false; // the game passed the starting level
+    bool m_bDebugKeys = false;   // the demo holds L or K, the level-skip and key cheats
+    SDemoCheck m_Actual;
+    char m_szMessage[512] = {0};
 };
 
 // Plays a demo on the screen and missions that are up: a fresh game at its level, every frame
@@ -38,7 +38,7 @@ void DemoStep(SFrameClock* pClock, const SFrameInput& input);
 void DemoEnd();
 
 // The headless runner: plays a demo without a window (32-bit visuals on SDL's dummy driver, every
-// frame drawn) from the working directory's data/. The screen and data are brought up by the
+// frame drawn) from the data folder (see paths.h). The screen and data are brought up by the
 // first call and stay until DemoHeadlessDone.
 bool DemoHeadlessOpen(char* szError, int nErrorSize);
 bool DemoRunHeadless(const char* szFile, SDemoResult* pResult, bool bRequireCheck = true,
@@ -57,7 +57,7 @@ bool DemoLevelSetUpAgain();
 void DemoRecordStart(const char* szFile);
 void DemoRecordStop();
 
-// Mission file names as data/missions.txt lists them, by their index in g_apMissions.
+// Mission file names as the data folder's missions.txt lists them, by their index in g_apMissions.
 int DemoMissionIndex(const char* szName);
 bool DemoMissionName(int nIndex, char* szName, int nSize);
 
@@ -68,9 +68,5 @@ struct SDemoOptions
     const char* szPlay = nullptr;
     const char* szTime = nullptr;
 };
-// True for an option that the next argument belongs to.
-bool DemoOptionTakesFile(const char* szArg);
-// False, with the message printed, when the last argument is an option that wants a file.
-bool DemoParseOptions(int argc, char** argv, SDemoOptions* pOptions);
 // Runs -playdemo or -timedemo on the started game and prints the outcome; the process status.
 int DemoRunFromCommandLine(const SDemoOptions& options);

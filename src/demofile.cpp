@@ -122,12 +122,12 @@ static bool ParseKeys(const char* szKeys, SFrameInput* pInput)
     {
         const char* pLatch = strchr(KEY_LETTERS, *p);
         int nBit = pLatch ? 1 << (pLatch - KEY_LETTERS) : 0;
-        if (nBit && !(pInput->nLatches & nBit))
-            pInput->nLatches |= nBit;
-        else if (*p == 'l' && !pInput->bKeyL)
-            pInput->bKeyL = true;
-        else if (*p == 'k' && !pInput->bKeyK)
-            pInput->bKeyK = true;
+        if (nBit && !(pInput->m_nLatches & nBit))
+            pInput->m_nLatches |= nBit;
+        else if (*p == 'l' && !pInput->m_bKeyL)
+            pInput->m_bKeyL = true;
+        else if (*p == 'k' && !pInput->m_bKeyK)
+            pInput->m_bKeyK = true;
         else
             return false;
     }
@@ -136,9 +136,9 @@ static bool ParseKeys(const char* szKeys, SFrameInput* pInput)
 
 static bool SameInput(const SFrameInput& a, const SFrameInput& b)
 {
-    return a.nLatches == b.nLatches && a.bKeyL == b.bKeyL && a.bKeyK == b.bKeyK &&
-           a.nHPresses == b.nHPresses && a.nDToggles == b.nDToggles && a.bMenu == b.bMenu &&
-           (!a.bMenu || a.nMenuResult == b.nMenuResult);
+    return a.m_nLatches == b.m_nLatches && a.m_bKeyL == b.m_bKeyL && a.m_bKeyK == b.m_bKeyK &&
+           a.m_nHPresses == b.m_nHPresses && a.m_nDToggles == b.m_nDToggles &&
+           a.m_bMenu == b.m_bMenu && (!a.m_bMenu || a.m_nMenuResult == b.m_nMenuResult);
 }
 
 // One frame line: COUNT KEYS [h=N] [d=N] [menu=N]. Returns the count, 0 on a fault.
@@ -158,7 +158,7 @@ static int ParseFrameLine(char** apWords, int nWords, SFrameInput* pInput, const
     int nNext = 2;
     if (nNext < nWords && strncmp(apWords[nNext], "h=", 2) == 0)
     {
-        if (!ParseField(apWords[nNext++], "h", 0, MAX_COUNT_PER_FRAME, &pInput->nHPresses))
+        if (!ParseField(apWords[nNext++], "h", 0, MAX_COUNT_PER_FRAME, &pInput->m_nHPresses))
         {
             *pszFault = "h= takes a number from 0 to 100";
             return 0;
@@ -166,7 +166,7 @@ static int ParseFrameLine(char** apWords, int nWords, SFrameInput* pInput, const
     }
     if (nNext < nWords && strncmp(apWords[nNext], "d=", 2) == 0)
     {
-        if (!ParseField(apWords[nNext++], "d", 0, MAX_COUNT_PER_FRAME, &pInput->nDToggles))
+        if (!ParseField(apWords[nNext++], "d", 0, MAX_COUNT_PER_FRAME, &pInput->m_nDToggles))
         {
             *pszFault = "d= takes a number from 0 to 100";
             return 0;
@@ -174,8 +174,8 @@ static int ParseFrameLine(char** apWords, int nWords, SFrameInput* pInput, const
     }
     if (nNext < nWords && strncmp(apWords[nNext], "menu=", 5) == 0)
     {
-        pInput->bMenu = true;
-        if (!ParseField(apWords[nNext++], "menu", -1, 99, &pInput->nMenuResult))
+        pInput->m_bMenu = true;
+        if (!ParseField(apWords[nNext++], "menu", -1, 99, &pInput->m_nMenuResult))
         {
             *pszFault = "menu= takes the menu's result, -1 to 99";
             return 0;
@@ -193,13 +193,13 @@ static bool ParseCheckLine(char** apWords, int nWords, SDemoCheck* pCheck)
 {
     if (nWords != 8)
         return false;
-    return ParseField(apWords[1], "level", 0, INT_MAX, &pCheck->nLevel) &&
-           ParseField(apWords[2], "score", INT_MIN, INT_MAX, &pCheck->nScore) &&
-           ParseField(apWords[3], "health", INT_MIN, INT_MAX, &pCheck->nHealth) &&
-           ParseField(apWords[4], "x", INT_MIN, INT_MAX, &pCheck->nX) &&
-           ParseField(apWords[5], "xs", INT_MIN, INT_MAX, &pCheck->nXSmall) &&
-           ParseField(apWords[6], "y", INT_MIN, INT_MAX, &pCheck->nY) &&
-           ParseField(apWords[7], "things", 0, INT_MAX, &pCheck->nThings);
+    return ParseField(apWords[1], "level", 0, INT_MAX, &pCheck->m_nLevel) &&
+           ParseField(apWords[2], "score", INT_MIN, INT_MAX, &pCheck->m_nScore) &&
+           ParseField(apWords[3], "health", INT_MIN, INT_MAX, &pCheck->m_nHealth) &&
+           ParseField(apWords[4], "x", INT_MIN, INT_MAX, &pCheck->m_nX) &&
+           ParseField(apWords[5], "xs", INT_MIN, INT_MAX, &pCheck->m_nXSmall) &&
+           ParseField(apWords[6], "y", INT_MIN, INT_MAX, &pCheck->m_nY) &&
+           ParseField(apWords[7], "things", 0, INT_MAX, &pCheck->m_nThings);
 }
 
 bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, bool bRequireCheck)
@@ -331,23 +331,23 @@ static void WriteFrames(FILE* pFile, const SFrameInput& input, int nCount)
     char szKeys[16];
     int n = 0;
     for (int i = 0; KEY_LETTERS[i]; i++)
-        if (input.nLatches & (1 << i))
+        if (input.m_nLatches & (1 << i))
             szKeys[n++] = KEY_LETTERS[i];
-    if (input.bKeyL)
+    if (input.m_bKeyL)
         szKeys[n++] = 'l';
-    if (input.bKeyK)
+    if (input.m_bKeyK)
         szKeys[n++] = 'k';
     if (n == 0)
         szKeys[n++] = '-';
     szKeys[n] = 0;
 
     fprintf(pFile, "%d %s", nCount, szKeys);
-    if (input.nHPresses)
-        fprintf(pFile, " h=%d", input.nHPresses);
-    if (input.nDToggles)
-        fprintf(pFile, " d=%d", input.nDToggles);
-    if (input.bMenu)
-        fprintf(pFile, " menu=%d", input.nMenuResult);
+    if (input.m_nHPresses)
+        fprintf(pFile, " h=%d", input.m_nHPresses);
+    if (input.m_nDToggles)
+        fprintf(pFile, " d=%d", input.m_nDToggles);
+    if (input.m_bMenu)
+        fprintf(pFile, " menu=%d", input.m_nMenuResult);
     fprintf(pFile, "\n");
 }
 
@@ -377,8 +377,8 @@ bool DemoSave(const char* szFile, const SDemo& demo)
         i = j;
     }
     const SDemoCheck& c = demo.m_Check;
-    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel,
-            c.nScore, c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+    fprintf(pFile, "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.m_nLevel,
+            c.m_nScore, c.m_nHealth, c.m_nX, c.m_nXSmall, c.m_nY, c.m_nThings);
 
     bool bOk = fflush(pFile) == 0 && !ferror(pFile);
     bOk = fclose(pFile) == 0 && bOk;

@@ -20,13 +20,13 @@ const int DEMO_MAX_FRAMES = 1000000; // more than fifteen hours of play
 
 struct SDemoCheck
 {
-    int nLevel = 0;
-    int nScore = 0;
-    int nHealth = 0;
-    int nX = 0;
-    int nXSmall = 0;
-    int nY = 0;
-    int nThings = 0;
+    int m_nLevel = 0;
+    int m_nScore = 0;
+    int m_nHealth = 0;
+    int m_nX = 0;
+    int m_nXSmall = 0;
+    int m_nY = 0;
+    int m_nThings = 0;
 };
 
 struct SDemo

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "block.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -11,6 +12,7 @@
 #include "menu.h"
 #include "mission.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -70,8 +72,6 @@ SGameRecorder* g_pGameRecorder = nullptr;
 static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
-static const int TYPE_TELEPORTER = 8;
-static const int TYPE_KEY = 25;
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
@@ -84,23 +84,32 @@ static int HeroPixelY()
     return y * 16 - 16;
 }
 
-static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
+// The view test rectangle in level pixels: its left edge ignores xo_small.
+static SBounds ViewTestBox()
 {
-    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+    return {xo * 16, yo * 16, xo * 16 + xo_small * 8 + VIEW_WIDTH, yo * 16 + VIEW_HEIGHT};
 }
 
-// The view test rectangle: its left edge ignores xo_small.
 static bool OverlapsView(int x1, int y1, int x2, int y2)
 {
-    return BoxesOverlap(x1, y1, x2, y2, xo * 16, yo * 16, xo * 16 + xo_small * 8 + 192,
-                        yo * 16 + 160);
+    SBounds v = ViewTestBox();
+    return BoxesOverlap(x1, y1, x2, y2, v.x1, v.y1, v.x2, v.y2);
 }
 
-static bool ThingBoxInView(const CThing* pThing, const SBounds& b)
+bool GameThingInView(const CThing* pThing)
 {
-    int tx = pThing->m_x * 16;
-    int ty = pThing->m_y * 16;
-    return OverlapsView(tx + b.x1, ty + b.y1, tx + b.x2, ty + b.y2);
+    SBounds v = ViewTestBox();
+    return ThingBoxOverlaps(pThing, pThing->m_VisibleBounds, v.x1, v.y1, v.x2, v.y2);
+}
+
+int GameViewX(int px)
+{
+    return px - xo * 16 - xo_small * 8 + VIEW_X;
+}
+
+int GameViewY(int py)
+{
+    return py - yo * 16 + VIEW_Y;
 }
 
 static bool HeroInsideAction(const CThing* pThing)
@@ -168,21 +177,17 @@ void GameInitialSetup()
 {
     printf("GameInitialSetup()\n");
 
-    gameMenu.m_pItems = gameMenuItems;
-    gameMenu.m_szCursor = gameMenuCursor;
-    gameMenu.m_nX = -1;
-    gameMenu.m_nY = -1;
-    gameMenu.m_nSize = 0;
-    gameMenu.m_clrBack = vxColor(0, 0, 129, 255);
+    MenuInit(&gameMenu, gameMenuItems, gameMenuCursor, -1, -1, vxColor(0, 0, 129, 255));
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
         g_iSounds[i] = vxSoundLoad(PathData(g_szSoundFiles[i]).c_str());
+    SfxLoad();
 
     if (!pSkinGame)
     {
         pSkinGame = new vxImage;
-        pSkinGame->Load(FILE_GAMESKIN);
+        pSkinGame->Load(PathData(FILE_GAMESKIN).c_str());
     }
 }
 
@@ -245,6 +250,7 @@ void GameLevelSetup()
     InvDraw();
     g_ThingFactory.PerLevelInitialize();
     parse_level();
+    SfxLevelStarts();
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -328,6 +334,9 @@ void GameLatchKeys()
         update_health(-1);
     }
 
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
+
     if (vxiKeyPressed(VXKEY_D))
     {
         s_nDToggles++;
@@ -380,7 +389,7 @@ void GameRedrawScreen()
 {
     GraphKeepView();
     GameDrawSkin();
-    GraphRestoreView(12);
+    GraphRestoreView(VIEW_CELLS_WIDE);
     update_health(0);
     update_score(0, -1, -1);
     GameDrawFirepower();
@@ -390,27 +399,27 @@ void GameRedrawScreen()
 
 void GameClockStart(SFrameClock* pClock)
 {
-    pClock->fNow = vxTimeGetTime();
-    pClock->fStart = pClock->fNow;
-    pClock->fNext = pClock->fNow;
-    pClock->nFrames = 0;
+    pClock->m_fNow = vxTimeGetTime();
+    pClock->m_fStart = pClock->m_fNow;
+    pClock->m_fNext = pClock->m_fNow;
+    pClock->m_nFrames = 0;
 }
 
 void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
 {
     const float fPeriod = 1.0f / 18.0f;
-    pClock->fNow = vxTimeGetTime();
+    pClock->m_fNow = vxTimeGetTime();
     bool bLate = false;
-    if (pClock->fNext < pClock->fNow)
+    if (pClock->m_fNext < pClock->m_fNow)
     {
-        pClock->fNext = pClock->fNow;
+        pClock->m_fNext = pClock->m_fNow;
         bLate = true;
     }
-    float fAfter = pClock->fNext + fPeriod;
+    float fAfter = pClock->m_fNext + fPeriod;
 
     // Poll until the frame is due, at least once. Between polls the wait sleeps until input
     // arrives or the frame is due, so it holds no core and still latches every tap it is told of.
-    if (pClock->fNow < pClock->fNext || bLate)
+    if (pClock->m_fNow < pClock->m_fNext || bLate)
     {
         for (;;)
         {
@@ -418,55 +427,56 @@ void GameWaitForFrame(SFrameClock* pClock, bool bLatch)
                 GameLatchKeys();
             else
                 vxiPoll();
-            pClock->fNow = vxTimeGetTime();
-            if (pClock->fNow >= pClock->fNext)
+            pClock->m_fNow = vxTimeGetTime();
+            if (pClock->m_fNow >= pClock->m_fNext)
                 break;
-            vxiWaitForInput(pClock->fNext - pClock->fNow);
+            vxiWaitForInput(pClock->m_fNext - pClock->m_fNow);
         }
     }
-    pClock->fNext = fAfter;
+    pClock->m_fNext = fAfter;
 }
 
 void GameReadInput(SFrameInput* pInput)
 {
-    pInput->bMenu = GameEscapeWanted();
-    if (pInput->bMenu)
+    pInput->m_bMenu = GameEscapeWanted();
+    if (pInput->m_bMenu)
     {
         // The menu is drawn over the view; the redraw after it puts the view back.
         GraphKeepView();
-        pInput->nMenuResult = do_menu(&gameMenu);
+        pInput->m_nMenuResult = do_menu(&gameMenu);
     }
-    pInput->nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
-                       (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
-                       (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
-    pInput->bKeyL = vxiKeyDown(VXKEY_L);
-    pInput->bKeyK = vxiKeyDown(VXKEY_K);
-    pInput->nHPresses = s_nHPresses;
-    pInput->nDToggles = s_nDToggles;
+    pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
+                         (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
+                         (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
+    pInput->m_bKeyL = vxiKeyDown(VXKEY_L);
+    pInput->m_bKeyK = vxiKeyDown(VXKEY_K);
+    pInput->m_nHPresses = s_nHPresses;
+    pInput->m_nDToggles = s_nDToggles;
     s_nHPresses = 0;
     s_nDToggles = 0;
 }
 
 void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 {
-    key_up = (input.nLatches & GAME_LATCH_UP) ? 1 : 0;
-    key_down = (input.nLatches & GAME_LATCH_DOWN) ? 1 : 0;
-    key_left = (input.nLatches & GAME_LATCH_LEFT) ? 1 : 0;
-    key_right = (input.nLatches & GAME_LATCH_RIGHT) ? 1 : 0;
-    key_ctrl = (input.nLatches & GAME_LATCH_CTRL) ? 1 : 0;
-    key_shoot = (input.nLatches & GAME_LATCH_SHOOT) ? 1 : 0;
-    g_iKeys[VXKEY_L] = input.bKeyL ? 1 : 0;
-    g_iKeys[VXKEY_K] = input.bKeyK ? 1 : 0;
+    key_up = (input.m_nLatches & GAME_LATCH_UP) ? 1 : 0;
+    key_down = (input.m_nLatches & GAME_LATCH_DOWN) ? 1 : 0;
+    key_left = (input.m_nLatches & GAME_LATCH_LEFT) ? 1 : 0;
+    key_right = (input.m_nLatches & GAME_LATCH_RIGHT) ? 1 : 0;
+    key_ctrl = (input.m_nLatches & GAME_LATCH_CTRL) ? 1 : 0;
+    key_shoot = (input.m_nLatches & GAME_LATCH_SHOOT) ? 1 : 0;
+    g_iKeys[VXKEY_L] = input.m_bKeyL ? 1 : 0;
+    g_iKeys[VXKEY_K] = input.m_bKeyK ? 1 : 0;
 
-    if (input.bMenu)
+    if (input.m_bMenu)
     {
-        if (input.nMenuResult == MENU_ABORT_GAME)
+        if (input.m_nMenuResult == MENU_ABORT_GAME)
             g_bGameRunning = false;
         GameRedrawScreen();
     }
 
     char szRate[64];
-    GameFrameRateStep(pClock->nFrames, pClock->fStart, pClock->fNow, szRate, (int)sizeof(szRate));
+    GameFrameRateStep(pClock->m_nFrames, pClock->m_fStart, pClock->m_fNow, szRate,
+                      (int)sizeof(szRate));
     if (g_bDrawFrames)
     {
         if (pSkinGame)
@@ -495,13 +505,27 @@ static void RunFrameLoop()
         SFrameInput input;
         GameReadInput(&input);
         if (g_pGameRecorder)
-            g_pGameRecorder->pfnFrame(input);
+            g_pGameRecorder->m_pfnFrame(input);
         GameRunFrame(&clock, input);
     } while (g_bGameRunning);
 }
 
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder; a mission from
+// elsewhere plays none.
+static void PlayMissionTune()
+{
+    int nMission = 0;
+    for (size_t i = 0; i < g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = (int)i + 1;
+    char szTune[64];
+    snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
+    vxSoundMusic(nMission > 0 ? PathData(szTune).c_str() : nullptr);
+}
+
 void GameBegin(int nLevel)
 {
+    PlayMissionTune();
     GameSetup();
     GameDrawSkin();
     GraphFlip();
@@ -521,12 +545,12 @@ int game_startup()
 {
     GameBegin(0);
     if (g_pGameRecorder)
-        g_pGameRecorder->pfnBegin();
+        g_pGameRecorder->m_pfnBegin();
 
     RunFrameLoop();
 
     if (g_pGameRecorder)
-        g_pGameRecorder->pfnEnd();
+        g_pGameRecorder->m_pfnEnd();
     GameCleanup();
     return score;
 }
@@ -540,7 +564,7 @@ static void GiveMissingKeys()
     for (int i = 0; i < InvGetSize(); i++)
     {
         CThing* pItem = InvGetItem(i);
-        if (pItem->m_nType != TYPE_KEY)
+        if (pItem->m_nType != BLOCK_KEY)
             continue;
         int nDoor = static_cast<CDoorRelatedType*>(pItem)->m_nDoorID;
         if (nDoor >= 1 && nDoor <= 4)
@@ -551,7 +575,7 @@ static void GiveMissingKeys()
         if (abHave[n])
             continue;
         CKey* pKey = new CKey;
-        pKey->m_nType = TYPE_KEY;
+        pKey->m_nType = BLOCK_KEY;
         pKey->SetSprite(0, 116 + n);
         pKey->Initialize(0, 116 + n);
         if (!InvAdd(pKey))
@@ -566,7 +590,7 @@ static void StartTeleport(const CThing* pFrom)
     for (size_t j = 0; j < g_apThings.size(); j++)
     {
         const CThing* pOther = g_apThings[j];
-        if (pOther != pFrom && pOther->m_nType == TYPE_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        if (pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER && pOther->m_nID == pFrom->m_nID)
         {
             teleport_x = pOther->m_x;
             teleport_y = pOther->m_y;
@@ -606,6 +630,7 @@ static bool HeroStep()
     if (hero_mode == 0)
     {
         int nFall = move_hero(0, 1, true);
+        SfxHeroFalls(nFall == 0);
         if (key_up)
         {
             key_up = 0;
@@ -620,6 +645,7 @@ static bool HeroStep()
                 hero_mode = 1;
                 jump_pos = 0;
                 hero_picoffs = 1;
+                SfxPlay(SFX_JUMP);
             }
         }
     }
@@ -627,6 +653,8 @@ static bool HeroStep()
     {
         if (move_hero(0, pJumpInfo->piDeltas[jump_pos], true) == 1)
         {
+            if (pJumpInfo->piDeltas[jump_pos] > 0)
+                SfxPlay(SFX_LAND);
             hero_mode = 0;
             hero_picoffs = 1;
         }
@@ -660,11 +688,8 @@ static bool BulletStep()
         for (size_t j = 0; j < g_apThings.size() && !pHit; j++)
         {
             CThing* pThing = g_apThings[j];
-            const SBounds& s = pThing->m_ShootBounds;
-            int tx = pThing->m_x * 16;
-            int ty = pThing->m_y * 16;
-            if (pThing->m_bShootable && BoxesOverlap(tx + s.x1, ty + s.y1, tx + s.x2, ty + s.y2, bx,
-                                                     pBullet->py, bx + 7, pBullet->py + 7))
+            if (pThing->m_bShootable && ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx,
+                                                         pBullet->py, bx + 7, pBullet->py + 7))
                 pHit = pThing;
         }
         if (!pHit)
@@ -712,6 +737,7 @@ static bool BulletStep()
         if (bHit)
         {
             AddThing(CreateExplosion(ox, oy - 4));
+            SfxPlay(SFX_HITWALL);
             RemoveBulletAt(i);
         }
         else
@@ -757,7 +783,7 @@ static void FallStep()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_bFalls && ThingBoxInView(pThing, pThing->m_VisibleBounds) &&
+        if (pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
             pThing->m_y++;
     }
@@ -867,17 +893,18 @@ static void DrawBlocks()
 {
     if (!g_pLevel)
         return;
-    for (int r = 0; r < 10; r++)
+    for (int r = 0; r < VIEW_CELLS_HIGH; r++)
     {
-        for (int c = 0; c <= 11 + xo_small; c++)
+        // A view between two cells shows a part of one column more.
+        for (int c = 0; c < VIEW_CELLS_WIDE + xo_small; c++)
         {
             int cx = xo + c;
             int cy = yo + r;
             if (cx < 0 || cx >= LEVEL_WIDTH || cy < 0 || cy >= LEVEL_HEIGHT)
                 continue;
             const unsigned char* pBlock = g_pLevel + (cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES;
-            int vx = (2 * c + 2 - xo_small) * 8;
-            int vy = r * 16 + 16;
+            int vx = ThingViewX(cx);
+            int vy = ThingViewY(cy);
             DrawPair(pBlock[2], pBlock[3], vx, vy);
             DrawPair(pBlock[0], pBlock[1], vx, vy);
         }
@@ -889,8 +916,9 @@ static void DrawHero()
     if (nHurtCounter != 0 && nHurtCounter % 3 == 0)
         return;
     int nBase = hero_dir * 16 + hero_picoffs * 4;
-    int sx = ((x - xo) * 2 + x_small - xo_small + 1) * 8;
-    int sy = (y - yo - 1) * 16 + 16;
+    // Two sprites wide, centred on the hero's box.
+    int sx = GameViewX(HeroPixelX()) - 8;
+    int sy = GameViewY(HeroPixelY());
     GameDrawSprite(pVisView, 4, nBase, sx, sy, false);
     GameDrawSprite(pVisView, 4, nBase + 2, sx, sy + 16, false);
     GameDrawSprite(pVisView, 4, nBase + 1, sx + 16, sy, false);
@@ -902,7 +930,7 @@ void DrawThingsAtLayer(EvxLayer layer)
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_eLayer == layer && ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (pThing->m_eLayer == layer && GameThingInView(pThing))
             pThing->Draw();
     }
 }
@@ -915,8 +943,8 @@ void DrawBullets()
         if (!OverlapsView(pBullet->px, pBullet->py, pBullet->px + 16, pBullet->py + 8))
             continue;
         int nSprite = pBullet->bDrawn ? pBullet->nAnimFrame : (pBullet->dx < 0 ? 4 : 5);
-        GameDrawSprite(pVisView, 5, nSprite, pBullet->px - xo * 16 - xo_small * 8 + 16,
-                       pBullet->py - yo * 16 + 12, false);
+        GameDrawSprite(pVisView, 5, nSprite, GameViewX(pBullet->px), GameViewY(pBullet->py) - 4,
+                       false);
         pBullet->bDrawn = true;
     }
 }
@@ -924,8 +952,8 @@ void DrawBullets()
 // A box of a thing outlined at its cell's view position.
 static void OutlineThingBox(const CThing* pThing, const SBounds& b, int nInset)
 {
-    int vx = ((pThing->m_x - xo) * 2 - xo_small + 2) * 8 + b.x1 + nInset;
-    int vy = (pThing->m_y - yo) * 16 + 16 + b.y1 + nInset;
+    int vx = ThingViewX(pThing->m_x) + b.x1 + nInset;
+    int vy = ThingViewY(pThing->m_y) + b.y1 + nInset;
     vxgDrawRectangle(pVisView, vx, vy, b.x2 - b.x1 + 1 - 2 * nInset, b.y2 - b.y1 + 1 - 2 * nInset);
 }
 
@@ -936,8 +964,7 @@ static void DrawDebugOverlay()
     {
         const CBullet* pBullet = g_apBullets[i];
         if (OverlapsView(pBullet->px, pBullet->py, pBullet->px + 8, pBullet->py + 8))
-            vxgDrawRectangle(pVisView, pBullet->px - xo * 16 - xo_small * 8 + 16,
-                             pBullet->py - yo * 16 + 16, 16, 8);
+            vxgDrawRectangle(pVisView, GameViewX(pBullet->px), GameViewY(pBullet->py), 16, 8);
     }
 
     vxgSetColorFore(pVisView, vxColor(150, 150, 150));
@@ -956,7 +983,7 @@ static void DrawDebugOverlay()
     {
         CThing* pThing = g_apThings[i];
         vxgSetColorFore(pVisView, vxColor(255, 0, 0));
-        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (GameThingInView(pThing))
         {
             nVisible++;
             OutlineThingBox(pThing, pThing->m_VisibleBounds, 0);
@@ -991,14 +1018,14 @@ void GameDrawView()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (ThingBoxInView(pThing, pThing->m_VisibleBounds))
+        if (GameThingInView(pThing))
             pThing->Viewed();
     }
     if (!g_bDrawFrames)
         return;
 
     if (pBackground)
-        vxgDrawImage(pVisView, pBackground, 0, 0, 16, 16, 192, 160);
+        vxgDrawImage(pVisView, pBackground, 0, 0, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
     else
         vxgClear(pVisView);
 
@@ -1012,7 +1039,7 @@ void GameDrawView()
     DrawBullets();
     if (bShowDebugInfo)
         DrawDebugOverlay();
-    GraphFlipView(12);
+    GraphFlipView(VIEW_CELLS_WIDE);
 }
 
 // ---- Status display ---------------------------------------------------------------------------
@@ -1054,6 +1081,8 @@ void update_score(int delta, int cx, int cy)
 void update_health(int delta)
 {
     health = std::min(std::max(GameSaturatingAdd(health, delta), 0), 10);
+    if (delta < 0 && health > 0)
+        SfxPlay(SFX_HURT);
     if (health <= 0)
     {
         Die();
@@ -1147,7 +1176,7 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         pThing->Initialize(set, index);
         AddThing(pThing);
     }
-    else if (nType == TYPE_HERO_START)
+    else if (nType == BLOCK_HERO_START)
     {
         relocate_hero(cx, cy);
         hero_dir = 1;

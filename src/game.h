@@ -50,7 +50,7 @@ extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, olde
 
 extern int g_iSounds[4];
 extern const char* g_szSoundFiles[4];
-#define FILE_GAMESKIN "data/gameskin.tga"
+#define FILE_GAMESKIN "gameskin.tga" // in the data folder
 
 extern CMenu gameMenu;
 extern SMenuItem gameMenuItems[];
@@ -116,22 +116,22 @@ enum
 };
 struct SFrameInput
 {
-    int nLatches = 0;   // GAME_LATCH_* bits
-    bool bKeyL = false; // the debug keys held, as the frame update reads them
-    bool bKeyK = false;
-    int nHPresses = 0; // H presses and D toggles the wait saw (live, it has acted on them)
-    int nDToggles = 0;
-    bool bMenu = false; // Escape opened the in-game menu, which returned nMenuResult
-    int nMenuResult = 0;
+    int m_nLatches = 0;   // GAME_LATCH_* bits
+    bool m_bKeyL = false; // the debug keys held, as the frame update reads them
+    bool m_bKeyK = false;
+    int m_nHPresses = 0; // H presses and D toggles the wait saw (live, it has acted on them)
+    int m_nDToggles = 0;
+    bool m_bMenu = false; // Escape opened the in-game menu, which returned m_nMenuResult
+    int m_nMenuResult = 0;
 };
 
 // The frame loop's schedule and its frame-rate readout.
 struct SFrameClock
 {
-    float fStart = 0;
-    float fNow = 0;
-    float fNext = 0;
-    int nFrames = 0;
+    float m_fStart = 0;
+    float m_fNow = 0;
+    float m_fNext = 0;
+    int m_nFrames = 0;
 };
 void GameClockStart(SFrameClock* pClock);
 // Waits until the next frame is due, polling the keyboard at least once; with bLatch every poll
@@ -151,9 +151,9 @@ extern bool g_bInputFromDemo;
 // Watches a live game for a demo recorder; null when nothing records.
 struct SGameRecorder
 {
-    void (*pfnBegin)();                         // the game is set up, no frame has run yet
-    void (*pfnFrame)(const SFrameInput& input); // the input the coming frame update gets
-    void (*pfnEnd)();                           // the game has ended, before its clean-up
+    void (*m_pfnBegin)();                         // the game is set up, no frame has run yet
+    void (*m_pfnFrame)(const SFrameInput& input); // the input the coming frame update gets
+    void (*m_pfnEnd)();                           // the game has ended, before its clean-up
 };
 extern SGameRecorder* g_pGameRecorder;
 
@@ -167,6 +167,11 @@ void GameHeartBeat();
 // ---- View -------------------------------------------------------------------------------------
 
 enum EvxLayer : int;
+// Where the view, scrolled to xo, xo_small and yo, shows level pixel (px, py), in view pixels.
+int GameViewX(int px);
+int GameViewY(int py);
+// The thing's visible box meets the view test rectangle: the view draws it, and it may fall.
+bool GameThingInView(const CThing* pThing);
 void GameDrawView();
 void DrawThingsAtLayer(EvxLayer layer);
 void DrawBullets();
@@ -192,8 +197,6 @@ void HeroModifyFirepower(int delta);
 // A level holds at most this many things: each costs every frame, so more would slow the game
 // down past playing. A mission check refuses a level above it; parse_level leaves the rest out.
 const int GAME_MAX_LEVEL_THINGS = 2048;
-const int TYPE_EXIT = 31;
-const int TYPE_HERO_START = 32;
 
 int GameLoadSprites();
 void parse_level();

@@ -19,11 +19,6 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
-// The view's rectangle of the frame.
-static const int VIEW_X = 16;
-static const int VIEW_Y = 16;
-static const int VIEW_WIDTH = 192;
-static const int VIEW_HEIGHT = 160;
 // With the view drawn in place, what lies over it while a menu is up is put aside here.
 static vxVisual* s_pKeptView = nullptr;
 static bool s_bViewKept = false;

@@ -8,6 +8,14 @@ extern vxVisual* pVisBack;  // back buffer that GraphFlip shows
 extern vxVisual* pVisView;  // game view buffer
 extern vxImage* g_pFont8x8; // glyph c at ((c mod 32) x 8, (c div 32) x 8)
 
+// The game view's rectangle of the frame: 12 x 10 cells of 16 pixels at (16, 16).
+const int VIEW_X = 16;
+const int VIEW_Y = 16;
+const int VIEW_CELLS_WIDE = 12;
+const int VIEW_CELLS_HIGH = 10;
+const int VIEW_WIDTH = VIEW_CELLS_WIDE * 16;
+const int VIEW_HEIGHT = VIEW_CELLS_HIGH * 16;
+
 // The whole factor -s asked the frame to be enlarged by; 0 fits it to the desktop.
 extern int g_nGraphScale;
 const int GRAPH_MAX_SCALE = 8;

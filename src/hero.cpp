@@ -5,6 +5,7 @@
 #include "game.h"
 #include "level.h"
 #include "mission.h"
+#include "sfx.h"
 #include "thing.h"
 
 int x = 20;
@@ -29,19 +30,6 @@ SJumpInfo jumpBoots = {11, iJumpBoots};
 SJumpInfo* pJumpInfo = &jumpNormal;
 
 static const int HURT_FRAMES = 16;
-
-static bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
-{
-    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
-}
-
-// A box of a thing placed at its cell, against a box in level pixels.
-static bool ThingBoxOverlaps(const CThing* pThing, const SBounds& b, int x1, int y1, int x2, int y2)
-{
-    int tx = pThing->m_x * 16;
-    int ty = pThing->m_y * 16;
-    return BoxesOverlap(tx + b.x1, ty + b.y1, tx + b.x2, ty + b.y2, x1, y1, x2, y2);
-}
 
 static bool SpriteIsSolid(unsigned char set, unsigned char index)
 {
@@ -240,6 +228,7 @@ void HeroSetHurting(bool bForce)
 
 void Die()
 {
+    SfxHeroDies();
     SetLevel(ilevel);
     GameDrawFirepower();
 }

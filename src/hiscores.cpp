@@ -151,30 +151,19 @@ bool SaveHighScores(const char* fileName)
     return ok;
 }
 
-void ShowHighScores()
+static void DrawTable()
 {
-    HighScoresMenu.m_pItems = instructionsHighScoreItems;
-    HighScoresMenu.m_szCursor = instructionsHighScoreCursor;
-    HighScoresMenu.m_nX = 220;
-    HighScoresMenu.m_nY = 128;
-    HighScoresMenu.m_nSize = 0;
-    HighScoresMenu.m_clrBack = vxColor(0, 173, 173, 255);
-
-    if (!pImgHighScores)
-    {
-        pImgHighScores = new vxImage();
-        pImgHighScores->Load(PathData("hiscores.tga").c_str());
-    }
-    vxgDrawImage(pVisBack, pImgHighScores, 0, 0, pImgHighScores->m_nWidth,
-                 pImgHighScores->m_nHeight);
-
     for (int i = 0; i < (int)g_aScores.size(); i++)
     {
         char text[LINE_SIZE];
         snprintf(text, sizeof text, "%d  %d  %s", i, g_aScores[i].m_nScore, g_aScores[i].m_szName);
         GraphDrawString(pVisBack, g_pFont8x8, 24, 24 + 12 * i, text);
     }
+}
 
-    GraphFlip();
-    do_menu(&HighScoresMenu);
+void ShowHighScores()
+{
+    MenuInit(&HighScoresMenu, instructionsHighScoreItems, instructionsHighScoreCursor, 220, 128,
+             vxColor(0, 173, 173, 255));
+    MenuPictureScreen(pImgHighScores, PathData("hiscores.tga").c_str(), &HighScoresMenu, DrawTable);
 }

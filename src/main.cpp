@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "credits.h"
 #include "demo.h"
@@ -21,7 +22,6 @@
 #include "vxstring.h"
 #include "vxtime.h"
 
-static const char* const MISSION_LIST = "data/missions.txt";
 static const char* const HIGH_SCORE_FILE = "hiscores.dat";
 
 vxImage* pImgMain = nullptr;
@@ -56,40 +56,209 @@ enum
     MAIN_QUIT = 10,
 };
 
-bool MurgParseCommandLine(int argc, char** argv)
+namespace
 {
+
+int OptionFullScreen(SCommandLine* pLine, const char*)
+{
+    pLine->bFullScreen = true;
+    return 0;
+}
+
+// A bad or missing factor is only a complaint: the picture is then fitted to the screen.
+int OptionScale(SCommandLine*, const char* szNext)
+{
+    bool bTakesNext = szNext && szNext[0] != '-';
+    GraphScaleOption(bTakesNext ? szNext : nullptr);
+    return bTakesNext ? 1 : 0;
+}
+
+// The demo options take the next argument whatever it looks like: "-fun.dem" is a file name.
+int OptionRecord(SCommandLine* pLine, const char* szNext)
+{
+    pLine->demo.szRecord = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionPlayDemo(SCommandLine* pLine, const char* szNext)
+{
+    pLine->demo.szPlay = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionTimeDemo(SCommandLine* pLine, const char* szNext)
+{
+    pLine->demo.szTime = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionNoSound(SCommandLine* pLine, const char*)
+{
+    pLine->bNoSound = true;
+    return 0;
+}
+
+int OptionNoMusic(SCommandLine* pLine, const char*)
+{
+    pLine->bNoMusic = true;
+    return 0;
+}
+
+// A bad volume is only a complaint: the volume stays as it was.
+int TakeVolume(const char* szOption, const char* szNext, int* pnVolume)
+{
+    if (!szNext)
+        return -1;
+    char* pEnd = nullptr;
+    long n = strtol(szNext, &pEnd, 10);
+    if (pEnd == szNext || *pEnd || n < 0 || n > 128)
+        printf("%s wants a volume from 0 to 128; it stays as it was.\n", szOption);
+    else
+        *pnVolume = (int)n;
+    return 1;
+}
+
+int OptionEffectVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-sfxvol", szNext, &pLine->nEffectVolume);
+}
+
+int OptionMusicVolume(SCommandLine* pLine, const char* szNext)
+{
+    return TakeVolume("-musicvol", szNext, &pLine->nMusicVolume);
+}
+
+int OptionHelp(SCommandLine* pLine, const char*)
+{
+    pLine->bHelp = true;
+    return 0;
+}
+
+int OptionVersion(SCommandLine* pLine, const char*)
+{
+    pLine->bVersion = true;
+    return 0;
+}
+
+struct SOption
+{
+    const char* szName;
+    const char* szAlias; // a second name, or null
+    bool bPrefix;        // any argument starting with the name matches
+    const char* szValue; // the value's name in the usage, null for none
+    const char* szHelp;
+    // Applies the option, given the argument after it (null at the end): returns how many of
+    // the following arguments it took, or -1 when its value is missing.
+    int (*pfnApply)(SCommandLine* pLine, const char* szNext);
+};
+
+const SOption c_aOptions[] = {
+    {"-f", nullptr, true, nullptr, "Fullscreen mode", OptionFullScreen},
+    {"-s", nullptr, false, "N", "Scale by N, 1 to 8 (default: fit the desktop)", OptionScale},
+    {"-record", nullptr, false, "FILE", "Record the first game played into the demo FILE",
+     OptionRecord},
+    {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
+    {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
+     OptionTimeDemo},
+    {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
+    {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
+    {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
+     OptionEffectVolume},
+    {"-musicvol", nullptr, false, "N", "Volume of the music, 0 to 128 (default 128)",
+     OptionMusicVolume},
+    {"--help", "-h", false, nullptr, "Print this text and exit", OptionHelp},
+    {"--version", nullptr, false, nullptr, "Print the version and exit", OptionVersion},
+};
+
+// An exact name wins over a prefix, so a new option starting with "-f" is still found.
+const SOption* FindOption(const char* szArg)
+{
+    for (const SOption& option : c_aOptions)
+        if (!option.bPrefix && (strcmp(szArg, option.szName) == 0 ||
+                                (option.szAlias && strcmp(szArg, option.szAlias) == 0)))
+            return &option;
+    for (const SOption& option : c_aOptions)
+        if (option.bPrefix && strncmp(szArg, option.szName, strlen(option.szName)) == 0)
+            return &option;
+    return nullptr;
+}
+
+} // namespace
+
+void MurgPrintUsage()
+{
+    const char* const szLine = "---------------------------------------------------------\n";
+    printf("%s Command-line options:\n", szLine);
+    for (const SOption& option : c_aOptions)
+    {
+        char szLeft[64];
+        snprintf(szLeft, sizeof szLeft, "%s%s%s%s%s", option.szAlias ? option.szAlias : "",
+                 option.szAlias ? ", " : "", option.szName, option.szValue ? " " : "",
+                 option.szValue ? option.szValue : "");
+        // The help starts in column 9; a longer option puts it on a line of its own.
+        if (strlen(szLeft) <= 4)
+            printf("   %-4s  %s\n", szLeft, option.szHelp);
+        else
+            printf("   %s\n         %s\n", szLeft, option.szHelp);
+    }
+    printf("%s", szLine);
+}
+
+int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
+{
+    *pLine = SCommandLine();
     if (argc < 2)
     {
-        printf("---------------------------------------------------------\n");
-        printf(" Command-line options:\n");
-        printf("   -f    Fullscreen mode\n");
-        printf("   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n");
-        printf("---------------------------------------------------------\n");
-        return false;
+        MurgPrintUsage();
+        return COMMAND_LINE_START;
     }
-
-    bool bFullScreen = false;
     for (int i = 1; i < argc; i++)
     {
-        // A demo file name is no option, even one starting with "-f".
-        if (DemoOptionTakesFile(argv[i]))
-            i++;
-        else if (strncmp(argv[i], "-f", 2) == 0)
-            bFullScreen = true;
-        else if (strcmp(argv[i], "-s") == 0)
-            i += GraphScaleOption(i + 1 < argc ? argv[i + 1] : nullptr);
+        const SOption* pOption = FindOption(argv[i]);
+        int nTaken = pOption ? pOption->pfnApply(pLine, i + 1 < argc ? argv[i + 1] : nullptr) : -1;
+        if (nTaken < 0)
+        {
+            if (pOption)
+                printf("zapnor: %s needs a %s.\n", argv[i], pOption->szValue);
+            else
+                printf("zapnor: unknown option \"%s\".\n", argv[i]);
+            MurgPrintUsage();
+            return 2;
+        }
+        i += nTaken;
     }
-    return bFullScreen;
+    if (pLine->bHelp)
+    {
+        MurgPrintUsage();
+        return 0;
+    }
+    if (pLine->bVersion)
+    {
+        printf("Murg Zapnor %s\n", ZAPNOR_VERSION);
+        return 0;
+    }
+    return COMMAND_LINE_START;
 }
 
 int MurgMain(int argc, char** argv)
 {
-    bool bFullScreen = MurgParseCommandLine(argc, argv);
-    SDemoOptions demo;
-    if (!DemoParseOptions(argc, argv, &demo))
-        return 2;
-    if (MurgStartup(bFullScreen) != 0)
+    SCommandLine line;
+    int nParsed = MurgParseCommandLine(argc, argv, &line);
+    if (nParsed != COMMAND_LINE_START)
+        return nParsed;
+    if (!PathsInit(argc > 0 ? argv[0] : nullptr))
+    {
+        printf("Start the game from the folder that holds data/, or name the data folder in "
+               "ZAPNOR_DATA_DIR.\n");
         return -1;
+    }
+    // Played as fast as it goes, a demo would only make noise.
+    bool bSound = !line.bNoSound && !line.demo.szTime;
+    vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
+    vxSoundSetVolume(line.nEffectVolume, line.nMusicVolume);
+    if (MurgStartup(line.bFullScreen) != 0)
+        return -1;
+    const SDemoOptions& demo = line.demo;
     int nStatus = 0;
     if (demo.szPlay || demo.szTime)
     {
@@ -110,39 +279,32 @@ int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
     vxTimeInit();
-    if (!GraphInit(bFullScreen, 320, 200) || MurgStartEngine() != 0)
+    if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-
-    pImgMain = new vxImage();
-    pImgMain->LoadTGA(PathData("main.tga").c_str());
-
-    mainMenu.m_pItems = mainMenuItems;
-    mainMenu.m_szCursor = mainMenuCursor;
-    mainMenu.m_nX = -1;
-    mainMenu.m_nY = -1;
-    mainMenu.m_nSize = 0;
-    mainMenu.m_clrBack = vxColor(10, 40, 150, 255);
-    mainMenu.m_nSound = vxSoundLoad(PathData("sounds/cardflip.wav").c_str());
-
-    LoadHighScores(HIGH_SCORE_FILE);
-    return 0;
+    return MurgStartEngine();
 }
 
 int MurgStartEngine()
 {
     vxSoundInit();
-    int nMissions = LoadMissions(MISSION_LIST);
+
+    pImgMain = new vxImage();
+    pImgMain->LoadTGA(PathData("main.tga").c_str());
+
+    std::string missionList = PathData("missions.txt");
+    int nMissions = LoadMissions(missionList.c_str());
     if (nMissions != 0)
     {
         // Without this message the player sees only a window that closes again.
         char szMessage[256];
         if (nMissions == -3)
             snprintf(szMessage, sizeof(szMessage),
-                     "Cannot open %s: start the game from the folder that holds data/.",
-                     MISSION_LIST);
+                     "Cannot open %s: start the game from the folder that holds data/, or name "
+                     "the data folder in ZAPNOR_DATA_DIR.",
+                     missionList.c_str());
         else
             snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
-                     MISSION_LIST);
+                     missionList.c_str());
         printf("%s\n", szMessage);
         GraphShowMessage(szMessage);
         return -1;
@@ -153,20 +315,29 @@ int MurgStartEngine()
 
     if (!vxiInit(pVisMain, 14))
         return -1;
+
+    MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
+             vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
+
+    LoadHighScores(HIGH_SCORE_FILE);
     GameInitialSetup();
     return 0;
 }
 
-void MurgStopEngine()
+void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
-    delete pSkinGame;
-    pSkinGame = nullptr;
+    if (bSaveHighScores)
+        SaveHighScores(HIGH_SCORE_FILE);
     vxiDone();
     vxSoundDone();
     GraphDone();
     vxTimeDone();
     FreeMissions();
+    delete pImgMain;
+    pImgMain = nullptr;
+    delete pSkinGame;
+    pSkinGame = nullptr;
 }
 
 void StartNewGame()
@@ -181,10 +352,7 @@ void StartNewGame()
 
 void MurgCleanup()
 {
-    SaveHighScores(HIGH_SCORE_FILE);
-    delete pImgMain;
-    pImgMain = nullptr;
-    MurgStopEngine();
+    MurgStopEngine(true);
 }
 
 void DoMainMenu()
@@ -192,6 +360,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
+        vxSoundMusic(PathData("music/title.ogg").c_str());
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);
@@ -253,12 +422,7 @@ void SelectMission()
 
     const char szCursor[] = "\x80\x81\x82\x83";
     CMenu menu;
-    menu.m_pItems = pRows;
-    menu.m_szCursor = szCursor;
-    menu.m_nX = -1;
-    menu.m_nY = -1;
-    menu.m_clrBack = vxColor(129, 0, 129, 255);
-    menu.m_nSound = -1;
+    MenuInit(&menu, pRows, szCursor, -1, -1, vxColor(129, 0, 129, 255));
 
     int r = do_menu(&menu);
     if (r >= 1 && r <= n)

@@ -1,9 +1,10 @@
 #pragma once
+#include "demo.h"
 #include "menu.h"
 
 class vxImage;
 
-// Title picture, loaded at start-up from "data/main.tga".
+// Title picture, loaded at start-up from main.tga of the data folder.
 extern vxImage* pImgMain;
 
 // The title screen's menu, filled once by MurgStartup.
@@ -12,19 +13,39 @@ extern SMenuItem mainMenuItems[];
 extern const char mainMenuCursor[];
 extern const char mainMenuCursorSkull[];
 
-// Reads the command line: prints the usage text when there is no argument, and returns whether
-// any argument starting with "-f" asks for full screen.
-bool MurgParseCommandLine(int argc, char** argv);
+struct SCommandLine
+{
+    bool bFullScreen = false;
+    SDemoOptions demo;
+    bool bHelp = false;
+    bool bVersion = false;
+    bool bNoSound = false;
+    bool bNoMusic = false;
+    int nEffectVolume = -1; // 0 to 128; -1 when not given
+    int nMusicVolume = -1;
+};
+
+// MurgParseCommandLine's result when the game is to start.
+const int COMMAND_LINE_START = -1;
+
+// Reads the command line into *pLine through the table of options in main.cpp (a new option is
+// one row there). Prints the usage when there is no argument and the game starts. Returns
+// COMMAND_LINE_START, or the status to exit with at once: 0 after --help or --version, 2 after
+// an unknown argument or an option missing its value (with the usage).
+int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine);
+void MurgPrintUsage();
 
 // The whole program: command line, start-up, main menu, shut-down. Returns the process status.
 int MurgMain(int argc, char** argv);
 
 // Returns 0 on success, -1 when the screen, the mission list or the keyboard failed.
 int MurgStartup(bool bFullScreen);
-// The start-up once the screen is open, which the headless demo runner shares: sound, missions,
-// input, the game's own set-up. MurgStopEngine undoes it and closes the screen and the clock.
+// MurgStartup once the screen is open, which the headless demo runner shares: sound, title
+// picture, missions, input, main menu, high scores, the game's own set-up. MurgStopEngine is
+// MurgCleanup, which the runner calls without saving the high scores, and also releases the
+// title picture and the skin.
 int MurgStartEngine();
-void MurgStopEngine();
+void MurgStopEngine(bool bSaveHighScores);
 
 // Plays one game and enters a qualifying score in the high-score table.
 void StartNewGame();

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "graph.h"
+#include "sfx.h"
+#include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
 #include "vxtime.h"
@@ -36,6 +38,8 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
 {
     vxTimeDelay(10);
     vxiPoll();
+    if (vxiKeyPressed(VXKEY_M))
+        vxSoundToggle();
 
     bool bUp = g_iKeys[VXKEY_UP] != 0;
     if (bUp && !bkeyup)
@@ -57,11 +61,13 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
     {
         nResult = row;
         bClosed = true;
+        SfxPlay(SFX_CHOOSE);
     }
     if (g_iKeys[VXKEY_ESCAPE])
     {
         nResult = -1;
         bClosed = true;
+        SfxPlay(SFX_BACK);
     }
     return bClosed;
 }
@@ -129,4 +135,30 @@ int do_menu(CMenu* menu)
     // The closing key must not reach the next screen.
     vxiWaitForKeyUp(nResult == -1 ? VXKEY_ESCAPE : VXKEY_ENTER);
     return nResult;
+}
+
+void MenuInit(CMenu* pMenu, SMenuItem* pItems, const char* szCursor, int nX, int nY,
+              const vxColor& clrBack, int nSound)
+{
+    pMenu->m_pItems = pItems;
+    pMenu->m_szCursor = szCursor;
+    pMenu->m_nX = nX;
+    pMenu->m_nY = nY;
+    pMenu->m_nSize = 0;
+    pMenu->m_clrBack = clrBack;
+    pMenu->m_nSound = nSound;
+}
+
+void MenuPictureScreen(vxImage*& pPicture, const char* szFile, CMenu* pMenu, void (*pfnDrawOver)())
+{
+    if (!pPicture)
+    {
+        pPicture = new vxImage();
+        pPicture->LoadTGA(szFile);
+    }
+    vxgDrawImage(pVisBack, pPicture, 0, 0, pPicture->m_nWidth, pPicture->m_nHeight);
+    if (pfnDrawOver)
+        pfnDrawOver();
+    GraphFlip();
+    do_menu(pMenu);
 }

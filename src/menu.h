@@ -21,6 +21,17 @@ struct CMenu
     int m_nSound = -1; // played whenever the selected row changes
 };
 
+// Fills a menu record; the row count is left to do_menu.
+void MenuInit(CMenu* pMenu, SMenuItem* pItems, const char* szCursor, int nX, int nY,
+              const vxColor& clrBack, int nSound = -1);
+
+class vxImage;
+// A picture screen with its one-choice menu (credits, instructions, high scores): the picture,
+// read from szFile on the first showing and kept, over the back buffer, then what pfnDrawOver
+// adds, the flip and the menu. A picture that failed to load stays empty and draws nothing.
+void MenuPictureScreen(vxImage*& pPicture, const char* szFile, CMenu* pMenu,
+                       void (*pfnDrawOver)() = nullptr);
+
 // Whether cursor up / down were down at the previous input pass; kept across menus so a key
 // held from one menu into the next does not move the cursor again.
 extern bool bkeyup;

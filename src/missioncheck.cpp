@@ -31,9 +31,9 @@ static SLevelCount CountLevel(CMission* pMission, const unsigned char* pGrid)
         int nType = pSet->GetType(nIndex);
         if (g_ThingFactory.Knows(nType))
             count.nThings++;
-        if (nType == TYPE_EXIT)
+        if (nType == BLOCK_EXIT)
             count.nExits++;
-        else if (nType == TYPE_HERO_START)
+        else if (nType == BLOCK_HERO_START)
             count.nHeroStarts++;
     }
     return count;

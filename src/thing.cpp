@@ -1,5 +1,7 @@
 #include "thing.h"
 
+#include "block.h"
+#include "game.h"
 #include "graph.h"
 #include "hero.h"
 #include "mission.h"
@@ -73,9 +75,7 @@ bool CThing::OverlapsBounds(int px, int py)
     const SBounds& b = m_ActionBounds;
     if (b.x1 == -1 && b.y1 == -1 && b.x2 == -1 && b.y2 == -1)
         return false;
-    int tx = m_x * 16;
-    int ty = m_y * 16;
-    return tx + b.x1 <= px + 15 && px <= tx + b.x2 && ty + b.y1 <= py + 31 && py <= ty + b.y2;
+    return ThingBoxOverlaps(this, b, px, py, px + 15, py + 31);
 }
 
 void CThing::SetLocation(int x_, int y_, int xoffset, int yoffset, int width, int height)
@@ -116,27 +116,23 @@ void CThing::SetActionBounds(int x1, int y1, int x2, int y2)
 
 int ThingViewX(int cx)
 {
-    return ((cx - xo) * 2 - xo_small + 2) * 8;
+    return GameViewX(cx * 16);
 }
 
 int ThingViewY(int cy)
 {
-    return (cy - yo) * 16 + 16;
+    return GameViewY(cy * 16);
 }
 
 void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque)
 {
-    if (!g_pCurMission || !pVisView)
-        return;
-    CSpriteData* pData = g_pCurMission->GetSpriteData(set);
-    if (!pData || !pData->GetImage())
-        return;
-    int sx = CSpriteData::SpriteX(index);
-    int sy = CSpriteData::SpriteY(index);
-    if (bOpaque)
-        vxgDrawImage(pVisView, pData->GetImage(), sx, sy, vx, vy, 16, 16);
-    else
-        vxgDrawImageAlpha(pVisView, pData->GetImage(), sx, sy, vx, vy, 16, 16);
+    GameDrawSprite(pVisView, set, index, vx, vy, bOpaque);
+}
+
+void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx, int dy, bool bOpaque)
+{
+    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
+                    ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 
 int ThingSpriteExtra(int set, int index, int k)
@@ -145,6 +141,18 @@ int ThingSpriteExtra(int set, int index, int k)
         return 0;
     CSpriteData* pData = g_pCurMission->GetSpriteData(set);
     return pData ? pData->GetExtra(index, k) : 0;
+}
+
+int ThingDirectionFromExtra(int set, int index)
+{
+    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
+}
+
+void ThingSetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
+{
+    pThing->SetActionBounds(x1, y1, x2, y2);
+    pThing->SetVisibleBounds(x1, y1, x2, y2);
+    pThing->SetShootBounds(x1, y1, x2, y2);
 }
 
 void ThingOutlineBox(const vxColor& color, int cx, int cy, int x1, int y1, int x2, int y2)
@@ -207,10 +215,10 @@ namespace
 
 struct SKindRow
 {
-    int nType;
-    CThing* (*pfnAllocate)();
-    void (*pfnPerLevelInit)();
-    int* pnUniqueID;
+    int m_nType;
+    CThing* (*m_pfnAllocate)();
+    void (*m_pfnPerLevelInit)();
+    int* m_pnUniqueID;
 };
 
 #define KIND_ROW(type, C, init)                                                                    \
@@ -220,32 +228,32 @@ struct SKindRow
 
 // Registration order decides which kind wins for a type and is the value of each UNIQUEID.
 const SKindRow c_aKinds[] = {
-    KIND_ROW(43, CSpikeBall, nullptr),
-    KIND_ROW(42, CTest, nullptr),
-    KIND_ROW(31, CExit, nullptr),
-    KIND_ROW(14, CLetter, CLetterPerLevelInit),
-    KIND_ROW(15, CBox, nullptr),
-    KIND_ROW(8, CTeleporter, nullptr),
-    KIND_ROW(26, CDoor, nullptr),
-    KIND_ROW(25, CKey, nullptr),
-    KIND_ROW(27, CDoorActivator, nullptr),
-    KIND_ROW(41, CSoftBlock, nullptr),
-    KIND_ROW(40, CCamera, CCameraPerLevelInit),
-    KIND_ROW(39, CBanana, nullptr),
-    KIND_ROW(20, CCoke, nullptr),
-    KIND_ROW(38, CCrawler, nullptr),
-    KIND_ROW(37, CSpike, nullptr),
-    KIND_ROW(36, CBalloon, nullptr),
-    KIND_ROW(35, CAcme, nullptr),
-    KIND_ROW(17, CPickup, nullptr),
-    KIND_ROW(19, CBoots, nullptr),
-    KIND_ROW(44, CRobot, nullptr),
-    KIND_ROW(7, CLift, nullptr),
-    KIND_ROW(13, CConveyor, nullptr),
-    KIND_ROW(24, CFlameThrow, nullptr),
-    KIND_ROW(23, CDynamite, nullptr),
-    KIND_ROW(28, CFan, nullptr),
-    KIND_ROW(11, CFirepower, nullptr),
+    KIND_ROW(BLOCK_SPIKE_BALL, CSpikeBall, nullptr),
+    KIND_ROW(BLOCK_TEST_BLOCK, CTest, nullptr),
+    KIND_ROW(BLOCK_EXIT, CExit, nullptr),
+    KIND_ROW(BLOCK_LETTER, CLetter, CLetterPerLevelInit),
+    KIND_ROW(BLOCK_BOX, CBox, nullptr),
+    KIND_ROW(BLOCK_TELEPORTER, CTeleporter, nullptr),
+    KIND_ROW(BLOCK_DOOR, CDoor, nullptr),
+    KIND_ROW(BLOCK_KEY, CKey, nullptr),
+    KIND_ROW(BLOCK_DOOR_ACTIVATOR, CDoorActivator, nullptr),
+    KIND_ROW(BLOCK_SOFT_BLOCK, CSoftBlock, nullptr),
+    KIND_ROW(BLOCK_CAMERA, CCamera, CCameraPerLevelInit),
+    KIND_ROW(BLOCK_BANANA, CBanana, nullptr),
+    KIND_ROW(BLOCK_COKE, CCoke, nullptr),
+    KIND_ROW(BLOCK_CRAWLER_MONSTER, CCrawler, nullptr),
+    KIND_ROW(BLOCK_SPIKE, CSpike, nullptr),
+    KIND_ROW(BLOCK_BALLOON, CBalloon, nullptr),
+    KIND_ROW(BLOCK_ACME, CAcme, nullptr),
+    KIND_ROW(BLOCK_PICKUP, CPickup, nullptr),
+    KIND_ROW(BLOCK_POWER_BOOTS, CBoots, nullptr),
+    KIND_ROW(BLOCK_ROBOT, CRobot, nullptr),
+    KIND_ROW(BLOCK_LIFT, CLift, nullptr),
+    KIND_ROW(BLOCK_CONVEYOR, CConveyor, nullptr),
+    KIND_ROW(BLOCK_FLAME_THROW, CFlameThrow, nullptr),
+    KIND_ROW(BLOCK_DYNAMITE, CDynamite, nullptr),
+    KIND_ROW(BLOCK_FAN, CFan, nullptr),
+    KIND_ROW(BLOCK_FIREPOWER, CFirepower, nullptr),
 };
 
 #undef KIND_ROW
@@ -255,8 +263,8 @@ struct SKindRegistrar
     SKindRegistrar()
     {
         for (const SKindRow& row : c_aKinds)
-            *row.pnUniqueID =
-                g_ThingFactory.Register(row.nType, row.pfnAllocate, row.pfnPerLevelInit);
+            *row.m_pnUniqueID =
+                g_ThingFactory.Register(row.m_nType, row.m_pfnAllocate, row.m_pfnPerLevelInit);
     }
 };
 

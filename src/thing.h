@@ -1,7 +1,6 @@
+#pragma once
 // Things: every interactive object of a level, the factory that makes them from block types,
 // and the short-lived effects (explosions, floating scores).
-#ifndef ZAPNOR_THING_H
-#define ZAPNOR_THING_H
 
 #include <vector>
 
@@ -15,6 +14,12 @@ struct SBounds
     int x2;
     int y2;
 };
+
+// Two boxes in pixels, both ends included, overlap when they share at least one pixel.
+inline bool BoxesOverlap(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
+{
+    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+}
 
 enum EvxLayer : int
 {
@@ -79,14 +84,28 @@ public:
 
 // Helpers shared by the thing kinds.
 
+// One of a thing's boxes (offsets from its cell's top-left pixel) against a box in level pixels.
+inline bool ThingBoxOverlaps(const CThing* pThing, const SBounds& b, int x1, int y1, int x2, int y2)
+{
+    int tx = pThing->m_x * 16;
+    int ty = pThing->m_y * 16;
+    return BoxesOverlap(tx + b.x1, ty + b.y1, tx + b.x2, ty + b.y2, x1, y1, x2, y2);
+}
 // View pixel of the top-left corner of level cell (cx, cy) in pVisView.
 int ThingViewX(int cx);
 int ThingViewY(int cy);
 // Draws sprite (set, index) of the current mission with its top-left corner at view pixel (vx, vy);
 // alpha-keyed unless bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
 void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque = false);
+// The thing's own sprite plus frame at its cell's view position, moved by (dx, dy) pixels.
+void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx = 0, int dy = 0,
+                        bool bOpaque = false);
 // Extra k (0..11) of sprite (set, index) of the current mission; 0 when the set does not exist.
 int ThingSpriteExtra(int set, int index, int k);
+// Extra 0 of the sprite picks a side: 0 is left (-1), anything else right (+1).
+int ThingDirectionFromExtra(int set, int index);
+// Gives a moving thing one box for touching, shooting and drawing alike.
+void ThingSetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2);
 // Outlines a box placed at cell (cx, cy) in the view, in the given colour.
 void ThingOutlineBox(const vxColor& color, int cx, int cy, int x1, int y1, int x2, int y2);
 
@@ -383,33 +402,37 @@ public:
     int m_nBounceSkip;
 };
 
-class CCrawler : public CThing
+// What crawlers and robots share: they step a cell at a time through pixel offsets, hurt the
+// hero they touch, and a shot destroys them for 100 points. Not a kind of its own.
+class CEnemy : public CThing
+{
+public:
+    explicit CEnemy(int nDir);
+    int HeroOverlaps() override;
+    int OnHeroShot() override;
+
+    int m_nOffset; // pixels from its cell along its way
+    int m_nDir;
+};
+
+class CCrawler : public CEnemy
 {
 public:
     CCrawler();
     int Tick() override;
     void Draw() override;
-    int HeroOverlaps() override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
 
-    int m_nOffset;
-    int m_nDir;
     int m_nSide;
 };
 
-class CRobot : public CThing
+class CRobot : public CEnemy
 {
 public:
     CRobot();
     int Tick() override;
     void Draw() override;
-    int HeroOverlaps() override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
-
-    int m_nOffset;
-    int m_nDir;
 };
 
 class CFlameThrow : public CThing
@@ -524,5 +547,3 @@ THING_KIND_DECLARE(CConveyor);
 THING_KIND_DECLARE(CFan);
 THING_KIND_DECLARE(CSoftBlock);
 THING_KIND_DECLARE(CTest);
-
-#endif

@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "block.h"
 #include "game.h"
 #include "inventory.h"
 #include "paths.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -16,15 +18,6 @@ int CTeleporter::c_iSoundTeleport = -1;
 
 namespace
 {
-
-const int TYPE_KEY = 25;
-const int TYPE_DOOR = 26;
-
-void DrawOwnSprite(const CThing* pThing, int frame)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y));
-}
 
 bool InventoryHolds(CThing* pThing)
 {
@@ -53,7 +46,7 @@ CDoor::CDoor() : m_nOpening(0)
 
 void CDoor::Draw()
 {
-    DrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(this, m_nOpening);
 }
 
 int CDoor::Tick()
@@ -61,6 +54,8 @@ int CDoor::Tick()
     if (m_nOpening == 0)
         return 0;
     int before = m_nOpening;
+    if (before == 1)
+        SfxPlayNear(SFX_DOOR, this);
     m_nOpening += 1;
     if (before == 3)
     {
@@ -77,7 +72,7 @@ CKey::CKey()
 
 void CKey::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CKey::HeroOverlaps()
@@ -85,6 +80,7 @@ int CKey::HeroOverlaps()
     if (!InvAdd(this))
         return 0;
     update_score(1000, m_x, m_y);
+    SfxPlay(SFX_COLLECT);
     return -2;
 }
 
@@ -95,7 +91,7 @@ CDoorActivator::CDoorActivator()
 
 void CDoorActivator::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CDoorActivator::Action()
@@ -105,7 +101,7 @@ int CDoorActivator::Action()
     {
         CThing* pItem = InvGetItem(i);
         CDoorRelatedType* pRelated = dynamic_cast<CDoorRelatedType*>(pItem);
-        if (pItem->m_nType == TYPE_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
+        if (pItem->m_nType == BLOCK_KEY && pRelated && pRelated->m_nDoorID == m_nDoorID)
         {
             pKey = pRelated;
             break;
@@ -124,7 +120,7 @@ int CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == TYPE_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;

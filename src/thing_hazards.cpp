@@ -3,6 +3,7 @@
 #include "game.h"
 #include "graph.h"
 #include "hero.h"
+#include "sfx.h"
 #include "thing.h"
 
 THING_KIND(CSpike);
@@ -21,19 +22,6 @@ static const int BOUNCE_CYCLE = 14;
 namespace
 {
 
-void DrawOwnSprite(const CThing* pThing, int frame, int dx = 0, int dy = 0, bool bOpaque = false)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
-                    ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
-}
-
-void SetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
-{
-    pThing->SetActionBounds(x1, y1, x2, y2);
-    pThing->SetVisibleBounds(x1, y1, x2, y2);
-    pThing->SetShootBounds(x1, y1, x2, y2);
-}
-
 bool Blocked(int cx, int cy)
 {
     return check_solid(cx, cy, true);
@@ -46,17 +34,6 @@ void HurtHero()
         return;
     update_health(-1);
     HeroSetHurting(false);
-}
-
-// Extra 0 of the sprite picks a side: 0 is left, anything else right.
-int DirectionFromExtra(int set, int index)
-{
-    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
-}
-
-bool BoxesShare(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2)
-{
-    return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
 }
 
 }
@@ -91,7 +68,7 @@ int CSpike::Tick()
 
 void CSpike::Draw()
 {
-    DrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
+    ThingDrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +113,7 @@ int CSpikeBall::Tick()
 
 void CSpikeBall::Draw()
 {
-    DrawOwnSprite(this, 0, 0, 2 * m_nBounce);
+    ThingDrawOwnSprite(this, 0, 0, 2 * m_nBounce);
 }
 
 int CSpikeBall::HeroOverlaps()
@@ -147,15 +124,31 @@ int CSpikeBall::HeroOverlaps()
 
 // ---------------------------------------------------------------------------------------------
 
-CCrawler::CCrawler() : m_nOffset(0), m_nDir(-1), m_nSide(0)
+CEnemy::CEnemy(int nDir) : m_nOffset(0), m_nDir(nDir)
 {
     m_bShootable = true;
     SetActionBounds(0, 0, 15, 15);
 }
 
+int CEnemy::HeroOverlaps()
+{
+    HurtHero();
+    return 0;
+}
+
+int CEnemy::OnHeroShot()
+{
+    update_score(100, m_x, m_y);
+    AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
+    return -1;
+}
+
+CCrawler::CCrawler() : CEnemy(-1), m_nSide(0) {}
+
 void CCrawler::Initialize(int set, int index)
 {
-    m_nSide = DirectionFromExtra(set, index);
+    m_nSide = ThingDirectionFromExtra(set, index);
 }
 
 int CCrawler::Tick()
@@ -180,7 +173,7 @@ int CCrawler::Tick()
         m_nOffset = 0;
         m_y += 1;
     }
-    SetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
+    ThingSetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
     return 0;
 }
 
@@ -188,34 +181,19 @@ void CCrawler::Draw()
 {
     // The legs cycle the other way when the crawler climbs its wall's opposite direction.
     bool bBackwards = (m_nSide == 1 && m_nDir == -1) || (m_nSide == -1 && m_nDir == 1);
-    DrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
-}
-
-int CCrawler::HeroOverlaps()
-{
-    HurtHero();
-    return 0;
-}
-
-int CCrawler::OnHeroShot()
-{
-    update_score(100, m_x, m_y);
-    AddThing(CreateExplosion(m_x * 16, m_y * 16));
-    return -1;
+    ThingDrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CRobot::CRobot() : m_nOffset(0), m_nDir(0)
+CRobot::CRobot() : CEnemy(0)
 {
     m_bFalls = true;
-    m_bShootable = true;
-    SetActionBounds(0, 0, 15, 15);
 }
 
 void CRobot::Initialize(int set, int index)
 {
-    m_nDir = DirectionFromExtra(set, index);
+    m_nDir = ThingDirectionFromExtra(set, index);
 }
 
 int CRobot::Tick()
@@ -238,7 +216,7 @@ int CRobot::Tick()
         m_nOffset = 0;
         m_x += m_nDir;
     }
-    SetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
+    ThingSetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
     return 0;
 }
 
@@ -246,19 +224,6 @@ void CRobot::Draw()
 {
     // Every robot walks with frames 32..35 of its set, whatever sprite placed it.
     ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
-}
-
-int CRobot::HeroOverlaps()
-{
-    HurtHero();
-    return 0;
-}
-
-int CRobot::OnHeroShot()
-{
-    update_score(100, m_x, m_y);
-    AddThing(CreateExplosion(m_x * 16, m_y * 16));
-    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,7 +235,7 @@ CFlameThrow::CFlameThrow() : m_nDir(0), m_nCycle(0)
 
 void CFlameThrow::Initialize(int set, int index)
 {
-    m_nDir = DirectionFromExtra(set, index);
+    m_nDir = ThingDirectionFromExtra(set, index);
     assert(m_nDir == -1 || m_nDir == 1);
     if (m_nDir == -1)
         SetVisibleBounds(-32, 0, 15, 15);
@@ -281,6 +246,8 @@ void CFlameThrow::Initialize(int set, int index)
 int CFlameThrow::Tick()
 {
     m_nCycle = (m_nCycle + 1) % 60;
+    if (m_nCycle == 32)
+        SfxPlayNear(SFX_FLAME, this);
     if (m_nCycle <= 31)
         SetActionBounds(-1, -1, -1, -1);
     else
@@ -302,14 +269,14 @@ void CFlameThrow::Draw()
     if (m_nCycle <= 31)
     {
         if (bEvenPhase)
-            DrawOwnSprite(this, 0);
+            ThingDrawOwnSprite(this, 0);
         return;
     }
     int d = m_nDir;
     // The flame frames sit beside the thrower's sprite on the sheet, on the side it fires to.
-    DrawOwnSprite(this, bEvenPhase ? d : 2 * d);
-    DrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
-    DrawOwnSprite(this, 3 * d, 32 * d);
+    ThingDrawOwnSprite(this, bEvenPhase ? d : 2 * d);
+    ThingDrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
+    ThingDrawOwnSprite(this, 3 * d, 32 * d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +305,7 @@ int CAcme::Tick()
         return 0;
     }
     m_nState += 8;
-    SetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
+    ThingSetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
     int px = m_x * 16;
     int py = m_y * 16 + m_nState;
     return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
@@ -353,8 +320,8 @@ void CAcme::Draw()
         dy = m_nState;
     else
         dy = 0;
-    DrawOwnSprite(this, 0, 0, dy, true);
-    DrawOwnSprite(this, 1, 16, dy, true);
+    ThingDrawOwnSprite(this, 0, 0, dy, true);
+    ThingDrawOwnSprite(this, 1, 16, dy, true);
 }
 
 int CAcme::HeroOverlaps()
@@ -367,6 +334,7 @@ int CAcme::HeroOverlaps()
 int CAcme::OnHeroShot()
 {
     update_score(500, m_x, m_y);
+    SfxPlay(SFX_HITWALL);
     return -1;
 }
 
@@ -408,7 +376,7 @@ void DrawFlameSide(const CThing* pThing, int nDir, int s, int f, int nStart, int
     for (int k = nStart; k < nStart + nLength; k++)
     {
         int j = k - s + 3;
-        DrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
+        ThingDrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
     }
 }
 
@@ -426,6 +394,8 @@ CDynamite::CDynamite()
 int CDynamite::Tick()
 {
     m_nTimer++;
+    if (m_nTimer == 12)
+        SfxPlayNear(SFX_EXPLODE, this);
     if (m_nTimer > 11)
         m_bFalls = false;
     return m_nTimer > 27 ? -1 : 0;
@@ -446,13 +416,13 @@ void CDynamite::Draw()
     if (m_nTimer <= 11)
     {
         // The view may draw a new level before its first tick (timer -1): still a fuse frame.
-        DrawOwnSprite(this, m_nTimer & 1);
+        ThingDrawOwnSprite(this, m_nTimer & 1);
         return;
     }
     int s = (m_nTimer - 12) / 2;
     int f = (m_nTimer % 2) * 4;
     if (m_nCentre != -1)
-        DrawOwnSprite(this, m_nCentre + 2);
+        ThingDrawOwnSprite(this, m_nCentre + 2);
     DrawFlameSide(this, 1, s, f, m_nRightStart, m_nRightLength);
     DrawFlameSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
@@ -464,14 +434,14 @@ bool CDynamite::OverlapsBounds(int px, int py)
     int ty = m_y * 16;
     int hx2 = px + 15;
     int hy2 = py + 31;
-    if (m_nCentre != -1 && BoxesShare(px, py, hx2, hy2, tx, ty, tx + 15, ty + 15))
+    if (m_nCentre != -1 && BoxesOverlap(px, py, hx2, hy2, tx, ty, tx + 15, ty + 15))
         return true;
-    if (m_nRightLength > 0 && BoxesShare(px, py, hx2, hy2, tx + m_nRightStart * 16, ty,
-                                         tx + (m_nRightStart + m_nRightLength) * 16 - 1, ty + 15))
+    if (m_nRightLength > 0 && BoxesOverlap(px, py, hx2, hy2, tx + m_nRightStart * 16, ty,
+                                           tx + (m_nRightStart + m_nRightLength) * 16 - 1, ty + 15))
         return true;
     if (m_nLeftLength > 0 &&
-        BoxesShare(px, py, hx2, hy2, tx - (m_nLeftStart + m_nLeftLength - 1) * 16, ty,
-                   tx - m_nLeftStart * 16 + 15, ty + 15))
+        BoxesOverlap(px, py, hx2, hy2, tx - (m_nLeftStart + m_nLeftLength - 1) * 16, ty,
+                     tx - m_nLeftStart * 16 + 15, ty + 15))
         return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "game.h"
 #include "hero.h"
+#include "sfx.h"
 #include "thing.h"
 
 THING_KIND(CLift);
@@ -10,18 +11,6 @@ THING_KIND(CTest);
 
 namespace
 {
-
-void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y) + dy);
-}
-
-// Extra 0 of the sprite picks a side: 0 is left, anything else right.
-int DirectionFromExtra(int set, int index)
-{
-    return ThingSpriteExtra(set, index, 0) != 0 ? 1 : -1;
-}
 
 // Boxes for the lift's current column height: the hero stands in the two rows above its top.
 void SetLiftBoxes(CThing* pLift)
@@ -49,6 +38,7 @@ int CLift::Action()
     m_bRising = true;
     if (move_hero(0, -1, true) == 0)
     {
+        SfxPlayNear(SFX_LIFT, this);
         m_nYOffset -= 1;
         m_nHeight += 1;
         SetLiftBoxes(this);
@@ -60,6 +50,7 @@ int CLift::Tick()
 {
     if (!m_bRising && m_nHeight > 1)
     {
+        SfxPlayNear(SFX_LIFT, this);
         m_nYOffset += 1;
         m_nHeight -= 1;
     }
@@ -97,7 +88,7 @@ CConveyor::CConveyor() : m_nDir(0)
 
 void CConveyor::Initialize(int set, int index)
 {
-    m_nDir = DirectionFromExtra(set, index);
+    m_nDir = ThingDirectionFromExtra(set, index);
 }
 
 int CConveyor::Tick()
@@ -110,7 +101,7 @@ int CConveyor::Tick()
 
 void CConveyor::Draw()
 {
-    DrawOwnSprite(this, anim4_count);
+    ThingDrawOwnSprite(this, anim4_count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +116,7 @@ CFan::CFan() : m_nFrame(0), m_nSpeed(0), m_nCount(0), m_nDir(0), m_bShot(false)
 
 void CFan::Initialize(int set, int index)
 {
-    m_nDir = DirectionFromExtra(set, index);
+    m_nDir = ThingDirectionFromExtra(set, index);
     m_nSpeed = ThingSpriteExtra(set, index, 1);
     if (m_nDir == -1)
         SetActionBounds(-48, 0, 15, 31);
@@ -153,7 +144,10 @@ int CFan::Tick()
         }
     }
     if (!m_bShot && m_bHeroInside && m_nSpeed != 0)
+    {
+        SfxPlay(SFX_FAN);
         move_hero(m_nDir, 0, false);
+    }
     return 0;
 }
 
@@ -173,8 +167,8 @@ int CFan::OnHeroShot()
 
 void CFan::Draw()
 {
-    DrawOwnSprite(this, m_nFrame);
-    DrawOwnSprite(this, m_nFrame + 16, 16);
+    ThingDrawOwnSprite(this, m_nFrame);
+    ThingDrawOwnSprite(this, m_nFrame + 16, 0, 16);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,12 +184,13 @@ CSoftBlock::CSoftBlock()
 
 void CSoftBlock::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CSoftBlock::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
     update_score(10, -1, -1);
     return -1;
 }
@@ -217,7 +212,7 @@ int CTest::Tick()
 
 void CTest::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 void CTest::HeroEnter()

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "hero.h"
 #include "inventory.h"
+#include "sfx.h"
 #include "thing.h"
 #include "vxsound.h"
 
@@ -20,24 +21,6 @@ THING_KIND(CCamera);
 
 int CLetter::c_nBonusIndex = 0;
 int CCamera::c_nNumCameras = 0;
-
-namespace
-{
-
-void DrawOwnSprite(const CThing* pThing, int frame, int dy = 0, bool bOpaque = false)
-{
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame, ThingViewX(pThing->m_x),
-                    ThingViewY(pThing->m_y) + dy, bOpaque);
-}
-
-void SetTouchBoxes(CThing* pThing, int x1, int y1, int x2, int y2)
-{
-    pThing->SetActionBounds(x1, y1, x2, y2);
-    pThing->SetVisibleBounds(x1, y1, x2, y2);
-    pThing->SetShootBounds(x1, y1, x2, y2);
-}
-
-}
 
 CPickup::CPickup()
     : m_nScore(0), m_nHealth(0), m_nAnimFrame(-1), m_bInventoryItem(false), m_bPersistent(false)
@@ -70,13 +53,18 @@ int CPickup::Tick()
 
 void CPickup::Draw()
 {
-    DrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
+    ThingDrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
 }
 
 int CPickup::HeroOverlaps()
 {
     if (m_bInventoryItem)
-        return InvAdd(this) ? -2 : 0;
+    {
+        if (!InvAdd(this))
+            return 0;
+        SfxPlay(SFX_COLLECT);
+        return -2;
+    }
     if (m_nScore != 0)
         update_score(m_nScore, m_x, m_y);
     if (m_nHealth != 0)
@@ -96,7 +84,10 @@ int CBoots::HeroOverlaps()
 {
     int result = CPickup::HeroOverlaps();
     if (result == -2)
+    {
         HeroSetJumpMode(JUMP_BOOTS);
+        SfxPlay(SFX_BOOTS);
+    }
     return result;
 }
 
@@ -119,7 +110,7 @@ int CCoke::Tick()
         return 0;
     m_nRise += 12;
     m_nFrame = (m_nFrame + 1) % 4;
-    SetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
+    ThingSetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
     int px = m_x * 16;
     int py = m_y * 16 - m_nRise;
     return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
@@ -153,7 +144,7 @@ CBanana::CBanana() : m_nState(0)
 
 void CBanana::Draw()
 {
-    DrawOwnSprite(this, m_nState);
+    ThingDrawOwnSprite(this, m_nState);
 }
 
 int CBanana::OnHeroShot()
@@ -194,18 +185,21 @@ void CLetter::Initialize(int set, int index)
 
 void CLetter::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CLetter::HeroOverlaps()
 {
     update_score(500, m_x, m_y);
+    bool bWord = false;
     if (c_nBonusIndex == m_nOrder)
     {
         c_nBonusIndex += 1;
-        if (m_nOrder == 5)
+        bWord = m_nOrder == 5;
+        if (bWord)
             update_score(10000, m_x, m_y - 1);
     }
+    SfxPlay(bWord ? SFX_WORD : SFX_LETTER);
     return -1;
 }
 
@@ -221,12 +215,13 @@ CFirepower::CFirepower()
 
 void CFirepower::Draw()
 {
-    DrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(this, 0);
 }
 
 int CFirepower::HeroOverlaps()
 {
     HeroModifyFirepower(1);
+    SfxPlay(SFX_FIREPOWER);
     return -1;
 }
 
@@ -255,12 +250,13 @@ void CBox::Draw()
 {
     if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
         return;
-    DrawOwnSprite(this, 0, 0, true);
+    ThingDrawOwnSprite(this, 0, 0, 0, true);
 }
 
 int CBox::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_CRATE);
     sprite_factory((unsigned char)m_nContentsSet, (unsigned char)m_nContentsIndex, m_x, m_y, 0,
                    false);
     return -1;
@@ -276,12 +272,13 @@ CBalloon::CBalloon() : m_nRise(0)
 int CBalloon::Tick()
 {
     m_nRise += 1;
-    SetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
+    ThingSetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
     int px = m_x * 16;
     int py = m_y * 16 - 16 - m_nRise;
     if (CheckCollision(px, py, px + 15, py + 31, false))
     {
         AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+        SfxPlayNear(SFX_EXPLODE, this);
         return -1;
     }
     return 0;
@@ -298,12 +295,14 @@ void CBalloon::Draw()
 int CBalloon::HeroOverlaps()
 {
     update_score(10000, m_x, m_y - (m_nRise / 16 + 1));
+    SfxPlay(SFX_COLLECT);
     return -1;
 }
 
 int CBalloon::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
+    SfxPlay(SFX_EXPLODE);
     return -1;
 }
 
@@ -322,13 +321,14 @@ void CCamera::Draw()
         frame = -1;
     else if (x > m_x + 1)
         frame = 1;
-    DrawOwnSprite(this, frame);
+    ThingDrawOwnSprite(this, frame);
 }
 
 int CCamera::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
+    SfxPlay(SFX_EXPLODE);
     c_nNumCameras -= 1;
     if (c_nNumCameras == 0)
         update_score(10000, x, y);

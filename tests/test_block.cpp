@@ -182,12 +182,12 @@ TEST(BlockTypeNames, NumberedRightAlignedWithNamesWhereGiven)
         snprintf(prefix, sizeof prefix, "%2d ", n);
         ASSERT_EQ(strncmp(block_type_names[n], prefix, 3), 0) << block_type_names[n];
     }
-    EXPECT_STREQ(block_type_names[0], " 0 Nothing");
+    EXPECT_STREQ(block_type_names[BLOCK_NOTHING], " 0 Nothing");
     EXPECT_STREQ(block_type_names[1], " 1 ");
-    EXPECT_STREQ(block_type_names[27], "27 DoorActivator");
-    EXPECT_STREQ(block_type_names[32], "32 HeroStart");
+    EXPECT_STREQ(block_type_names[BLOCK_DOOR_ACTIVATOR], "27 DoorActivator");
+    EXPECT_STREQ(block_type_names[BLOCK_HERO_START], "32 HeroStart");
     EXPECT_STREQ(block_type_names[34], "34 ");
-    EXPECT_STREQ(block_type_names[45], "45 LastOne");
+    EXPECT_STREQ(block_type_names[BLOCK_LAST_ONE], "45 LastOne");
     int unnamed = 0;
     for (int n = 0; n < NUM_BLOCK_TYPES; n++)
         unnamed += strlen(block_type_names[n]) == 3;

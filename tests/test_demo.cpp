@@ -145,14 +145,14 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     demo.m_nFooCount = 1;
     demo.m_bDebug = true;
     SFrameInput a, b, c, d;
-    a.nLatches = GAME_LATCH_RIGHT | GAME_LATCH_CTRL;
-    b.nLatches = GAME_LATCH_UP | GAME_LATCH_SHOOT | GAME_LATCH_DOWN | GAME_LATCH_LEFT;
-    b.bKeyL = true;
-    c.bKeyK = true;
-    c.nHPresses = 2;
-    c.nDToggles = 1;
-    d.bMenu = true;
-    d.nMenuResult = -1;
+    a.m_nLatches = GAME_LATCH_RIGHT | GAME_LATCH_CTRL;
+    b.m_nLatches = GAME_LATCH_UP | GAME_LATCH_SHOOT | GAME_LATCH_DOWN | GAME_LATCH_LEFT;
+    b.m_bKeyL = true;
+    c.m_bKeyK = true;
+    c.m_nHPresses = 2;
+    c.m_nDToggles = 1;
+    d.m_bMenu = true;
+    d.m_nMenuResult = -1;
     for (const SFrameInput* p : {&a, &a, &a, &b, &c, &c, &d, &a})
         demo.m_aFrames.push_back(*p);
     demo.m_Check = {3, -50, 7, 100, 1, 40, 12};
@@ -176,17 +176,17 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     {
         const SFrameInput& want = demo.m_aFrames[i];
         const SFrameInput& got = loaded.m_aFrames[i];
-        EXPECT_EQ(got.nLatches, want.nLatches) << i;
-        EXPECT_EQ(got.bKeyL, want.bKeyL) << i;
-        EXPECT_EQ(got.bKeyK, want.bKeyK) << i;
-        EXPECT_EQ(got.nHPresses, want.nHPresses) << i;
-        EXPECT_EQ(got.nDToggles, want.nDToggles) << i;
-        EXPECT_EQ(got.bMenu, want.bMenu) << i;
-        EXPECT_EQ(got.nMenuResult, want.nMenuResult) << i;
+        EXPECT_EQ(got.m_nLatches, want.m_nLatches) << i;
+        EXPECT_EQ(got.m_bKeyL, want.m_bKeyL) << i;
+        EXPECT_EQ(got.m_bKeyK, want.m_bKeyK) << i;
+        EXPECT_EQ(got.m_nHPresses, want.m_nHPresses) << i;
+        EXPECT_EQ(got.m_nDToggles, want.m_nDToggles) << i;
+        EXPECT_EQ(got.m_bMenu, want.m_bMenu) << i;
+        EXPECT_EQ(got.m_nMenuResult, want.m_nMenuResult) << i;
     }
-    EXPECT_EQ(loaded.m_Check.nScore, -50);
-    EXPECT_EQ(loaded.m_Check.nXSmall, 1);
-    EXPECT_EQ(loaded.m_Check.nThings, 12);
+    EXPECT_EQ(loaded.m_Check.m_nScore, -50);
+    EXPECT_EQ(loaded.m_Check.m_nXSmall, 1);
+    EXPECT_EQ(loaded.m_Check.m_nThings, 12);
 }
 
 TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
@@ -195,10 +195,10 @@ TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
     for (int nRun = 0; nRun < 2; nRun++)
     {
         SDemoResult result;
-        EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.szMessage;
-        EXPECT_TRUE(result.bExitReached);
-        EXPECT_FALSE(result.bDebugKeys);
-        EXPECT_EQ(result.actual.nLevel, 1);
+        EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.m_szMessage;
+        EXPECT_TRUE(result.m_bExitReached);
+        EXPECT_FALSE(result.m_bDebugKeys);
+        EXPECT_EQ(result.m_Actual.m_nLevel, 1);
     }
 }
 
@@ -239,7 +239,7 @@ TEST(DemoPlayback, ShippedDemosPlayTheSameWithoutDrawing)
             s_aStates.clear();
             SDemoResult result;
             EXPECT_TRUE(DemoRunHeadless(entry.path().c_str(), &result, true, RecordState))
-                << result.szMessage;
+                << result.m_szMessage;
             g_bDrawFrames = true;
             if (bDraw)
                 aDrawn.swap(s_aStates);
@@ -255,14 +255,14 @@ TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
 {
     std::string text = ShippedDemo("landing.dem");
     SDemoResult result;
-    ASSERT_TRUE(DemoRunHeadless(WriteFile("ok.dem", text).c_str(), &result)) << result.szMessage;
-    const SDemoCheck& c = result.actual;
+    ASSERT_TRUE(DemoRunHeadless(WriteFile("ok.dem", text).c_str(), &result)) << result.m_szMessage;
+    const SDemoCheck& c = result.m_Actual;
     auto Check = [&](int nScore, int nY, int nThings)
     {
         char szLine[256];
         snprintf(szLine, sizeof(szLine),
-                 "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d", c.nLevel, nScore,
-                 c.nHealth, c.nX, c.nXSmall, nY, nThings);
+                 "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d", c.m_nLevel, nScore,
+                 c.m_nHealth, c.m_nX, c.m_nXSmall, nY, nThings);
         return WithCheck(text, szLine);
     };
 
@@ -271,25 +271,25 @@ TEST(DemoPlayback, DesyncNamesTheFirstDifferingValue)
         std::string text;
         const char* szMessage;
     } cases[] = {
-        {Check(c.nScore + 10, c.nY + 1, c.nThings), "desync: score is"},
-        {Check(c.nScore, c.nY + 1, c.nThings + 1), "desync: y is"},
-        {Check(c.nScore, c.nY, c.nThings + 1), "desync: things is"},
+        {Check(c.m_nScore + 10, c.m_nY + 1, c.m_nThings), "desync: score is"},
+        {Check(c.m_nScore, c.m_nY + 1, c.m_nThings + 1), "desync: y is"},
+        {Check(c.m_nScore, c.m_nY, c.m_nThings + 1), "desync: things is"},
     };
     for (const auto& test : cases)
     {
         SDemoResult bad;
         EXPECT_FALSE(DemoRunHeadless(WriteFile("desync.dem", test.text).c_str(), &bad));
-        EXPECT_TRUE(bad.bDesync);
-        EXPECT_NE(strstr(bad.szMessage, test.szMessage), nullptr) << bad.szMessage;
+        EXPECT_TRUE(bad.m_bDesync);
+        EXPECT_NE(strstr(bad.m_szMessage, test.szMessage), nullptr) << bad.m_szMessage;
     }
 
     SDemoResult bad;
     EXPECT_FALSE(DemoRunHeadless(
-        WriteFile("desync.dem", Check(c.nScore + 10, c.nY, c.nThings)).c_str(), &bad));
+        WriteFile("desync.dem", Check(c.m_nScore + 10, c.m_nY, c.m_nThings)).c_str(), &bad));
     char szWant[128];
     snprintf(szWant, sizeof(szWant), "desync: score is %d at the end, the demo recorded %d",
-             c.nScore, c.nScore + 10);
-    EXPECT_STREQ(bad.szMessage, szWant);
+             c.m_nScore, c.m_nScore + 10);
+    EXPECT_STREQ(bad.m_szMessage, szWant);
 }
 
 std::vector<unsigned long long> s_aFrameHashes;
@@ -337,7 +337,7 @@ std::vector<unsigned long long> ShownFrames(const std::string& path)
     s_bHashFlips = true;
     bool bPlayed = DemoRunHeadless(path.c_str(), &result, false, ForgetFrameTimes);
     s_bHashFlips = false;
-    EXPECT_TRUE(bPlayed) << result.szMessage;
+    EXPECT_TRUE(bPlayed) << result.m_szMessage;
     std::vector<unsigned long long> frames;
     frames.swap(s_aFrameHashes);
     return frames;
@@ -390,20 +390,20 @@ TEST(DemoPlayback, RecordedInputActsAsItDidLive)
         SDemoResult result;
         std::string path = WriteFile("input.dem", std::string(HEADER) + c.szFrames);
         ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false))
-            << c.szFrames << result.szMessage;
-        EXPECT_EQ(result.actual.nLevel, c.nLevel) << c.szFrames;
-        EXPECT_EQ(result.actual.nHealth, c.nHealth) << c.szFrames;
+            << c.szFrames << result.m_szMessage;
+        EXPECT_EQ(result.m_Actual.m_nLevel, c.nLevel) << c.szFrames;
+        EXPECT_EQ(result.m_Actual.m_nHealth, c.nHealth) << c.szFrames;
     }
 
     SDemoResult result;
     std::string path = WriteFile("input.dem", std::string(HEADER) + "1 - menu=4\n1 R\n");
     EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
-    EXPECT_TRUE(result.bDesync);
-    EXPECT_STREQ(result.szMessage, "desync: the game ended after frame 1 of 2");
+    EXPECT_TRUE(result.m_bDesync);
+    EXPECT_STREQ(result.m_szMessage, "desync: the game ended after frame 1 of 2");
 
     path = WriteFile("input.dem", std::string(HEADER) + "1 Ul\n");
     ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false));
-    EXPECT_TRUE(result.bDebugKeys);
+    EXPECT_TRUE(result.m_bDebugKeys);
     EXPECT_EQ(g_iKeys[VXKEY_L], 0) << "a playback leaves no key held";
 
     path = WriteFile("input.dem", std::string(HEADER) + "1 - d=1\n");
@@ -419,12 +419,12 @@ TEST(DemoPlayback, UnknownMissionOrLevelIsRefused)
     std::string path = WriteFile("m.dem", "zapnor-demo 1\nmission missions/nowhere.txt\nlevel 0\n"
                                           "start bulletcount=0 foocount=0 debug=0\n1 R\n");
     EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
-    EXPECT_STREQ(result.szMessage, "mission missions/nowhere.txt is not in data/missions.txt");
+    EXPECT_STREQ(result.m_szMessage, "mission missions/nowhere.txt is not in data/missions.txt");
 
     path = WriteFile("m.dem", "zapnor-demo 1\nmission missions/outpost.txt\nlevel 6\n"
                               "start bulletcount=0 foocount=0 debug=0\n1 R\n");
     EXPECT_FALSE(DemoRunHeadless(path.c_str(), &result, false));
-    EXPECT_STREQ(result.szMessage, "mission missions/outpost.txt has no level 6");
+    EXPECT_STREQ(result.m_szMessage, "mission missions/outpost.txt has no level 6");
 }
 
 void PushKey(SDLKey key, bool bDown)
@@ -479,56 +479,13 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
     ASSERT_FALSE(text.empty()) << "the recorder writes when the game ends";
     EXPECT_NE(text.find(" menu=4\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" h=1"), std::string::npos) << text;
-    EXPECT_EQ(live.nHealth, 9);
+    EXPECT_EQ(live.m_nHealth, 9);
 
     SDemoResult result;
-    EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.szMessage << "\n" << text;
-    EXPECT_EQ(result.actual.nScore, nScore);
-    EXPECT_EQ(result.actual.nX, live.nX);
-    EXPECT_GT(live.nX, 3) << "the hero walked";
-}
-
-TEST(DemoCommandLine, OptionsTakeTheirFileAndNeverSelectFullScreen)
-{
-    std::vector<std::string> args = {"zapnor", "-record",   "-fun.dem", "-playdemo",
-                                     "p.dem",  "-timedemo", "t.dem",    "-x"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    int argc = (int)args.size();
-
-    SDemoOptions options;
-    DemoParseOptions(argc, argv.data(), &options);
-    EXPECT_STREQ(options.szRecord, "-fun.dem");
-    EXPECT_STREQ(options.szPlay, "p.dem");
-    EXPECT_STREQ(options.szTime, "t.dem");
-    EXPECT_FALSE(MurgParseCommandLine(argc, argv.data())) << "a demo file named -f... is no option";
-
-    args = {"zapnor", "-timedemo", "-f", "-f"};
-    argv.clear();
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    EXPECT_TRUE(MurgParseCommandLine((int)args.size(), argv.data()));
-    DemoParseOptions((int)args.size(), argv.data(), &options);
-    EXPECT_STREQ(options.szTime, "-f");
-
-    // An option without its file is an error, not an ordinary game.
-    for (const char* szOption : {"-record", "-playdemo", "-timedemo"})
-    {
-        args = {"zapnor", "-f", szOption};
-        argv.clear();
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(DemoParseOptions((int)args.size(), argv.data(), &options));
-        EXPECT_EQ(MurgMain((int)args.size(), argv.data()), 2);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string(szOption) + " wants a demo file after it.\n" + szOption +
-                      " wants a demo file after it.\n");
-        EXPECT_EQ(pVisMain, nullptr) << "nothing was started";
-    }
+    EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.m_szMessage << "\n" << text;
+    EXPECT_EQ(result.m_Actual.m_nScore, nScore);
+    EXPECT_EQ(result.m_Actual.m_nX, live.m_nX);
+    EXPECT_GT(live.m_nX, 3) << "the hero walked";
 }
 
 } // namespace

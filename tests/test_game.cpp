@@ -31,8 +31,8 @@ const std::vector<SHarnessTile> kLegend = {
     {'t', 0, HAZARD_TICK, 0, 0}, {'c', 0, TICK_COUNTER, 0, 0},
 };
 
-// Kills the hero while armed, from HeroOverlaps or from Tick, and then leaves itself alone as a
-// thing must once the level has been set up again.
+// Kills the hero while armed, from HeroOverlaps or from Tick, and then goes on touching itself:
+// the level set-up waits until the operation has returned.
 struct Hazard : CThing
 {
     static int c_nArmed;
@@ -98,8 +98,8 @@ protected:
             s_bRegistered = true;
         }
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
         HarnessSprite(0, HAZARD_OVERLAP, 60);
         HarnessSprite(0, HAZARD_TICK, 61);
         HarnessSprite(0, TICK_COUNTER, 62);
@@ -574,8 +574,8 @@ TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)
         SFrameClock clock;
         GameClockStart(&clock);
         SFrameInput input;
-        input.bMenu = true;
-        input.nMenuResult = nResult;
+        input.m_bMenu = true;
+        input.m_nMenuResult = nResult;
         int nAnim = anim4_count;
         GameRunFrame(&clock, input);
         EXPECT_EQ(nResult != 4, g_bGameRunning);
@@ -621,7 +621,7 @@ TEST(GameLoop, FrameRateAveragesOverAHalvedWindow)
 
 TEST_F(Game, PopulationKeepsReadingOrderAndTheLastHeroStart)
 {
-    HarnessSprite(0, 7, 0);
+    HarnessSprite(0, 7, BLOCK_NOTHING);
     const std::vector<SHarnessTile> legend = {
         {'S', 0, START, 0, 0},
         {'x', 0, TICK_COUNTER, 0, HAZARD_TICK}, // two things on one cell

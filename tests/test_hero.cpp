@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
     }
 
     // A level from rows placed with their top-left at cell (cx0, cy0), then started.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "block.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, 3, 32);
+        HarnessSprite(0, 3, BLOCK_HERO_START);
         HarnessStartGame(HarnessAddLevel({"S"}, {{'S', 0, 3, 0, 0}}, 10, 30));
     }
     void TearDown() override { HarnessEndGame(); }

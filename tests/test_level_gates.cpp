@@ -54,11 +54,11 @@ TEST(LevelGates, HoldingRightFinishesNoLevelButTheFirst)
                 demo.SetMission(szMission);
                 demo.m_nLevel = l;
                 SFrameInput input;
-                input.nLatches = run.nLatches;
+                input.m_nLatches = run.nLatches;
                 demo.m_aFrames.assign(kFrames, input);
                 SDemoResult result;
                 DemoRunHeadless(demo, &result);
-                EXPECT_FALSE(result.bExitReached)
+                EXPECT_FALSE(result.m_bExitReached)
                     << szMission << " level " << l + 1 << ", holding " << run.szName;
             }
         }

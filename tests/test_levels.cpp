@@ -55,7 +55,7 @@ std::string SolidSprite()
     const CSpriteCatalog& c = Catalog();
     for (int set : c.SetNumbers())
         for (int i = 0; i < 128; i++)
-            if (c.Type(set, i) == 0 && (c.Flags(set, i) & CSpriteCatalog::FLAG_SOLID))
+            if (c.Type(set, i) == BLOCK_NOTHING && (c.Flags(set, i) & SPRITE_SOLID))
                 return std::to_string(set) + ":" + std::to_string(i);
     ADD_FAILURE() << "no plain solid sprite";
     return "-";

@@ -19,11 +19,11 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, TELEPORTER, 8);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, TELEPORTER, 0, 1);
-        HarnessSprite(0, SOFT, 41, SPRITE_SOLID);
+        HarnessSprite(0, SOFT, BLOCK_SOFT_BLOCK, SPRITE_SOLID);
     }
     void TearDown() override { HarnessEndGame(); }
 

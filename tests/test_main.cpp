@@ -1,5 +1,6 @@
 // The program's command line, start-up and shut-down, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,15 +14,16 @@
 #include "main.h"
 #include "mission.h"
 #include "testdirs.h"
+#include "vxsound.h"
 
 namespace
 {
 
+// The usage's first lines; the option table goes on from there.
 const char* const USAGE = "---------------------------------------------------------\n"
                           " Command-line options:\n"
                           "   -f    Fullscreen mode\n"
-                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n"
-                          "---------------------------------------------------------\n";
+                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n";
 
 std::string Joined(const std::vector<const char*>& args)
 {
@@ -32,38 +34,151 @@ std::string Joined(const std::vector<const char*>& args)
 }
 
 // MurgParseCommandLine on "zapnor" and these arguments; what it printed goes to *pOut.
-bool Parse(const std::vector<const char*>& args, std::string* pOut)
+int Parse(const std::vector<const char*>& args, SCommandLine* pLine, std::string* pOut)
 {
     std::vector<char*> argv{(char*)"zapnor"};
     for (const char* a : args)
         argv.push_back((char*)a);
     argv.push_back(nullptr);
     testing::internal::CaptureStdout();
-    bool bFull = MurgParseCommandLine((int)argv.size() - 1, argv.data());
+    int nStatus = MurgParseCommandLine((int)argv.size() - 1, argv.data(), pLine);
     *pOut = testing::internal::GetCapturedStdout();
-    return bFull;
+    return nStatus;
 }
 
-TEST(CommandLine, FullScreenByAnyArgumentStartingWithDashF)
+const char* Str(const char* sz)
 {
+    return sz ? sz : "(null)";
+}
+
+TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
+{
+    const int START = COMMAND_LINE_START;
+    enum
+    {
+        SILENT,
+        USAGE_ONLY,
+        COMPLAINT, // a line naming the argument, then the usage
+        VERSION,
+    };
     struct
     {
         std::vector<const char*> args;
+        int nStatus;
         bool bFullScreen;
+        int nOutput;
+        const char *szRecord = nullptr, *szPlay = nullptr, *szTime = nullptr;
     } cases[] = {
-        {{}, false},       {{"-f"}, true},          {{"x", "y", "-f"}, true},
-        {{"-fast"}, true}, {{"-fullscreen"}, true}, {{"f"}, false},
-        {{"-"}, false},    {{"-F"}, false},         {{"--f"}, false},
+        {{}, START, false, USAGE_ONLY},
+        {{"-f"}, START, true, SILENT},
+        {{"-fast"}, START, true, SILENT},
+        {{"-fullscreen", "-f"}, START, true, SILENT},
+        {{"-h"}, 0, false, USAGE_ONLY},
+        {{"--help"}, 0, false, USAGE_ONLY},
+        {{"-f", "--version"}, 0, true, VERSION},
+        {{"--help", "--bogus"}, 2, false, COMPLAINT},
+        {{"-F"}, 2, false, COMPLAINT},
+        {{"--f"}, 2, false, COMPLAINT},
+        {{"-"}, 2, false, COMPLAINT},
+        {{"f"}, 2, false, COMPLAINT},
+        {{"-f", "stray"}, 2, true, COMPLAINT},
+        {{"-help"}, 2, false, COMPLAINT},
+        // A demo file named -f... is no option, and no option is a demo file.
+        {{"-record", "-fun.dem", "-playdemo", "p.dem", "-timedemo", "t.dem"},
+         START,
+         false,
+         SILENT,
+         "-fun.dem",
+         "p.dem",
+         "t.dem"},
+        {{"-timedemo", "-f", "-f"}, START, true, SILENT, nullptr, nullptr, "-f"},
+        {{"-record"}, 2, false, COMPLAINT},
+        {{"-f", "-playdemo"}, 2, true, COMPLAINT},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(Joined(c.args));
+        SCommandLine line;
         std::string out;
-        bool bFull = Parse(c.args, &out);
-        EXPECT_EQ(bFull, c.bFullScreen);
-        // The usage text only when there is no argument at all.
-        EXPECT_EQ(out, c.args.empty() ? USAGE : "");
+        EXPECT_EQ(Parse(c.args, &line, &out), c.nStatus);
+        EXPECT_EQ(line.bFullScreen, c.bFullScreen);
+        EXPECT_STREQ(Str(line.demo.szRecord), Str(c.szRecord));
+        EXPECT_STREQ(Str(line.demo.szPlay), Str(c.szPlay));
+        EXPECT_STREQ(Str(line.demo.szTime), Str(c.szTime));
+        switch (c.nOutput)
+        {
+        case SILENT:
+            EXPECT_EQ(out, "");
+            break;
+        case USAGE_ONLY:
+            EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
+            EXPECT_NE(out.find("\n   -h, --help\n"), std::string::npos) << out;
+            break;
+        case COMPLAINT:
+        {
+            const char* szLast = c.args.back();
+            EXPECT_EQ(
+                out.rfind(std::string("zapnor: ") + szLast, 0) == 0 ||
+                    out.rfind(std::string("zapnor: unknown option \"") + szLast + "\".\n", 0) == 0,
+                true)
+                << out;
+            EXPECT_NE(out.find(USAGE), std::string::npos) << out;
+            break;
+        }
+        case VERSION:
+            EXPECT_EQ(out.rfind("Murg Zapnor ", 0), 0u) << out;
+            EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+            break;
+        }
     }
+}
+
+TEST(CommandLine, SoundOptionsAndVolumes)
+{
+    struct
+    {
+        std::vector<const char*> args;
+        int nStatus;
+        bool bNoSound, bNoMusic;
+        int nEffects, nMusic;
+        bool bComplains;
+    } cases[] = {
+        {{"-nosound"}, COMMAND_LINE_START, true, false, -1, -1, false},
+        {{"-nomusic", "-f"}, COMMAND_LINE_START, false, true, -1, -1, false},
+        {{"-sfxvol", "64", "-musicvol", "0"}, COMMAND_LINE_START, false, false, 64, 0, false},
+        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, 128, false},
+        {{"-sfxvol", "129"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-sfxvol", "loud", "-f"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-musicvol"}, 2, false, false, -1, -1, true},
+        {{"-sound"}, 2, false, false, -1, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Joined(c.args));
+        SCommandLine line;
+        std::string out;
+        EXPECT_EQ(Parse(c.args, &line, &out), c.nStatus);
+        EXPECT_EQ(line.bNoSound, c.bNoSound);
+        EXPECT_EQ(line.bNoMusic, c.bNoMusic);
+        EXPECT_EQ(line.nEffectVolume, c.nEffects);
+        EXPECT_EQ(line.nMusicVolume, c.nMusic);
+        EXPECT_EQ(!out.empty(), c.bComplains) << out;
+    }
+}
+
+TEST(CommandLine, UsageBoxesEveryOption)
+{
+    SCommandLine line;
+    std::string out;
+    Parse({"--help"}, &line, &out);
+    for (const char* szRow :
+         {"   -record FILE\n         Record", "   -playdemo FILE\n         Play",
+          "   -timedemo FILE\n         Play", "   -h, --help\n         Print",
+          "   --version\n         Print"})
+        EXPECT_NE(out.find(std::string("\n") + szRow), std::string::npos) << szRow << "\n" << out;
+    EXPECT_EQ(out.rfind("\n---------------------------------------------------------\n"),
+              out.size() - 59)
+        << "the box closes with the line of dashes";
 }
 
 TEST(CommandLine, DashSNamesTheScaleFactor)
@@ -73,24 +188,31 @@ TEST(CommandLine, DashSNamesTheScaleFactor)
     struct
     {
         std::vector<const char*> args;
-        int nScale;
+        int nStatus, nScale;
         bool bFullScreen, bComplains;
     } cases[] = {
-        {{"-s", "3"}, 3, false, false},      {{"-f", "-s", "8"}, 8, true, false},
-        {{"-s", "1", "-f"}, 1, true, false}, {{"-s", "9"}, 0, false, true},
-        {{"-s", "0"}, 0, false, true},       {{"-s"}, 0, false, true},
-        {{"-s", "-f"}, 0, true, true}, // the -f is still read as full screen
-        {{"-s3"}, 0, false, false},
+        {{"-s", "3"}, COMMAND_LINE_START, 3, false, false},
+        {{"-f", "-s", "8"}, COMMAND_LINE_START, 8, true, false},
+        {{"-s", "1", "-f"}, COMMAND_LINE_START, 1, true, false},
+        {{"-s", "9"}, COMMAND_LINE_START, 0, false, true}, // a bad factor, still the factor
+        {{"-s", "0"}, COMMAND_LINE_START, 0, false, true},
+        {{"-s"}, COMMAND_LINE_START, 0, false, true},
+        {{"-s", "-f"}, COMMAND_LINE_START, 0, true, true}, // the -f is still read as full screen
+        {{"-s3"}, 2, 0, false, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(Joined(c.args));
         g_nGraphScale = 0;
+        SCommandLine line;
         std::string out;
-        bool bFull = Parse(c.args, &out);
+        EXPECT_EQ(Parse(c.args, &line, &out), c.nStatus);
         EXPECT_EQ(g_nGraphScale, c.nScale);
-        EXPECT_EQ(bFull, c.bFullScreen);
-        EXPECT_EQ(out, c.bComplains ? complaint : "");
+        EXPECT_EQ(line.bFullScreen, c.bFullScreen);
+        if (c.nStatus == COMMAND_LINE_START)
+        {
+            EXPECT_EQ(out, c.bComplains ? complaint : "");
+        }
     }
     g_nGraphScale = 0;
 }
@@ -122,21 +244,24 @@ protected:
     std::string m_oldCwd, m_dir;
 };
 
-TEST_F(StartupTest, WithoutTheMissionListTheProgramSaysWhereToStartAndFails)
+TEST_F(StartupTest, WithoutDataTheProgramNamesEveryFolderItSearchedAndFails)
 {
+    ASSERT_EQ(mkdir("empty", 0755), 0);
+    std::string env = m_dir + "/empty";
+    setenv("ZAPNOR_DATA_DIR", env.c_str(), 1);
     char szName[] = "zapnor";
     char* argv[] = {szName, nullptr};
     testing::internal::CaptureStdout();
     int nStatus = MurgMain(1, argv);
     std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("ZAPNOR_DATA_DIR");
+    if (nStatus == 0)
+        GTEST_SKIP() << "an installed copy of the game data was found";
     EXPECT_EQ(nStatus, -1);
     EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
-    EXPECT_NE(
-        out.find(
-            "Cannot open data/missions.txt: start the game from the folder that holds data/.\n"),
-        std::string::npos)
-        << out;
-    EXPECT_NE(pVisMain, nullptr) << "the window was opened first";
+    EXPECT_NE(out.find("No game data found"), std::string::npos) << out;
+    EXPECT_NE(out.find("  " + env + "\n  data\n"), std::string::npos) << out;
+    EXPECT_EQ(pVisMain, nullptr) << "no window is opened without data";
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
 }
 
@@ -152,7 +277,8 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     EXPECT_EQ(mainMenu.m_clrBack.r, 10);
     EXPECT_EQ(mainMenu.m_clrBack.g, 40);
     EXPECT_EQ(mainMenu.m_clrBack.b, 150);
-    EXPECT_EQ(mainMenu.m_nSound, -1);
+    EXPECT_GE(mainMenu.m_nSound, 0) << "the dummy driver opens the mixer";
+    EXPECT_EQ(mainMenu.m_nSound, vxSoundLoad("data/sounds/cardflip.wav"));
     ASSERT_NE(pImgMain, nullptr);
     EXPECT_EQ(pImgMain->m_nWidth, 320);
     EXPECT_EQ(pImgMain->m_nHeight, 200);

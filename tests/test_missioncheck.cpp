@@ -25,8 +25,8 @@ const int TYPE_PICKUP = 17;
 void PlayableMission()
 {
     HarnessNewMission();
-    HarnessSprite(0, HERO, TYPE_HERO_START);
-    HarnessSprite(0, EXIT, TYPE_EXIT);
+    HarnessSprite(0, HERO, BLOCK_HERO_START);
+    HarnessSprite(0, EXIT, BLOCK_EXIT);
     HarnessSprite(0, PICKUP, TYPE_PICKUP);
     HarnessAddLevel({"H.P.E"}, {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
                     2, 10);
@@ -86,7 +86,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         {"the empty pair is nothing, whatever its type",
          []
          {
-             HarnessSprite(0, 0, TYPE_HERO_START);
+             HarnessSprite(0, 0, BLOCK_HERO_START);
              HarnessSprite(0, HERO, TYPE_PICKUP);
              HarnessWriteSets();
          },

@@ -12,6 +12,7 @@
 
 #include "block.h"
 #include "catalog.h"
+#include "icons.h"
 #include "level.h"
 #include "mission.h"
 #include "pictures.h"
@@ -209,6 +210,55 @@ TEST(MkdataArt, CatalogFindsSpritesByNameSetAndIndex)
 
 // Every registered kind of thing appears in the shipped levels; each level has one hero start,
 // an exit and a background that fills the view.
+// One opaque red pixel in a transparent 2 x 2 picture: whole factors up keep it a sharp block,
+// scaling down spreads its alpha but never darkens it with the transparent pixels' black.
+TEST(MkdataIcons, ScalingKeepsPixelsSharpAndEdgesUndarkened)
+{
+    const unsigned int RED = 0xFFD8281E;
+    SCanvas src;
+    src.Create(2, 2);
+    src.Put(0, 0, RED);
+
+    SCanvas big = ScaleCanvas(src, 8, 8);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            ASSERT_EQ(big.Get(x, y), x < 4 && y < 4 ? RED : 0u) << x << "," << y;
+
+    SCanvas one = ScaleCanvas(src, 1, 1);
+    EXPECT_EQ(one.Get(0, 0), 0x40D8281Eu) << "a quarter of the alpha, all of the colour";
+
+    // 2 to 3: the middle row and column take half of each neighbour.
+    SCanvas mid = ScaleCanvas(src, 3, 3);
+    EXPECT_EQ(mid.Get(0, 0), RED);
+    EXPECT_EQ(mid.Get(1, 0), 0x80D8281Eu);
+    EXPECT_EQ(mid.Get(1, 1), 0x40D8281Eu);
+    EXPECT_EQ(mid.Get(2, 2), 0u);
+}
+
+TEST(MkdataIcons, ShippedIconIsWrittenInEverySizeWithAlpha)
+{
+    std::string dir = MakeTempDir();
+    CSpriteCatalog catalog;
+    ASSERT_EQ(catalog.Load(SourceDir() + "/assets"), 0);
+    ASSERT_EQ(CompileIcons(SourceDir() + "/assets", dir, catalog), 0);
+    for (int i = 0; i < ICON_SIZE_COUNT; i++)
+    {
+        int n = ICON_SIZES[i];
+        std::string path =
+            dir + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps/zapnor.png";
+        std::ifstream in(path, std::ios::binary);
+        unsigned char head[26] = {0};
+        in.read((char*)head, sizeof head);
+        ASSERT_TRUE(in) << path;
+        EXPECT_EQ(memcmp(head, "\x89PNG\r\n\x1a\n", 8), 0) << path;
+        EXPECT_EQ(head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19], n) << path;
+        EXPECT_EQ(head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23], n) << path;
+        EXPECT_EQ(head[24], 8) << path;
+        EXPECT_EQ(head[25], 6) << path << ": colour type RGBA";
+    }
+    fs::remove_all(dir);
+}
+
 TEST(MkdataLevels, ShippedLevelsUseEveryKindOfThing)
 {
     ASSERT_TRUE(fs::exists("data/missions.txt"))

@@ -70,23 +70,6 @@ TEST(Paths, RegularFilesOnly)
     Shell("rm -rf " + dir);
 }
 
-TEST(Paths, NamesFromDataFilesResolveInsideTheDataFolder)
-{
-    PathSetDataDir("/opt/zapnor/data");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(PathDataFile("levels/yard.lvl"), "/opt/zapnor/data/levels/yard.lvl");
-    EXPECT_EQ(PathDataFile("data/back.tga"), "/opt/zapnor/data/back.tga");
-    EXPECT_EQ(PathDataFile("/etc/shadow"), "");
-    EXPECT_EQ(PathDataFile("data/../../etc/shadow"), "");
-    EXPECT_EQ(PathDataFile(nullptr), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "The name \"/etc/shadow\" would reach outside the data folder; it is not read.\n"
-              "The name \"data/../../etc/shadow\" would reach outside the data folder; it is not "
-              "read.\n"
-              "The name \"\" would reach outside the data folder; it is not read.\n");
-    PathSetDataDir("data");
-}
-
 TEST(Paths, UserFoldersFollowXdgThenHome)
 {
     std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
@@ -147,4 +130,32 @@ TEST(Paths, DataFolderSearchOrder)
     ASSERT_EQ(chdir(old), 0);
     PathSetDataDir("data");
     Shell("rm -rf " + dir);
+}
+
+TEST(Paths, MissionFileNamesResolveInsideTheDataFolder)
+{
+    PathSetDataDir("/usr/share/games/zapnor/");
+    struct
+    {
+        const char* szName;
+        const char* szPath;
+    } cases[] = {
+        {"data/back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
+        {"data/sub/x.tga", "/usr/share/games/zapnor/sub/x.tga"},
+        {"back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
+        {"database/x.tga", "/usr/share/games/zapnor/database/x.tga"},
+        {"/tmp/x.tga", ""},
+        {"data/../../etc/shadow", ""},
+        {nullptr, ""},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases)
+        EXPECT_EQ(PathDataFile(c.szName), c.szPath) << (c.szName ? c.szName : "null");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The name \"/tmp/x.tga\" would reach outside the data folder; it is not read.\n"
+              "The name \"data/../../etc/shadow\" would reach outside the data folder; it is not "
+              "read.\n"
+              "The name \"\" would reach outside the data folder; it is not read.\n");
+    PathSetDataDir("data");
+    EXPECT_EQ(PathDataFile("data/back_stars.tga"), "data/back_stars.tga");
 }

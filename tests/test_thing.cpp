@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <typeinfo>
 
+#include "block.h"
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
@@ -113,49 +115,48 @@ TEST_F(ThingDrawing, ActionBoundsOutlineIsPlacedFromTheCell)
     EXPECT_NE(0x00FFFFu, At(bx, by + 1));
 }
 
-TEST(ThingFactory, RegistryFollowsTheTypeTable)
+// Every named block type of a kind makes a new thing of that kind; the types that name no kind
+// (nothing, the hero's start, unused names) and unnamed numbers make none.
+TEST(ThingFactory, EveryNamedKindIsMadeFromItsBlockType)
 {
     struct Row
     {
-        int type;
-        int* uniqueId;
+        EBlockType type;
         const std::type_info& kind;
     };
     const Row rows[] = {
-        {43, &UNIQUEIDCSpikeBall, typeid(CSpikeBall)},
-        {42, &UNIQUEIDCTest, typeid(CTest)},
-        {31, &UNIQUEIDCExit, typeid(CExit)},
-        {14, &UNIQUEIDCLetter, typeid(CLetter)},
-        {15, &UNIQUEIDCBox, typeid(CBox)},
-        {8, &UNIQUEIDCTeleporter, typeid(CTeleporter)},
-        {26, &UNIQUEIDCDoor, typeid(CDoor)},
-        {25, &UNIQUEIDCKey, typeid(CKey)},
-        {27, &UNIQUEIDCDoorActivator, typeid(CDoorActivator)},
-        {41, &UNIQUEIDCSoftBlock, typeid(CSoftBlock)},
-        {40, &UNIQUEIDCCamera, typeid(CCamera)},
-        {39, &UNIQUEIDCBanana, typeid(CBanana)},
-        {20, &UNIQUEIDCCoke, typeid(CCoke)},
-        {38, &UNIQUEIDCCrawler, typeid(CCrawler)},
-        {37, &UNIQUEIDCSpike, typeid(CSpike)},
-        {36, &UNIQUEIDCBalloon, typeid(CBalloon)},
-        {35, &UNIQUEIDCAcme, typeid(CAcme)},
-        {17, &UNIQUEIDCPickup, typeid(CPickup)},
-        {19, &UNIQUEIDCBoots, typeid(CBoots)},
-        {44, &UNIQUEIDCRobot, typeid(CRobot)},
-        {7, &UNIQUEIDCLift, typeid(CLift)},
-        {13, &UNIQUEIDCConveyor, typeid(CConveyor)},
-        {24, &UNIQUEIDCFlameThrow, typeid(CFlameThrow)},
-        {23, &UNIQUEIDCDynamite, typeid(CDynamite)},
-        {28, &UNIQUEIDCFan, typeid(CFan)},
-        {11, &UNIQUEIDCFirepower, typeid(CFirepower)},
+        {BLOCK_LIFT, typeid(CLift)},
+        {BLOCK_TELEPORTER, typeid(CTeleporter)},
+        {BLOCK_FIREPOWER, typeid(CFirepower)},
+        {BLOCK_CONVEYOR, typeid(CConveyor)},
+        {BLOCK_LETTER, typeid(CLetter)},
+        {BLOCK_BOX, typeid(CBox)},
+        {BLOCK_PICKUP, typeid(CPickup)},
+        {BLOCK_POWER_BOOTS, typeid(CBoots)},
+        {BLOCK_COKE, typeid(CCoke)},
+        {BLOCK_DYNAMITE, typeid(CDynamite)},
+        {BLOCK_FLAME_THROW, typeid(CFlameThrow)},
+        {BLOCK_KEY, typeid(CKey)},
+        {BLOCK_DOOR, typeid(CDoor)},
+        {BLOCK_DOOR_ACTIVATOR, typeid(CDoorActivator)},
+        {BLOCK_FAN, typeid(CFan)},
+        {BLOCK_EXIT, typeid(CExit)},
+        {BLOCK_ACME, typeid(CAcme)},
+        {BLOCK_BALLOON, typeid(CBalloon)},
+        {BLOCK_SPIKE, typeid(CSpike)},
+        {BLOCK_CRAWLER_MONSTER, typeid(CCrawler)},
+        {BLOCK_BANANA, typeid(CBanana)},
+        {BLOCK_CAMERA, typeid(CCamera)},
+        {BLOCK_SOFT_BLOCK, typeid(CSoftBlock)},
+        {BLOCK_TEST_BLOCK, typeid(CTest)},
+        {BLOCK_SPIKE_BALL, typeid(CSpikeBall)},
+        {BLOCK_ROBOT, typeid(CRobot)},
     };
-    ASSERT_EQ(26u, g_ThingFactory.m_aDescriptors.size());
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
-    for (int i = 0; i < 26; i++)
+    EXPECT_EQ(g_ThingFactory.m_aDescriptors.size(), std::size(rows)) << "each kind registered once";
+    for (const Row& row : rows)
     {
-        const Row& row = rows[i];
-        SCOPED_TRACE(row.type);
-        EXPECT_EQ(i, *row.uniqueId);
+        SCOPED_TRACE(block_type_names[row.type]);
         CThing* first = g_ThingFactory.Allocate(row.type);
         CThing* second = g_ThingFactory.Allocate(row.type);
         ASSERT_NE(nullptr, first);
@@ -166,8 +167,12 @@ TEST(ThingFactory, RegistryFollowsTheTypeTable)
         delete first;
         delete second;
     }
-    for (int type : {0, 3, 29, 32, 45, 1, 99, -1})
+    for (int type : {(int)BLOCK_NOTHING, (int)BLOCK_SOFTSOLID, (int)BLOCK_ACCESS_CARD,
+                     (int)BLOCK_HERO_START, (int)BLOCK_LAST_ONE, 1, 99, -1})
         EXPECT_EQ(nullptr, g_ThingFactory.Allocate(type)) << type;
+    // Registration runs in a fixed order, first to last.
+    EXPECT_EQ(0, UNIQUEIDCSpikeBall);
+    EXPECT_EQ(25, UNIQUEIDCFirepower);
 }
 
 // Every kind's layer, flags and boxes straight from its constructor, before Initialize.
@@ -175,47 +180,50 @@ TEST(ThingFactory, KindsAreBuiltWithTheirLayerFlagsAndBoxes)
 {
     const SBounds none = {-1, -1, -1, -1};
     const SBounds cell = {0, 0, 15, 15};
+    const SBounds upper = {0, -16, 15, 15}; // the cell and the one above
+    const SBounds teleportUse = {-8, -16, 23, 15}, teleportSeen = {-16, -32, 31, 15};
+    const SBounds testSolid = {5, 5, 10, 10}, testUse = {-8, -32, 23, -1};
     struct Row
     {
-        int type;
+        EBlockType type;
         EvxLayer layer;
         bool falls, solid, shootable;
         SBounds solidBox, shootBox, actionBox, visibleBox;
     };
     const Row rows[] = {
-        {17, LAYER_0, false, false, false, none, none, cell, cell}, // pickup
-        {19, LAYER_0, false, false, false, none, none, cell, cell}, // boots
-        {20, LAYER_0, false, false, true, none, cell, cell, cell},  // can
-        {39, LAYER_0, true, false, true, none, cell, cell, cell},   // banana
-        {14, LAYER_4, false, false, false, none, none, cell, cell}, // letter
-        {11, LAYER_0, false, false, false, none, none, cell, cell}, // firepower
-        {15, LAYER_0, true, false, true, none, cell, cell, cell},   // box
-        {36, LAYER_0, false, false, true, none, none, {0, -16, 15, 15}, {0, -16, 15, 15}},
-        {40, LAYER_0, false, false, true, none, cell, cell, cell},  // camera
-        {37, LAYER_0, false, false, false, none, none, cell, cell}, // spike
-        {43, LAYER_0, false, false, false, none, none, cell, cell}, // spike ball
-        {38, LAYER_0, false, false, true, none, none, cell, cell},  // crawler
-        {44, LAYER_0, true, false, true, none, none, cell, cell},   // robot
-        {24, LAYER_4, false, false, false, none, none, none, cell}, // flames
-        {35, LAYER_4, false, false, false, none, none, {0, 0, 31, 15}, {0, 0, 31, 15}}, // weight
-        {23, LAYER_4, true, false, false, none, none, none, {-64, 0, 79, 15}},          // dynamite
-        {26, LAYER_0, false, true, false, cell, none, none, cell},                      // door
-        {25, LAYER_0, false, false, false, none, none, cell, cell},                     // key
-        {27, LAYER_0, false, false, false, none, none, {-8, 0, 23, 31}, cell},          // activator
-        {8, LAYER_4, false, false, false, none, none, {-8, -16, 23, 15}, {-16, -32, 31, 15}},
-        {31, LAYER_0, false, false, false, none, none, {0, -16, 31, 15}, {0, -16, 31, 15}},
-        {7, LAYER_2, false, true, false, cell, none, {0, -16, 15, -1}, cell},          // lift
-        {13, LAYER_0, false, true, false, cell, none, {-7, -32, 23, -1}, cell},        // conveyor
-        {28, LAYER_4, false, false, true, none, {0, 0, 15, 31}, none, {0, 0, 15, 31}}, // fan
-        {41, LAYER_0, false, true, true, cell, cell, cell, cell},                      // soft block
-        {42, LAYER_4, false, true, false, {5, 5, 10, 10}, none, {-8, -32, 23, -1}, cell}, // test
+        {BLOCK_PICKUP, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_POWER_BOOTS, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_COKE, LAYER_0, false, false, true, none, cell, cell, cell},
+        {BLOCK_BANANA, LAYER_0, true, false, true, none, cell, cell, cell},
+        {BLOCK_LETTER, LAYER_4, false, false, false, none, none, cell, cell},
+        {BLOCK_FIREPOWER, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_BOX, LAYER_0, true, false, true, none, cell, cell, cell},
+        {BLOCK_BALLOON, LAYER_0, false, false, true, none, none, upper, upper},
+        {BLOCK_CAMERA, LAYER_0, false, false, true, none, cell, cell, cell},
+        {BLOCK_SPIKE, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_SPIKE_BALL, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_CRAWLER_MONSTER, LAYER_0, false, false, true, none, none, cell, cell},
+        {BLOCK_ROBOT, LAYER_0, true, false, true, none, none, cell, cell},
+        {BLOCK_FLAME_THROW, LAYER_4, false, false, false, none, none, none, cell},
+        {BLOCK_ACME, LAYER_4, false, false, false, none, none, {0, 0, 31, 15}, {0, 0, 31, 15}},
+        {BLOCK_DYNAMITE, LAYER_4, true, false, false, none, none, none, {-64, 0, 79, 15}},
+        {BLOCK_DOOR, LAYER_0, false, true, false, cell, none, none, cell},
+        {BLOCK_KEY, LAYER_0, false, false, false, none, none, cell, cell},
+        {BLOCK_DOOR_ACTIVATOR, LAYER_0, false, false, false, none, none, {-8, 0, 23, 31}, cell},
+        {BLOCK_TELEPORTER, LAYER_4, false, false, false, none, none, teleportUse, teleportSeen},
+        {BLOCK_EXIT, LAYER_0, false, false, false, none, none, {0, -16, 31, 15}, {0, -16, 31, 15}},
+        {BLOCK_LIFT, LAYER_2, false, true, false, cell, none, {0, -16, 15, -1}, cell},
+        {BLOCK_CONVEYOR, LAYER_0, false, true, false, cell, none, {-7, -32, 23, -1}, cell},
+        {BLOCK_FAN, LAYER_4, false, false, true, none, {0, 0, 15, 31}, none, {0, 0, 15, 31}},
+        {BLOCK_SOFT_BLOCK, LAYER_0, false, true, true, cell, cell, cell, cell},
+        {BLOCK_TEST_BLOCK, LAYER_4, false, true, false, testSolid, none, testUse, cell},
     };
     auto same = [](const SBounds& a, const SBounds& b)
     { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; };
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(row.type);
+        SCOPED_TRACE(block_type_names[row.type]);
         CThing* thing = g_ThingFactory.Allocate(row.type);
         ASSERT_NE(nullptr, thing);
         EXPECT_EQ(row.layer, thing->m_eLayer);
@@ -288,36 +296,36 @@ TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
     };
     const Case cases[] = {
         {"flying can",
-         20,
+         BLOCK_COKE,
          [](CThing* t)
          {
              static_cast<CCoke*>(t)->m_nRise = 24;
              static_cast<CCoke*>(t)->m_nFrame = 2;
          },
          {{4, 6, -24, 2, 50}}},
-        {"balloon", 36, [](CThing*) {}, {{4, 5, 0, 0, 20}, {4, 6, 0, 0, 36}}},
+        {"balloon", BLOCK_BALLOON, [](CThing*) {}, {{4, 5, 0, 0, 20}, {4, 6, 0, 0, 36}}},
         {"risen balloon",
-         36,
+         BLOCK_BALLOON,
          [](CThing* t) { static_cast<CBalloon*>(t)->m_nRise = 5; },
          {{4, 5, -5, 0, 20}, {4, 6, -5, 0, 52}}},
-        {"waiting weight", 35, [](CThing*) {}, {{4, 6, 0, 0, 20}, {5, 6, 0, 0, 21}}},
+        {"waiting weight", BLOCK_ACME, [](CThing*) {}, {{4, 6, 0, 0, 20}, {5, 6, 0, 0, 21}}},
         {"weight shaking down",
-         35,
+         BLOCK_ACME,
          [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 4; },
          {{4, 6, 1, 0, 20}, {5, 6, 1, 0, 21}}},
         {"weight shaking up",
-         35,
+         BLOCK_ACME,
          [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 2; },
          {{4, 6, -1, 0, 20}, {5, 6, -1, 0, 21}}},
         {"falling weight",
-         35,
+         BLOCK_ACME,
          [](CThing* t) { static_cast<CAcme*>(t)->m_nState = 24; },
          {{4, 6, 24, 0, 20}, {5, 6, 24, 0, 21}}},
         {"exit",
-         31,
+         BLOCK_EXIT,
          [](CThing*) {},
          {{4, 5, 0, 5, 96}, {5, 5, 0, 5, 97}, {4, 6, 0, 5, 112}, {5, 6, 0, 5, 113}}},
-        {"box", 15, [](CThing*) {}, {{4, 6, 0, 0, 20}}},
+        {"box", BLOCK_BOX, [](CThing*) {}, {{4, 6, 0, 0, 20}}},
     };
     for (const Case& c : cases)
     {
@@ -343,7 +351,7 @@ TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
     // A box still carrying sprite (0, 0) shows nothing.
     vxgSetColorFore(pVisView, vxColor(0, 0, 0));
     vxgDrawBox(pVisView, 0, 0, 320, 200);
-    CThing* box = g_ThingFactory.Allocate(15);
+    CThing* box = g_ThingFactory.Allocate(BLOCK_BOX);
     box->SetLocation(4, 6, 0, 0, 1, 1);
     box->Draw();
     EXPECT_EQ(0u, At(ThingViewX(4) + 8, ThingViewY(6) + 8));
@@ -365,7 +373,11 @@ TEST_F(ThingDrawing, OpaqueKindsCoverWhatLiesBehindThem)
         bool opaque;
     };
     const unsigned int behind = 0x123456;
-    const Case cases[] = {{35, true}, {31, true}, {15, true}, {7, true}, {17, false}};
+    const Case cases[] = {{BLOCK_ACME, true},
+                          {BLOCK_EXIT, true},
+                          {BLOCK_BOX, true},
+                          {BLOCK_LIFT, true},
+                          {BLOCK_PICKUP, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);

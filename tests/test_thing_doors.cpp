@@ -23,23 +23,6 @@ const int TELEPORTER = 24;       // pairing number 7
 const int OTHER_TELEPORTER = 25; // pairing number 8
 const int EXIT = 26;
 
-template <class T> std::vector<T*> Things()
-{
-    std::vector<T*> found;
-    for (CThing* thing : g_apThings)
-        if (typeid(*thing) == typeid(T))
-            found.push_back(static_cast<T*>(thing));
-    return found;
-}
-
-int DrawnIndex(int set, int cx, int cy)
-{
-    unsigned int pixel = HarnessPixel(pVisView, ThingViewX(cx) + 8, ThingViewY(cy) + 8);
-    if ((pixel & 0xFF) != 0x80 || (int)(pixel >> 16) != set)
-        return -1;
-    return (pixel >> 8) & 0xFF;
-}
-
 // Presses the use key for one frame.
 void Use()
 {
@@ -50,7 +33,7 @@ void Use()
 
 CKey* NewKey(int sprite)
 {
-    CThing* key = g_ThingFactory.Allocate(25);
+    CThing* key = g_ThingFactory.Allocate(BLOCK_KEY);
     key->SetSprite(0, sprite);
     key->Initialize(0, sprite);
     return static_cast<CKey*>(key);
@@ -62,21 +45,21 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, KEY3, 25);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, KEY3, BLOCK_KEY);
         HarnessExtra(0, KEY3, 0, 3);
-        HarnessSprite(0, KEY2, 25);
+        HarnessSprite(0, KEY2, BLOCK_KEY);
         HarnessExtra(0, KEY2, 0, 2);
-        HarnessSprite(0, ACTIVATOR, 27);
+        HarnessSprite(0, ACTIVATOR, BLOCK_DOOR_ACTIVATOR);
         HarnessExtra(0, ACTIVATOR, 0, 3);
-        HarnessSprite(0, DOOR, 26);
+        HarnessSprite(0, DOOR, BLOCK_DOOR);
         HarnessExtra(0, DOOR, 0, 3);
-        HarnessSprite(0, TELEPORTER, 8);
+        HarnessSprite(0, TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, TELEPORTER, 0, 7);
-        HarnessSprite(0, OTHER_TELEPORTER, 8);
+        HarnessSprite(0, OTHER_TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, OTHER_TELEPORTER, 0, 8);
-        HarnessSprite(0, EXIT, 31);
+        HarnessSprite(0, EXIT, BLOCK_EXIT);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -105,26 +88,26 @@ protected:
 TEST_F(Doors, KeyOpensEveryDoorOfItsNumberAndIsUsedUp)
 {
     PlayDoorLevel('K');
-    EXPECT_EQ(DOOR, DrawnIndex(0, 13, 11)) << "shut";
+    EXPECT_EQ(DOOR, HarnessDrawnIndex(0, 13, 11)) << "shut";
     ASSERT_TRUE(check_solid(13, 11, true));
 
     HarnessFrame();
     ASSERT_EQ(1, InvGetSize()) << "the key is taken by touching it";
     EXPECT_EQ(1000, score);
     bool floating = false;
-    for (CFloatingScore* s : Things<CFloatingScore>())
+    for (CFloatingScore* s : HarnessAll<CFloatingScore>())
         floating |= s->m_x == 10 && s->m_y == 11 && s->m_nDigits == 4;
     EXPECT_TRUE(floating) << "1000 rises from the key's cell";
 
     Use();
     EXPECT_EQ(0, InvGetSize());
-    EXPECT_EQ(DOOR + 2, DrawnIndex(0, 13, 11));
-    EXPECT_EQ(DOOR + 2, DrawnIndex(0, 15, 11));
+    EXPECT_EQ(DOOR + 2, HarnessDrawnIndex(0, 13, 11));
+    EXPECT_EQ(DOOR + 2, HarnessDrawnIndex(0, 15, 11));
     HarnessFrame();
-    EXPECT_EQ(DOOR + 3, DrawnIndex(0, 13, 11));
-    EXPECT_EQ(DOOR + 3, DrawnIndex(0, 15, 11));
+    EXPECT_EQ(DOOR + 3, HarnessDrawnIndex(0, 13, 11));
+    EXPECT_EQ(DOOR + 3, HarnessDrawnIndex(0, 15, 11));
     HarnessFrame();
-    EXPECT_TRUE(Things<CDoor>().empty());
+    EXPECT_TRUE(HarnessAll<CDoor>().empty());
     EXPECT_FALSE(check_solid(13, 11, true));
 
     Use(); // nothing left to use
@@ -142,8 +125,8 @@ TEST_F(Doors, KeyOfAnotherNumberIsKept)
     HarnessFrame(3);
     ASSERT_EQ(1, InvGetSize());
     EXPECT_EQ(key, InvGetItem(0));
-    ASSERT_EQ(2u, Things<CDoor>().size());
-    for (CDoor* door : Things<CDoor>())
+    ASSERT_EQ(2u, HarnessAll<CDoor>().size());
+    for (CDoor* door : HarnessAll<CDoor>())
         EXPECT_EQ(0, door->m_nOpening);
 }
 
@@ -158,7 +141,7 @@ TEST_F(Doors, OfTwoMatchingKeysTheEarlierIsUsed)
     Use();
     ASSERT_EQ(1, InvGetSize());
     EXPECT_EQ(later, InvGetItem(0));
-    for (CDoor* door : Things<CDoor>())
+    for (CDoor* door : HarnessAll<CDoor>())
         EXPECT_EQ(2, door->m_nOpening) << "opened and ticked once";
 }
 
@@ -172,7 +155,7 @@ TEST_F(Doors, UsedKeyLeavesNoEntryBehind)
 
     Use();
     EXPECT_EQ(0, InvGetSize());
-    for (CDoor* door : Things<CDoor>())
+    for (CDoor* door : HarnessAll<CDoor>())
         EXPECT_NE(0, door->m_nOpening);
 }
 
@@ -188,16 +171,16 @@ TEST_F(Doors, TeleporterGlowsAndSendsTheHeroOnlyToAPartner)
     {
         SCOPED_TRACE(c.what);
         HarnessStartGame(AddLevel({"", "", "T    " + std::string(1, c.other), "#######"}));
-        ASSERT_EQ(2u, Things<CTeleporter>().size());
-        CTeleporter* used = Things<CTeleporter>()[0];
+        ASSERT_EQ(2u, HarnessAll<CTeleporter>().size());
+        CTeleporter* used = HarnessAll<CTeleporter>()[0];
 
         std::vector<int> glow;
         Use();
-        glow.push_back(DrawnIndex(5, 9, 10));
+        glow.push_back(HarnessDrawnIndex(5, 9, 10));
         for (int i = 0; i < 3; i++)
         {
             HarnessFrame();
-            glow.push_back(DrawnIndex(5, 9, 10));
+            glow.push_back(HarnessDrawnIndex(5, 9, 10));
         }
         EXPECT_EQ((std::vector<int>{48, 54, 51, 48}), glow) << "top row while the glow counts down";
         EXPECT_EQ(8, used->m_nGlow);
@@ -207,7 +190,7 @@ TEST_F(Doors, TeleporterGlowsAndSendsTheHeroOnlyToAPartner)
         EXPECT_EQ(12, y);
         EXPECT_EQ(0, used->m_nGlow);
         HarnessFrame();
-        EXPECT_EQ(48, DrawnIndex(5, c.moves ? 14 : 9, 10)) << "at rest";
+        EXPECT_EQ(48, HarnessDrawnIndex(5, c.moves ? 14 : 9, 10)) << "at rest";
         HarnessEndGame();
     }
 }
@@ -230,7 +213,7 @@ TEST_F(Doors, ExitChangesTheLevelAndEndsTheFrame)
     EXPECT_TRUE(g_bGameRunning);
     ASSERT_EQ(1u, g_apBullets.size());
     EXPECT_EQ(px, bullet->px) << "the rest of the frame did not run";
-    EXPECT_EQ(1u, Things<CExit>().size());
+    EXPECT_EQ(1u, HarnessAll<CExit>().size());
 
     Use(); // the last level's exit ends the game
     EXPECT_FALSE(g_bGameRunning);

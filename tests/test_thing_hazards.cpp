@@ -46,17 +46,17 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, SPIKE, 37);
-        HarnessSprite(0, BALL, 43);
-        HarnessSprite(0, CRAWLER, 38);
-        HarnessSprite(0, ROBOT, 44);
-        HarnessSprite(0, FLAME_RIGHT, 24);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, SPIKE, BLOCK_SPIKE);
+        HarnessSprite(0, BALL, BLOCK_SPIKE_BALL);
+        HarnessSprite(0, CRAWLER, BLOCK_CRAWLER_MONSTER);
+        HarnessSprite(0, ROBOT, BLOCK_ROBOT);
+        HarnessSprite(0, FLAME_RIGHT, BLOCK_FLAME_THROW);
         HarnessExtra(0, FLAME_RIGHT, 0, 1);
-        HarnessSprite(0, FLAME_LEFT, 24);
-        HarnessSprite(0, ACME, 35);
-        HarnessSprite(0, DYNAMITE, 23);
+        HarnessSprite(0, FLAME_LEFT, BLOCK_FLAME_THROW);
+        HarnessSprite(0, ACME, BLOCK_ACME);
+        HarnessSprite(0, DYNAMITE, BLOCK_DYNAMITE);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -75,60 +75,12 @@ protected:
         HarnessStartGame(HarnessAddLevel(rows, legend, CX0, CY0));
     }
 
-    template <class T> int Count()
-    {
-        int n = 0;
-        for (CThing* pThing : g_apThings)
-            if (dynamic_cast<T*>(pThing))
-                n++;
-        return n;
-    }
-
     // Colour in the middle of a cell's view square, moved by (dx, dy) pixels.
     unsigned int CellPixel(int cx, int cy, int dx = 0, int dy = 0)
     {
         return HarnessPixel(pVisView, ThingViewX(cx) + 8 + dx, ThingViewY(cy) + 8 + dy);
     }
 };
-
-TEST_F(Hazards, EveryKindIsRegisteredInItsPlace)
-{
-    struct SCase
-    {
-        int nType;
-        int nIndex;
-        bool (*pfnIsKind)(CThing*);
-    };
-    const SCase cases[] = {
-        {43, 0, [](CThing* p) { return dynamic_cast<CSpikeBall*>(p) != nullptr; }},
-        {42, 1, [](CThing* p) { return dynamic_cast<CTest*>(p) != nullptr; }},
-        {41, 9, [](CThing* p) { return dynamic_cast<CSoftBlock*>(p) != nullptr; }},
-        {38, 13, [](CThing* p) { return dynamic_cast<CCrawler*>(p) != nullptr; }},
-        {37, 14, [](CThing* p) { return dynamic_cast<CSpike*>(p) != nullptr; }},
-        {35, 16, [](CThing* p) { return dynamic_cast<CAcme*>(p) != nullptr; }},
-        {44, 19, [](CThing* p) { return dynamic_cast<CRobot*>(p) != nullptr; }},
-        {7, 20, [](CThing* p) { return dynamic_cast<CLift*>(p) != nullptr; }},
-        {13, 21, [](CThing* p) { return dynamic_cast<CConveyor*>(p) != nullptr; }},
-        {24, 22, [](CThing* p) { return dynamic_cast<CFlameThrow*>(p) != nullptr; }},
-        {23, 23, [](CThing* p) { return dynamic_cast<CDynamite*>(p) != nullptr; }},
-        {28, 24, [](CThing* p) { return dynamic_cast<CFan*>(p) != nullptr; }},
-    };
-    const int* aIDs[] = {&UNIQUEIDCSpikeBall,  &UNIQUEIDCTest,     &UNIQUEIDCSoftBlock,
-                         &UNIQUEIDCCrawler,    &UNIQUEIDCSpike,    &UNIQUEIDCAcme,
-                         &UNIQUEIDCRobot,      &UNIQUEIDCLift,     &UNIQUEIDCConveyor,
-                         &UNIQUEIDCFlameThrow, &UNIQUEIDCDynamite, &UNIQUEIDCFan};
-    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
-    {
-        SCOPED_TRACE(cases[i].nType);
-        EXPECT_EQ(g_ThingFactory.m_aDescriptors[cases[i].nIndex].nType, cases[i].nType);
-        EXPECT_EQ(*aIDs[i], cases[i].nIndex);
-        CThing* pThing = g_ThingFactory.Allocate(cases[i].nType);
-        ASSERT_NE(pThing, nullptr);
-        EXPECT_TRUE(cases[i].pfnIsKind(pThing));
-        EXPECT_EQ(pThing->m_nType, cases[i].nType);
-        delete pThing;
-    }
-}
 
 TEST_F(Hazards, SpikeHurtsOncePerGraceTime)
 {
@@ -355,7 +307,7 @@ TEST_F(Hazards, RobotShotByTheHeroIsGone)
 TEST_F(Hazards, FlameThrowerBurnsOnlyInTheSecondPartOfItsCycle)
 {
     Play({"g @ f   ", "########"});
-    ASSERT_EQ(Count<CFlameThrow>(), 2);
+    ASSERT_EQ(HarnessAll<CFlameThrow>().size(), 2u);
     CFlameThrow* pLeft = dynamic_cast<CFlameThrow*>(g_apThings[0]);
     CFlameThrow* pRight = dynamic_cast<CFlameThrow*>(g_apThings[1]);
     ASSERT_TRUE(pRight && pLeft);

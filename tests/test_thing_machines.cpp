@@ -39,16 +39,16 @@ protected:
     {
         HarnessNewMission();
         HarnessSet(1); // the lift's platform and shaft pictures
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, LIFT, 7);
-        HarnessSprite(0, CONVEYOR_RIGHT, 13);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, LIFT, BLOCK_LIFT);
+        HarnessSprite(0, CONVEYOR_RIGHT, BLOCK_CONVEYOR);
         HarnessExtra(0, CONVEYOR_RIGHT, 0, 1);
-        HarnessSprite(0, CONVEYOR_LEFT, 13);
-        HarnessSprite(0, FAN, 28);
+        HarnessSprite(0, CONVEYOR_LEFT, BLOCK_CONVEYOR);
+        HarnessSprite(0, FAN, BLOCK_FAN);
         HarnessExtra(0, FAN, 0, 1);
-        HarnessSprite(0, SOFT, 41);
-        HarnessSprite(0, TEST, 42);
+        HarnessSprite(0, SOFT, BLOCK_SOFT_BLOCK);
+        HarnessSprite(0, TEST, BLOCK_TEST_BLOCK);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -284,13 +284,9 @@ TEST_F(Machines, ShotSoftBlockPaysTenPointsWithoutAFloatingScore)
     EXPECT_EQ(score, 10);
     EXPECT_EQ(HarnessFind<CFloatingScore>(), nullptr);
     bool bExplosionInCell = false;
-    for (CThing* pThing : g_apThings)
-    {
-        CExplosion* pExplosion = dynamic_cast<CExplosion*>(pThing);
-        if (pExplosion && pExplosion->m_x == cx && pExplosion->m_y == cy &&
-            pExplosion->m_nPixelY == 0)
+    for (CExplosion* pExplosion : HarnessAll<CExplosion>())
+        if (pExplosion->m_x == cx && pExplosion->m_y == cy && pExplosion->m_nPixelY == 0)
             bExplosionInCell = true;
-    }
     EXPECT_TRUE(bExplosionInCell);
     EXPECT_FALSE(check_solid(cx, cy, true));
 }

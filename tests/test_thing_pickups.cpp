@@ -21,30 +21,12 @@ const int FLOOR = 1;  // set 0: solid
 const int START = 2;  // set 0: hero start
 const int THING = 16; // set 0: first sprite used for the thing under test
 
-template <class T> std::vector<T*> Things()
-{
-    std::vector<T*> found;
-    for (CThing* thing : g_apThings)
-        if (typeid(*thing) == typeid(T))
-            found.push_back(static_cast<T*>(thing));
-    return found;
-}
-
 CFloatingScore* FloatingScoreAt(int cx, int cy)
 {
-    for (CFloatingScore* score : Things<CFloatingScore>())
+    for (CFloatingScore* score : HarnessAll<CFloatingScore>())
         if (score->m_x == cx && score->m_y == cy)
             return score;
     return nullptr;
-}
-
-// Sprite index drawn at the middle of level cell (cx, cy) in the last frame, or -1 for none.
-int DrawnIndex(int set, int cx, int cy)
-{
-    unsigned int pixel = HarnessPixel(pVisView, ThingViewX(cx) + 8, ThingViewY(cy) + 8);
-    if ((pixel & 0xFF) != 0x80 || (int)(pixel >> 16) != set)
-        return -1;
-    return (pixel >> 8) & 0xFF;
 }
 
 // Fires one bullet as soon as the cooldown and the firepower allow.
@@ -63,8 +45,8 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
     }
 
     void TearDown() override { HarnessEndGame(); }
@@ -92,18 +74,18 @@ TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
     {
         SCOPED_TRACE(c.points);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 17);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_PICKUP);
         HarnessExtra(0, THING, 0, c.extra0);
         HarnessExtra(0, THING, 1, c.extra1);
         HarnessExtra(0, THING, 2, c.extra2);
         Play({"a", "S", "#"});
-        ASSERT_EQ(1u, Things<CPickup>().size());
+        ASSERT_EQ(1u, HarnessAll<CPickup>().size());
         health = 5;
 
         HarnessFrame();
-        EXPECT_TRUE(Things<CPickup>().empty());
+        EXPECT_TRUE(HarnessAll<CPickup>().empty());
         EXPECT_EQ(c.points, score);
         EXPECT_EQ(5 + c.health, health);
         CFloatingScore* floating = FloatingScoreAt(10, 10);
@@ -162,42 +144,42 @@ TEST_F(Pickups, HugeExtrasAndScoresSaturateInsteadOfOverflowing)
 
 TEST_F(Pickups, AnimatedPickupStepsThroughFourFrames)
 {
-    HarnessSprite(0, THING, 17, SPRITE_ANIMATED);
-    HarnessSprite(0, THING + 4, 17);
+    HarnessSprite(0, THING, BLOCK_PICKUP, SPRITE_ANIMATED);
+    HarnessSprite(0, THING + 4, BLOCK_PICKUP);
     Play({"S a   e", "#######"});
 
-    int previous = DrawnIndex(0, 12, 10) - THING;
+    int previous = HarnessDrawnIndex(0, 12, 10) - THING;
     for (int frame = 0; frame < 6; frame++)
     {
         HarnessFrame();
-        int shown = DrawnIndex(0, 12, 10) - THING;
+        int shown = HarnessDrawnIndex(0, 12, 10) - THING;
         EXPECT_EQ((previous + 1) % 4, shown) << "frame " << frame;
         previous = shown;
-        EXPECT_EQ(THING + 4, DrawnIndex(0, 16, 10)) << "a pickup that does not animate";
+        EXPECT_EQ(THING + 4, HarnessDrawnIndex(0, 16, 10)) << "a pickup that does not animate";
     }
 }
 
 TEST_F(Pickups, InventoryPickupWaitsForRoom)
 {
-    HarnessSprite(0, THING, 17, SPRITE_INVENTORY);
+    HarnessSprite(0, THING, BLOCK_PICKUP, SPRITE_INVENTORY);
     HarnessExtra(0, THING, 2, 5);
     Play({"a", "S", "#"});
     for (int i = 0; i < 10; i++)
         ASSERT_TRUE(InvAdd(new CThing));
 
     HarnessFrame(2);
-    ASSERT_EQ(1u, Things<CPickup>().size()) << "a full inventory leaves it in the level";
-    CPickup* pickup = Things<CPickup>()[0];
+    ASSERT_EQ(1u, HarnessAll<CPickup>().size()) << "a full inventory leaves it in the level";
+    CPickup* pickup = HarnessAll<CPickup>()[0];
 
     CThing* first = InvGetItem(0);
     InvRemove(first);
     delete first;
     HarnessFrame();
-    EXPECT_TRUE(Things<CPickup>().empty());
+    EXPECT_TRUE(HarnessAll<CPickup>().empty());
     ASSERT_EQ(10, InvGetSize());
     EXPECT_EQ(pickup, InvGetItem(9));
     EXPECT_EQ(0, score);
-    EXPECT_TRUE(Things<CFloatingScore>().empty());
+    EXPECT_TRUE(HarnessAll<CFloatingScore>().empty());
 }
 
 TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
@@ -218,14 +200,14 @@ TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 19, c.flags);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_POWER_BOOTS, c.flags);
         Play({"a", "S", "#"});
         ASSERT_EQ(&jumpNormal, pJumpInfo);
 
         HarnessFrame();
-        EXPECT_TRUE(Things<CBoots>().empty());
+        EXPECT_TRUE(HarnessAll<CBoots>().empty());
         EXPECT_EQ(c.boots ? &jumpBoots : &jumpNormal, pJumpInfo);
         EXPECT_EQ(c.boots ? 1 : 0, InvGetSize());
 
@@ -238,9 +220,9 @@ TEST_F(Pickups, BootsChangeTheJumpAndLastAsTheirFlagsSay)
 
 TEST_F(Pickups, ShotCanFliesUpUntilItMeetsTheCeiling)
 {
-    HarnessSprite(0, THING, 20);
+    HarnessSprite(0, THING, BLOCK_COKE);
     Play({"   #", "", "", "", "S  a", "####"});
-    std::vector<CCoke*> cans = Things<CCoke>();
+    std::vector<CCoke*> cans = HarnessAll<CCoke>();
     ASSERT_EQ(1u, cans.size());
     CCoke* can = cans[0];
 
@@ -259,11 +241,11 @@ TEST_F(Pickups, ShotCanFliesUpUntilItMeetsTheCeiling)
 
     // The ceiling's bottom row is 49 pixels above the can's top: rises 24, 36, 48 pass, 60 hits.
     HarnessFrame(3);
-    ASSERT_EQ(1u, Things<CCoke>().size());
+    ASSERT_EQ(1u, HarnessAll<CCoke>().size());
     EXPECT_EQ(48, can->m_nRise);
     HarnessFrame();
-    EXPECT_TRUE(Things<CCoke>().empty());
-    EXPECT_TRUE(Things<CExplosion>().empty()) << "the can vanishes without an explosion";
+    EXPECT_TRUE(HarnessAll<CCoke>().empty());
+    EXPECT_TRUE(HarnessAll<CExplosion>().empty()) << "the can vanishes without an explosion";
     EXPECT_EQ(0, score);
 }
 
@@ -271,7 +253,7 @@ TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
 {
     // The hero straddles columns 10 and 11 over a gap in column 10; the can rises up the gap
     // from four rows below the hero's feet.
-    HarnessSprite(0, THING, 20);
+    HarnessSprite(0, THING, BLOCK_COKE);
     Play({" S", " #", "", "", "a", "#"});
     key_left = 1;
     GameHeartBeat(); // turn
@@ -281,27 +263,27 @@ TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
     ASSERT_EQ(1, x_small);
     ASSERT_EQ(10, y);
 
-    CCoke* can = Things<CCoke>()[0];
+    CCoke* can = HarnessAll<CCoke>()[0];
     can->OnHeroShot();
-    for (int i = 0; i < 10 && !Things<CCoke>().empty(); i++)
+    for (int i = 0; i < 10 && !HarnessAll<CCoke>().empty(); i++)
         HarnessFrame();
-    EXPECT_TRUE(Things<CCoke>().empty());
+    EXPECT_TRUE(HarnessAll<CCoke>().empty());
     EXPECT_EQ(200, score);
     EXPECT_NE(nullptr, FloatingScoreAt(10, 11)) << "three rows above the can's own cell";
 }
 
 TEST_F(Pickups, BananaRipensOnceAndThenLetsBulletsThrough)
 {
-    HarnessSprite(0, THING, 39);
+    HarnessSprite(0, THING, BLOCK_BANANA);
     Play({"S  a", "####"});
-    CBanana* banana = Things<CBanana>()[0];
+    CBanana* banana = HarnessAll<CBanana>()[0];
 
     Fire();
     for (int i = 0; i < 10 && banana->m_nState == 0; i++)
         HarnessFrame();
     ASSERT_EQ(1, banana->m_nState);
     HarnessFrame();
-    EXPECT_EQ(THING + 1, DrawnIndex(0, 13, 10));
+    EXPECT_EQ(THING + 1, HarnessDrawnIndex(0, 13, 10));
 
     Fire();
     int farthest = 0;
@@ -316,10 +298,10 @@ TEST_F(Pickups, BananaRipensOnceAndThenLetsBulletsThrough)
 
     health = 5;
     HarnessHold(VXKEY_RIGHT, true);
-    for (int i = 0; i < 20 && !Things<CBanana>().empty(); i++)
+    for (int i = 0; i < 20 && !HarnessAll<CBanana>().empty(); i++)
         HarnessFrame();
     HarnessHold(VXKEY_RIGHT, false);
-    EXPECT_TRUE(Things<CBanana>().empty());
+    EXPECT_TRUE(HarnessAll<CBanana>().empty());
     EXPECT_EQ(200, score);
     EXPECT_EQ(7, health);
 }
@@ -341,21 +323,21 @@ TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
         for (int i = 0; i < 6; i++)
         {
-            HarnessSprite(0, THING + i, 14);
+            HarnessSprite(0, THING + i, BLOCK_LETTER);
             HarnessExtra(0, THING + i, 11, c.orders[i]);
         }
         Play({"S abcdef", "#########"});
-        ASSERT_EQ(6u, Things<CLetter>().size());
+        ASSERT_EQ(6u, HarnessAll<CLetter>().size());
 
         HarnessHold(VXKEY_RIGHT, true);
-        for (int i = 0; i < 40 && !Things<CLetter>().empty(); i++)
+        for (int i = 0; i < 40 && !HarnessAll<CLetter>().empty(); i++)
             HarnessFrame();
         HarnessHold(VXKEY_RIGHT, false);
-        EXPECT_TRUE(Things<CLetter>().empty());
+        EXPECT_TRUE(HarnessAll<CLetter>().empty());
         EXPECT_EQ(c.points, score);
         HarnessEndGame();
     }
@@ -363,13 +345,13 @@ TEST_F(Pickups, LettersPayTheBonusOnlyInOrder)
 
 TEST_F(Pickups, ShootingTheLastCameraPaysAtTheHero)
 {
-    HarnessSprite(0, THING, 40);
+    HarnessSprite(0, THING, BLOCK_CAMERA);
     Play({"S a a a", "#######"});
     ASSERT_EQ(3, CCamera::c_nNumCameras);
 
-    for (int i = 0; i < 10 && !Things<CCamera>().empty(); i++)
+    for (int i = 0; i < 10 && !HarnessAll<CCamera>().empty(); i++)
         Fire();
-    ASSERT_TRUE(Things<CCamera>().empty());
+    ASSERT_TRUE(HarnessAll<CCamera>().empty());
     EXPECT_EQ(0, CCamera::c_nNumCameras);
     EXPECT_EQ(3 * 100 + 10000, score);
     CFloatingScore* bonus = FloatingScoreAt(x, y);
@@ -379,12 +361,12 @@ TEST_F(Pickups, ShootingTheLastCameraPaysAtTheHero)
 
 TEST_F(Pickups, CameraLooksTowardsTheHero)
 {
-    HarnessSprite(0, THING + 1, 40);
+    HarnessSprite(0, THING + 1, BLOCK_CAMERA);
     Play({"b  Sb   b", "#########"});
     HarnessFrame();
-    EXPECT_EQ(THING + 2, DrawnIndex(0, 10, 10)) << "hero to the right";
-    EXPECT_EQ(THING + 1, DrawnIndex(0, 14, 10)) << "hero one column away: straight ahead";
-    EXPECT_EQ(THING, DrawnIndex(0, 18, 10)) << "hero to the left";
+    EXPECT_EQ(THING + 2, HarnessDrawnIndex(0, 10, 10)) << "hero to the right";
+    EXPECT_EQ(THING + 1, HarnessDrawnIndex(0, 14, 10)) << "hero one column away: straight ahead";
+    EXPECT_EQ(THING, HarnessDrawnIndex(0, 18, 10)) << "hero to the left";
 }
 
 TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
@@ -399,19 +381,19 @@ TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
     {
         SCOPED_TRACE(c.what);
         HarnessNewMission();
-        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, THING, 15);
+        HarnessSprite(0, FLOOR, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, THING, BLOCK_BOX);
         HarnessExtra(0, THING, 10, c.set);
         HarnessExtra(0, THING, 11, c.index);
-        HarnessSprite(0, THING + 1, 17);
+        HarnessSprite(0, THING + 1, BLOCK_PICKUP);
         Play({"S  a", "####"});
-        ASSERT_EQ(1u, Things<CBox>().size());
+        ASSERT_EQ(1u, HarnessAll<CBox>().size());
 
-        for (int i = 0; i < 3 && !Things<CBox>().empty(); i++)
+        for (int i = 0; i < 3 && !HarnessAll<CBox>().empty(); i++)
             Fire();
-        ASSERT_TRUE(Things<CBox>().empty());
-        std::vector<CPickup*> released = Things<CPickup>();
+        ASSERT_TRUE(HarnessAll<CBox>().empty());
+        std::vector<CPickup*> released = HarnessAll<CPickup>();
         if (c.releases)
         {
             ASSERT_EQ(1u, released.size());
@@ -432,17 +414,17 @@ TEST_F(Pickups, ShotBoxReleasesItsContentsOnItsCell)
 
 TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
 {
-    HarnessSprite(0, THING, 36);
+    HarnessSprite(0, THING, BLOCK_BALLOON);
     // The balloon's string is in row 15 and its nearest ceiling in row 10.
     Play({"     #", "", "", "", "", "S    a", "######"});
-    CBalloon* balloon = Things<CBalloon>()[0];
+    CBalloon* balloon = HarnessAll<CBalloon>()[0];
 
     HarnessFrame(48);
-    ASSERT_EQ(1u, Things<CBalloon>().size());
+    ASSERT_EQ(1u, HarnessAll<CBalloon>().size());
     EXPECT_EQ(48, balloon->m_nRise);
     HarnessFrame();
-    EXPECT_TRUE(Things<CBalloon>().empty());
-    std::vector<CExplosion*> explosions = Things<CExplosion>();
+    EXPECT_TRUE(HarnessAll<CBalloon>().empty());
+    std::vector<CExplosion*> explosions = HarnessAll<CExplosion>();
     ASSERT_EQ(1u, explosions.size());
     EXPECT_EQ(15, explosions[0]->m_x);
     EXPECT_EQ(10, explosions[0]->m_y);
@@ -452,26 +434,26 @@ TEST_F(Pickups, BalloonPopsOnTheCeilingOrPaysWhenCaught)
 
     Play({"a", "S", "#"});
     HarnessFrame();
-    EXPECT_TRUE(Things<CBalloon>().empty());
+    EXPECT_TRUE(HarnessAll<CBalloon>().empty());
     EXPECT_EQ(10000, score);
     EXPECT_NE(nullptr, FloatingScoreAt(10, 9));
 }
 
 TEST_F(Pickups, FirepowerAddsABulletAndNothingElse)
 {
-    HarnessSprite(0, THING, 11);
+    HarnessSprite(0, THING, BLOCK_FIREPOWER);
     HarnessExtra(0, THING, 2, 5); // extras mean nothing to it
     Play({"a", "S", "#"});
     HarnessFrame();
-    EXPECT_TRUE(Things<CFirepower>().empty());
+    EXPECT_TRUE(HarnessAll<CFirepower>().empty());
     EXPECT_EQ(2, g_nFirepower);
     EXPECT_EQ(0, score);
-    EXPECT_TRUE(Things<CFloatingScore>().empty());
+    EXPECT_TRUE(HarnessAll<CFloatingScore>().empty());
 }
 
 TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
 {
-    HarnessSprite(0, THING, 17);
+    HarnessSprite(0, THING, BLOCK_PICKUP);
     HarnessExtra(0, THING, 0, -10);
     HarnessExtra(0, THING, 1, 25);
     Play({"a", "S", "#"});
@@ -481,7 +463,7 @@ TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
     EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
     EXPECT_EQ(10, health);
     EXPECT_EQ(25, score);
-    EXPECT_EQ(1u, Things<CPickup>().size()) << "the level was populated again";
+    EXPECT_EQ(1u, HarnessAll<CPickup>().size()) << "the level was populated again";
 }
 
 } // namespace

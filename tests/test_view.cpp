@@ -52,9 +52,9 @@ protected:
     void SetUp() override
     {
         HarnessNewMission();
-        HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-        HarnessSprite(0, START, 32);
-        HarnessSprite(0, 40, 0, SPRITE_ANIMATED);
+        HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+        HarnessSprite(0, START, BLOCK_HERO_START);
+        HarnessSprite(0, 40, BLOCK_NOTHING, SPRITE_ANIMATED);
     }
     void TearDown() override { HarnessEndGame(); }
 
@@ -337,7 +337,7 @@ TEST_F(View, HealthBarFillsFromTheRight)
 // the bar must still end the frame showing the new level's health, as the first frame there does.
 TEST_F(View, DeathInsideTheFrameEndsItWithAFullBar)
 {
-    HarnessSprite(0, 41, 17); // a pickup that takes ten points
+    HarnessSprite(0, 41, BLOCK_PICKUP); // a pickup that takes ten points
     HarnessExtra(0, 41, 0, -10);
     std::vector<SHarnessTile> legend = kLegend;
     legend.push_back({'p', 0, 41, 0, 0});

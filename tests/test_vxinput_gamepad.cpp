@@ -48,8 +48,8 @@ TEST(Gamepad, WalksJumpsAndFiresInALevel)
 {
     HarnessOpenScreen();
     HarnessNewMission();
-    HarnessSprite(0, WALL, 0, SPRITE_SOLID);
-    HarnessSprite(0, START, 32);
+    HarnessSprite(0, WALL, BLOCK_NOTHING, SPRITE_SOLID);
+    HarnessSprite(0, START, BLOCK_HERO_START);
     std::vector<SHarnessTile> legend = {{'#', 0, WALL, 0, 0}, {'S', 0, START, 0, 0}};
     HarnessStartGame(HarnessAddLevel({"S         ", "##########"}, legend, 10, 20));
     int x0 = x * 2 + x_small;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "vxlog.h"
-#include "vxsound.h"
 #include "vxstring.h"
 #include "vxtime.h"
 
@@ -139,21 +138,6 @@ TEST(VxLog, TruncatesLongMessagesToTheBuffer)
             log_message("%s!", long_text.c_str());
         });
     EXPECT_EQ(output, std::string(1023, 'x'));
-}
-
-TEST(VxSound, FlagFollowsInitEnableDisableAndNothingPlays)
-{
-    EXPECT_FALSE(vxSoundEnabled());
-    EXPECT_EQ(vxSoundInit(), 0);
-    EXPECT_TRUE(vxSoundEnabled());
-    vxSoundDisable();
-    EXPECT_FALSE(vxSoundEnabled());
-    EXPECT_EQ(vxSoundLoad("data/sounds/pickup.wav"), -1);
-    EXPECT_EQ(vxSoundLoad("no/such/file.wav"), -1);
-    EXPECT_TRUE(vxSoundPlay((unsigned int)-1));
-    vxSoundEnable();
-    EXPECT_TRUE(vxSoundEnabled());
-    vxSoundDone();
 }
 
 TEST(VxTime, FollowsSdlTicksInSeconds)

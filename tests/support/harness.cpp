@@ -14,6 +14,7 @@
 #include "inventory.h"
 #include "level.h"
 #include "mission.h"
+#include "paths.h"
 #include "pixels.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -103,6 +104,14 @@ unsigned int HarnessPixel(vxVisual* pVisual, int px, int py)
     Uint8 r, g, b;
     SDL_GetRGB(ReadPixel(pVisual, px, py), pSurface->format, &r, &g, &b);
     return ((unsigned)r << 16) | ((unsigned)g << 8) | b;
+}
+
+int HarnessDrawnIndex(int set, int cx, int cy)
+{
+    unsigned int pixel = HarnessPixel(pVisView, ThingViewX(cx) + 8, ThingViewY(cy) + 8);
+    if ((pixel & 0xFF) != 0x80 || (int)(pixel >> 16) != set)
+        return -1;
+    return (pixel >> 8) & 0xFF;
 }
 
 bool HarnessSavePNG(const std::string& path)
@@ -201,13 +210,13 @@ int HarnessAddLevel(const std::vector<std::string>& rows, const std::vector<SHar
                 continue;
             for (const SHarnessTile& tile : legend)
             {
-                if (tile.c != rows[r][c])
+                if (tile.m_c != rows[r][c])
                     continue;
                 unsigned char* pBlock = &cells[(cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES];
-                pBlock[0] = (unsigned char)tile.nForeSet;
-                pBlock[1] = (unsigned char)tile.nForeIndex;
-                pBlock[2] = (unsigned char)tile.nBackSet;
-                pBlock[3] = (unsigned char)tile.nBackIndex;
+                pBlock[0] = (unsigned char)tile.m_nForeSet;
+                pBlock[1] = (unsigned char)tile.m_nForeIndex;
+                pBlock[2] = (unsigned char)tile.m_nBackSet;
+                pBlock[3] = (unsigned char)tile.m_nBackIndex;
             }
         }
     }
@@ -241,7 +250,7 @@ bool HarnessShippedMissions()
     g_pFont8x8->Load("data/font.tga");
     delete pSkinGame;
     pSkinGame = new vxImage;
-    pSkinGame->Load(FILE_GAMESKIN);
+    pSkinGame->Load(PathData(FILE_GAMESKIN).c_str());
     return true;
 }
 

@@ -50,7 +50,10 @@
 //                            Tests that set the key_* latches themselves call GameHeartBeat.
 //   HarnessEndGame()         GameCleanup, then destroys the things the game keeps until its
 //                            next level set-up, so a test leaves nothing behind.
-//   HarnessFind<T>()         the first thing of class T in g_apThings, or null.
+//   HarnessFind<T>()         the first thing of class T or one derived from it, or null.
+//   HarnessAll<T>()          every thing whose class is exactly T, in list order.
+//   HarnessDrawnIndex(s, cx, cy)  the sprite of set s drawn at the middle of level cell (cx, cy)
+//                            of the view in the last drawing, or -1 for none (or another set).
 //
 // Probes
 //   CProbe                   a thing whose operations count their calls and answer with the
@@ -59,6 +62,7 @@
 //                            the hero's box when the hero stands on that cell.
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "game.h"
@@ -72,11 +76,11 @@ const unsigned int HARNESS_BACKGROUND_COLOR = 0x102030;
 
 struct SHarnessTile
 {
-    char c;
-    int nForeSet;
-    int nForeIndex;
-    int nBackSet;
-    int nBackIndex;
+    char m_c;
+    int m_nForeSet;
+    int m_nForeIndex;
+    int m_nBackSet;
+    int m_nBackIndex;
 };
 
 void HarnessOpenScreen();
@@ -109,6 +113,17 @@ template <class T> T* HarnessFind()
             return p;
     return nullptr;
 }
+
+template <class T> std::vector<T*> HarnessAll()
+{
+    std::vector<T*> found;
+    for (CThing* pThing : g_apThings)
+        if (typeid(*pThing) == typeid(T))
+            found.push_back(static_cast<T*>(pThing));
+    return found;
+}
+
+int HarnessDrawnIndex(int set, int cx, int cy);
 
 class CProbe : public CThing
 {

@@ -1,4 +1,5 @@
-// demotool: the headless demo runner on the command line, run from the folder that holds data/.
+// demotool: the headless demo runner on the command line. It finds the game data as the game
+// does: $ZAPNOR_DATA_DIR, then data/ of the current folder, then the install location.
 //
 //   demotool run [--exit] [--draw] FILE...
 //                                   replays each demo; fails on a refused file, a desync, and with
@@ -19,6 +20,7 @@
 #include "demo.h"
 #include "hero.h"
 #include "inventory.h"
+#include "paths.h"
 #include "route.h"
 
 static int Usage()
@@ -59,19 +61,19 @@ static int Run(int argc, char** argv)
         nFiles++;
         SDemoResult result;
         bool bOk = DemoRunHeadless(argv[i], &result);
-        if (bOk && bExit && result.bDebugKeys)
+        if (bOk && bExit && result.m_bDebugKeys)
         {
             bOk = false;
-            snprintf(result.szMessage, sizeof(result.szMessage),
+            snprintf(result.m_szMessage, sizeof(result.m_szMessage),
                      "the demo uses the L or K cheat keys");
         }
-        else if (bOk && bExit && !result.bExitReached)
+        else if (bOk && bExit && !result.m_bExitReached)
         {
             bOk = false;
-            snprintf(result.szMessage, sizeof(result.szMessage),
-                     "the exit is not reached (level %d at the end)", result.actual.nLevel);
+            snprintf(result.m_szMessage, sizeof(result.m_szMessage),
+                     "the exit is not reached (level %d at the end)", result.m_Actual.m_nLevel);
         }
-        printf("%s: %s: %s\n", argv[i], bOk ? "ok" : "FAILED", result.szMessage);
+        printf("%s: %s: %s\n", argv[i], bOk ? "ok" : "FAILED", result.m_szMessage);
         if (!bOk)
             nFailed++;
     }
@@ -85,7 +87,7 @@ static int Trace(const char* szFile)
 {
     SDemoResult result;
     bool bOk = DemoRunHeadless(szFile, &result, false, TraceFrame);
-    printf("%s: %s\n", szFile, result.szMessage);
+    printf("%s: %s\n", szFile, result.m_szMessage);
     DemoHeadlessDone();
     return bOk ? 0 : 1;
 }
@@ -103,9 +105,9 @@ static int Check(const char* szFile)
     SDemoResult result;
     DemoRunHeadless(demo, &result);
     DemoHeadlessDone();
-    if (!result.bOk)
+    if (!result.m_bOk)
     {
-        printf("%s: %s\n", szFile, result.szMessage);
+        printf("%s: %s\n", szFile, result.m_szMessage);
         return 1;
     }
 
@@ -119,10 +121,10 @@ static int Check(const char* szFile)
             lines.push_back(szLine);
     fclose(pFile);
 
-    const SDemoCheck& c = result.actual;
+    const SDemoCheck& c = result.m_Actual;
     snprintf(szLine, sizeof(szLine),
-             "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.nLevel, c.nScore,
-             c.nHealth, c.nX, c.nXSmall, c.nY, c.nThings);
+             "check level=%d score=%d health=%d x=%d xs=%d y=%d things=%d\n", c.m_nLevel,
+             c.m_nScore, c.m_nHealth, c.m_nX, c.m_nXSmall, c.m_nY, c.m_nThings);
     lines.push_back(szLine);
     pFile = fopen(szFile, "w");
     if (!pFile)
@@ -130,9 +132,9 @@ static int Check(const char* szFile)
     for (const std::string& line : lines)
         fputs(line.c_str(), pFile);
     fclose(pFile);
-    printf("%s: %d frames, %s", szFile, result.nFrames, szLine);
+    printf("%s: %d frames, %s", szFile, result.m_nFrames, szLine);
     printf("%s: %s\n", szFile,
-           result.bExitReached ? "the exit is reached" : "the exit is NOT reached");
+           result.m_bExitReached ? "the exit is reached" : "the exit is NOT reached");
     return 0;
 }
 
@@ -140,6 +142,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
+    if (!PathsInit(argv[0]))
+        return 1;
     g_bDrawFrames = false;
     if (strcmp(argv[1], "run") == 0)
         return Run(argc, argv);

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "block.h"
 #include "demo.h"
 #include "hero.h"
 #include "thing.h"
@@ -27,18 +28,18 @@ namespace
 
 struct SNode
 {
-    int nParent;
-    int nInput;
-    int nDepth;
+    int m_nParent;
+    int m_nInput;
+    int m_nDepth;
 };
 
 struct SOutcome
 {
-    int nNode;
-    int nInput;
-    int nStatus; // 0 moved on, 1 goal, 2 hurt or dead, 3 the game ended
-    int nDistance;
-    int anKey[9];
+    int m_nNode;
+    int m_nInput;
+    int m_nStatus; // 0 moved on, 1 goal, 2 hurt or dead, 3 the game ended
+    int m_nDistance;
+    int m_anKey[9];
 };
 
 enum
@@ -51,12 +52,12 @@ enum
 
 struct SGoal
 {
-    bool bExit = false;
-    int nX = -1;
-    int nXSmall = -1; // -1: either half
-    int nY = -1;
-    bool bAllowHurt = false;
-    bool bThings = false; // things destroyed or collected make a new state
+    bool m_bExit = false;
+    int m_nX = -1;
+    int m_nXSmall = -1; // -1: either half
+    int m_nY = -1;
+    bool m_bAllowHurt = false;
+    bool m_bThings = false; // things destroyed or collected make a new state
 };
 
 SGoal s_Goal;
@@ -73,15 +74,15 @@ void Step(const SFrameInput& input)
 int Status()
 {
     if (!g_bGameRunning)
-        return s_Goal.bExit ? GOAL : ENDED;
-    if (s_Goal.bExit && ilevel > s_nStartLevel)
+        return s_Goal.m_bExit ? GOAL : ENDED;
+    if (s_Goal.m_bExit && ilevel > s_nStartLevel)
         return GOAL;
     if (DemoLevelSetUpAgain())
         return HURT; // died: the level was set up again
-    if (!s_Goal.bAllowHurt && health < s_nStartHealth)
+    if (!s_Goal.m_bAllowHurt && health < s_nStartHealth)
         return HURT;
-    if (!s_Goal.bExit && x == s_Goal.nX && y == s_Goal.nY &&
-        (s_Goal.nXSmall < 0 || x_small == s_Goal.nXSmall))
+    if (!s_Goal.m_bExit && x == s_Goal.m_nX && y == s_Goal.m_nY &&
+        (s_Goal.m_nXSmall < 0 || x_small == s_Goal.m_nXSmall))
         return GOAL;
     return MOVED;
 }
@@ -96,15 +97,15 @@ void Key(int* anKey)
                 hero_dir,
                 iTeleportCountdown,
                 health,
-                s_Goal.bThings ? (int)g_apThings.size() : 0};
+                s_Goal.m_bThings ? (int)g_apThings.size() : 0};
     memcpy(anKey, a, sizeof(a));
 }
 
 // Frames left at the least, in half cells across and cells up or down.
 int Distance()
 {
-    int nAcross = abs(2 * x + x_small - (2 * s_Goal.nX + (s_Goal.nXSmall > 0 ? 1 : 0)));
-    return std::max(nAcross, abs(y - s_Goal.nY));
+    int nAcross = abs(2 * x + x_small - (2 * s_Goal.m_nX + (s_Goal.m_nXSmall > 0 ? 1 : 0)));
+    return std::max(nAcross, abs(y - s_Goal.m_nY));
 }
 
 // The exit's cell is the goal's distance mark; the exit itself takes Up inside its action box.
@@ -112,10 +113,10 @@ void AimAtExit()
 {
     for (const CThing* pThing : g_apThings)
     {
-        if (pThing->m_nType == 31)
+        if (pThing->m_nType == BLOCK_EXIT)
         {
-            s_Goal.nX = pThing->m_x;
-            s_Goal.nY = pThing->m_y;
+            s_Goal.m_nX = pThing->m_x;
+            s_Goal.m_nY = pThing->m_y;
         }
     }
 }
@@ -139,7 +140,7 @@ bool ParseInputs(const char* szList)
                 continue;
             if (!p)
                 return false;
-            input.nLatches |= 1 << (p - szLetters);
+            input.m_nLatches |= 1 << (p - szLetters);
         }
         s_aInputs.push_back(input);
         if (nComma == std::string::npos)
@@ -152,8 +153,8 @@ bool ParseInputs(const char* szList)
 std::vector<int> PathTo(const std::vector<SNode>& nodes, int n)
 {
     std::vector<int> path;
-    for (; n > 0; n = nodes[n].nParent)
-        path.push_back(nodes[n].nInput);
+    for (; n > 0; n = nodes[n].m_nParent)
+        path.push_back(nodes[n].m_nInput);
     return std::vector<int>(path.rbegin(), path.rend());
 }
 
@@ -169,11 +170,11 @@ void Expand(const std::vector<SNode>& nodes, int n, int nPipe)
         {
             Step(s_aInputs[i]);
             SOutcome outcome;
-            outcome.nNode = n;
-            outcome.nInput = i;
-            outcome.nStatus = Status();
-            outcome.nDistance = Distance();
-            Key(outcome.anKey);
+            outcome.m_nNode = n;
+            outcome.m_nInput = i;
+            outcome.m_nStatus = Status();
+            outcome.m_nDistance = Distance();
+            Key(outcome.m_anKey);
             if (write(nPipe, &outcome, sizeof(outcome)) != (ssize_t)sizeof(outcome))
                 _exit(1);
             _exit(0);
@@ -187,7 +188,7 @@ std::string KeysOf(const SFrameInput& input)
 {
     std::string keys;
     for (int b = 0; b < 6; b++)
-        if (input.nLatches & (1 << b))
+        if (input.m_nLatches & (1 << b))
             keys += "UDLRCS"[b];
     return keys.empty() ? "-" : keys;
 }
@@ -207,22 +208,22 @@ int Route(int argc, char** argv)
     for (int i = 3; i < argc; i++)
     {
         if (strcmp(argv[i], "--exit") == 0)
-            s_Goal.bExit = true;
+            s_Goal.m_bExit = true;
         else if (strcmp(argv[i], "--hurt") == 0)
-            s_Goal.bAllowHurt = true;
+            s_Goal.m_bAllowHurt = true;
         else if (strcmp(argv[i], "--things") == 0)
-            s_Goal.bThings = true;
+            s_Goal.m_bThings = true;
         else if (strcmp(argv[i], "--weight") == 0 && i + 1 < argc)
             fWeight = (float)atof(argv[++i]);
         else if (strcmp(argv[i], "--to") == 0 && i + 1 < argc)
         {
             int nX = 0, nXs = 0, nY = 0;
             if (sscanf(argv[i + 1], "%d.%d,%d", &nX, &nXs, &nY) == 3)
-                s_Goal.nXSmall = nXs == 5 ? 1 : 0;
+                s_Goal.m_nXSmall = nXs == 5 ? 1 : 0;
             else if (sscanf(argv[i + 1], "%d,%d", &nX, &nY) != 2)
                 return 2;
-            s_Goal.nX = nX;
-            s_Goal.nY = nY;
+            s_Goal.m_nX = nX;
+            s_Goal.m_nY = nY;
             i++;
         }
         else if (strcmp(argv[i], "--inputs") == 0 && i + 1 < argc)
@@ -232,7 +233,7 @@ int Route(int argc, char** argv)
         else
             return 2;
     }
-    if ((!s_Goal.bExit && s_Goal.nX < 0) || !ParseInputs(szInputs))
+    if ((!s_Goal.m_bExit && s_Goal.m_nX < 0) || !ParseInputs(szInputs))
         return 2;
 
     SDemo demo;
@@ -254,7 +255,7 @@ int Route(int argc, char** argv)
         printf("%s: the script already leaves its level\n", szFile);
         return 1;
     }
-    if (s_Goal.bExit)
+    if (s_Goal.m_bExit)
         AimAtExit();
     printf("route from x=%d xs=%d y=%d health=%d\n", x, x_small, y, health);
     fflush(stdout);
@@ -279,7 +280,7 @@ int Route(int argc, char** argv)
         {
             int n = open.begin()->second;
             open.erase(open.begin());
-            if (nodes[n].nDepth < nMaxDepth)
+            if (nodes[n].m_nDepth < nMaxDepth)
                 batch.push_back(n);
         }
         std::vector<pid_t> children;
@@ -307,26 +308,26 @@ int Route(int argc, char** argv)
         // Children finish in any order: keep the search's order, so it is repeatable.
         std::sort(outcomes.begin(), outcomes.end(),
                   [](const SOutcome& a, const SOutcome& o)
-                  { return std::tie(a.nNode, a.nInput) < std::tie(o.nNode, o.nInput); });
+                  { return std::tie(a.m_nNode, a.m_nInput) < std::tie(o.m_nNode, o.m_nInput); });
         for (const SOutcome& o : outcomes)
         {
-            if (o.nStatus == GOAL && nFound < 0)
+            if (o.m_nStatus == GOAL && nFound < 0)
             {
-                nFound = o.nNode;
-                nFoundInput = o.nInput;
+                nFound = o.m_nNode;
+                nFoundInput = o.m_nInput;
             }
-            if (o.nStatus != MOVED)
+            if (o.m_nStatus != MOVED)
                 continue;
-            std::vector<int> key(o.anKey, o.anKey + 9);
+            std::vector<int> key(o.m_anKey, o.m_anKey + 9);
             if (seen.count(key))
                 continue;
-            int nDepth = nodes[o.nNode].nDepth + 1;
+            int nDepth = nodes[o.m_nNode].m_nDepth + 1;
             seen[key] = (int)nodes.size();
-            nodes.push_back({o.nNode, o.nInput, nDepth});
-            open.insert({nDepth + fWeight * o.nDistance, (int)nodes.size() - 1});
-            if (o.nDistance < nBestDistance)
+            nodes.push_back({o.m_nNode, o.m_nInput, nDepth});
+            open.insert({nDepth + fWeight * o.m_nDistance, (int)nodes.size() - 1});
+            if (o.m_nDistance < nBestDistance)
             {
-                nBestDistance = o.nDistance;
+                nBestDistance = o.m_nDistance;
                 nBest = (int)nodes.size() - 1;
             }
         }
@@ -342,7 +343,7 @@ int Route(int argc, char** argv)
     if (nFound < 0)
     {
         printf("no route found (%d states); the closest came %d away after %d frames\n",
-               (int)nodes.size(), nBestDistance, nBest >= 0 ? nodes[nBest].nDepth : 0);
+               (int)nodes.size(), nBestDistance, nBest >= 0 ? nodes[nBest].m_nDepth : 0);
         return 1;
     }
     std::vector<int> path = PathTo(nodes, nFound);
@@ -351,10 +352,11 @@ int Route(int argc, char** argv)
     FILE* pFile = fopen(szFile, "a");
     if (!pFile)
         return 1;
-    if (s_Goal.bExit)
+    if (s_Goal.m_bExit)
         fprintf(pFile, "; to the exit\n");
     else
-        fprintf(pFile, "; to %d%s,%d\n", s_Goal.nX, s_Goal.nXSmall == 1 ? ".5" : "", s_Goal.nY);
+        fprintf(pFile, "; to %d%s,%d\n", s_Goal.m_nX, s_Goal.m_nXSmall == 1 ? ".5" : "",
+                s_Goal.m_nY);
     size_t i = 0;
     while (i < path.size())
     {

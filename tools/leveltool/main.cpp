@@ -1,4 +1,5 @@
-// leveltool: the designer's look at the shipped levels, run from the folder that holds data/.
+// leveltool: the designer's look at the shipped levels, on the data the game finds (data/ of the
+// current folder, or $ZAPNOR_DATA_DIR).
 //
 //   leveltool [--preview OUTDIR] [--only NAME] DEMO_DIR
 //
@@ -21,6 +22,7 @@
 #include "demo.h"
 #include "graph.h"
 #include "mission.h"
+#include "paths.h"
 #include "survey.h"
 
 static const int FRAMES_PER_SECOND = 18;
@@ -138,6 +140,8 @@ int main(int argc, char** argv)
     }
     if (demoDir.empty())
         return Usage();
+    if (!PathsInit(argv[0]))
+        return 1;
     if (!previewDir.empty())
         mkdir(previewDir.c_str(), 0755);
     s_pOut = fdopen(dup(STDOUT_FILENO), "w");

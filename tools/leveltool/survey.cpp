@@ -190,7 +190,7 @@ bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
     s_pScreens = nullptr;
     pSurvey->nFrames = (int)demo.m_aFrames.size();
     pSurvey->nScreens = (int)screens.size();
-    pSurvey->bExit = bOk && result.bExitReached;
-    pSurvey->message = result.szMessage;
+    pSurvey->bExit = bOk && result.m_bExitReached;
+    pSurvey->message = result.m_szMessage;
     return bOk;
 }

@@ -1,7 +1,6 @@
+#pragma once
 // Shared pieces of the art compiler: source lines, the palette, a plain pixel canvas and the
 // writers that turn a canvas into the game's picture files.
-#ifndef ZAPNOR_MKDATA_ART_H
-#define ZAPNOR_MKDATA_ART_H
 
 #include <string>
 #include <vector>
@@ -60,5 +59,3 @@ int GridToCanvas(const SSourceFile& file, int firstLine, const std::vector<std::
 int SaveTGA(const SCanvas& canvas, const std::string& path);
 // Uncompressed 24-bit Windows bitmap, for the window icon.
 int SaveBMP(const SCanvas& canvas, const std::string& path);
-
-#endif

@@ -1,7 +1,6 @@
+#pragma once
 // The sprite catalogue: every sprite set compiled from assets/sprites/, looked up by readable names.
 // The level compiler finds its legend sprites here and validates against the compiled values.
-#ifndef ZAPNOR_MKDATA_CATALOG_H
-#define ZAPNOR_MKDATA_CATALOG_H
 
 #include <string>
 #include <vector>
@@ -13,16 +12,6 @@ struct SSpriteSetSource;
 class CSpriteCatalog
 {
 public:
-    // Sprite flags (extra 4).
-    enum
-    {
-        FLAG_SOLID = 1,
-        FLAG_ANIMATED = 2,
-        FLAG_FALLS = 4,
-        FLAG_INVENTORY = 8,
-        FLAG_PERSISTENT = 16
-    };
-
     CSpriteCatalog();
     ~CSpriteCatalog();
 
@@ -77,5 +66,3 @@ private:
     std::vector<SSpriteSetSource*> m_apSets;
     std::vector<std::string> m_aBackgrounds;
 };
-
-#endif

@@ -46,28 +46,28 @@ struct SKindFrames
 };
 
 const SKindFrames c_aKinds[] = {
-    {17, {0}, 1, -1, -1, false}, // pickups: animated ones are checked below
-    {20, {0}, 1, -1, -1, false},
-    {39, {0, 1}, 2, -1, -1, false}, // banana: unripe, ripe
-    {14, {0}, 1, -1, -1, false},
-    {11, {0}, 1, -1, -1, false},
-    {15, {0}, 1, -1, -1, true}, // box, drawn opaquely
-    {19, {0}, 1, -1, -1, false},
-    {36, {0, 16, 32}, 3, -1, -1, false}, // balloon and its string's two frames
-    {40, {-1, 0, 1}, 3, -1, -1, false},  // camera looking left, ahead, right
-    {37, {0, 1}, 2, -1, -1, false},      // spike, popped up
-    {43, {0}, 1, -1, -1, false},
-    {38, {0, 1, 2, 3}, 4, -1, -1, false}, // crawler
-    {44, {}, 0, 32, 35, false},           // robot walk frames of its set
-    {35, {0, 1}, 2, -1, -1, true},        // weight, two cells wide, drawn opaquely
-    {23, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1, false}, // dynamite fuse and flames
-    {26, {0, 1, 2, 3}, 4, -1, -1, false},                    // door and its opening frames
-    {25, {0}, 1, -1, -1, false},
-    {27, {0}, 1, -1, -1, false},
-    {13, {0, 1, 2, 3}, 4, -1, -1, false},                 // conveyor
-    {28, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1, false}, // fan, two cells high
-    {41, {0}, 1, -1, -1, false},
-    {42, {0}, 1, -1, -1, false},
+    {BLOCK_PICKUP, {0}, 1, -1, -1, false}, // pickups: animated ones are checked below
+    {BLOCK_COKE, {0}, 1, -1, -1, false},
+    {BLOCK_BANANA, {0, 1}, 2, -1, -1, false}, // banana: unripe, ripe
+    {BLOCK_LETTER, {0}, 1, -1, -1, false},
+    {BLOCK_FIREPOWER, {0}, 1, -1, -1, false},
+    {BLOCK_BOX, {0}, 1, -1, -1, true}, // box, drawn opaquely
+    {BLOCK_POWER_BOOTS, {0}, 1, -1, -1, false},
+    {BLOCK_BALLOON, {0, 16, 32}, 3, -1, -1, false}, // balloon and its string's two frames
+    {BLOCK_CAMERA, {-1, 0, 1}, 3, -1, -1, false},   // camera looking left, ahead, right
+    {BLOCK_SPIKE, {0, 1}, 2, -1, -1, false},        // spike, popped up
+    {BLOCK_SPIKE_BALL, {0}, 1, -1, -1, false},
+    {BLOCK_CRAWLER_MONSTER, {0, 1, 2, 3}, 4, -1, -1, false}, // crawler
+    {BLOCK_ROBOT, {}, 0, 32, 35, false},                     // robot walk frames of its set
+    {BLOCK_ACME, {0, 1}, 2, -1, -1, true}, // weight, two cells wide, drawn opaquely
+    {BLOCK_DYNAMITE, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, -1, -1, false}, // dynamite fuse and flames
+    {BLOCK_DOOR, {0, 1, 2, 3}, 4, -1, -1, false}, // door and its opening frames
+    {BLOCK_KEY, {0}, 1, -1, -1, false},
+    {BLOCK_DOOR_ACTIVATOR, {0}, 1, -1, -1, false},
+    {BLOCK_CONVEYOR, {0, 1, 2, 3}, 4, -1, -1, false},            // conveyor
+    {BLOCK_FAN, {0, 1, 2, 3, 16, 17, 18, 19}, 8, -1, -1, false}, // fan, two cells high
+    {BLOCK_SOFT_BLOCK, {0}, 1, -1, -1, false},
+    {BLOCK_TEST_BLOCK, {0}, 1, -1, -1, false},
 };
 
 int CheckArt(const CSpriteCatalog& c, int set, int index, int from, const char* what,
@@ -94,7 +94,7 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
         if (!c.HasSet(set))
             return Fail(spritesDir, 0,
                         "sprite set %d is missing; the engine draws from it in every level", set);
-    if (c.Type(0, 0) != 0 || c.Flags(0, 0) != 0 || c.HasArt(0, 0))
+    if (c.Type(0, 0) != BLOCK_NOTHING || c.Flags(0, 0) != 0 || c.HasArt(0, 0))
         return Fail(c.SourceFile(0), c.DeclarationLine(0, 0),
                     "set 0 sprite 0 must be empty and non-solid (no art, type 0, no flags)");
     for (const SFixedRange& r : c_aFixed)
@@ -104,7 +104,7 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
     for (int k = 1; k <= 4; k++)
     {
         int i = 116 + k;
-        if (c.Type(0, i) != 25 || c.Extra(0, i, 0) != k)
+        if (c.Type(0, i) != BLOCK_KEY || c.Extra(0, i, 0) != k)
             return Fail(c.SourceFile(0), c.DeclarationLine(0, i),
                         "sprite 0:%d must be key %d (type Key, e0=%d)", i, k, k);
     }
@@ -118,7 +118,7 @@ int ValidateFixedSprites(const CSpriteCatalog& c, const std::string& spritesDir)
                 for (int f = 0; f < 4; f++)
                     if (CheckArt(c, set, i + f, i, "an animation frame"))
                         return 1;
-            if (type == 24)
+            if (type == BLOCK_FLAME_THROW)
             {
                 int d = c.Extra(set, i, 0) ? 1 : -1;
                 for (int f = 0; f <= 3; f++)

@@ -1,7 +1,6 @@
+#pragma once
 // The sprites the engine draws whatever a level holds, and the frames each kind of thing draws
 // beside its own sprite: a missing one would show as a hole in the game.
-#ifndef ZAPNOR_MKDATA_FIXED_H
-#define ZAPNOR_MKDATA_FIXED_H
 
 #include <string>
 
@@ -10,5 +9,3 @@ class CSpriteCatalog;
 // Returns 0, or prints "file:line: message" for the first fault and returns 1. spritesDir names
 // the sources' folder for faults that belong to no set.
 int ValidateFixedSprites(const CSpriteCatalog& catalog, const std::string& spritesDir);
-
-#endif

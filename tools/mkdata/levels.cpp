@@ -1,5 +1,6 @@
 #include "levels.h"
 
+#include "block.h"
 #include "catalog.h"
 #include "level.h"
 
@@ -19,15 +20,6 @@
 
 namespace
 {
-
-// Type numbers the compiler looks at.
-const int TYPE_TELEPORTER = 8;
-const int TYPE_BOX = 15;
-const int TYPE_KEY = 25;
-const int TYPE_DOOR = 26;
-const int TYPE_ACTIVATOR = 27;
-const int TYPE_EXIT = 31;
-const int TYPE_HERO_START = 32;
 
 const int BOX_CONTENTS_SET_EXTRA = 10;
 const int BOX_CONTENTS_INDEX_EXTRA = 11;
@@ -414,7 +406,7 @@ template <typename F> void ForEachMeaning(const CSpriteCatalog& catalog, SPair p
             return;
         int type = catalog.Type(p.m_nSet, p.m_nIndex);
         f(type, p);
-        if (type != TYPE_BOX)
+        if (type != BLOCK_BOX)
             return;
         SPair inner = {catalog.Extra(p.m_nSet, p.m_nIndex, BOX_CONTENTS_SET_EXTRA),
                        catalog.Extra(p.m_nSet, p.m_nIndex, BOX_CONTENTS_INDEX_EXTRA)};
@@ -427,7 +419,7 @@ bool IsSolid(const CSpriteCatalog& catalog, const std::vector<unsigned char>& gr
     for (int nPair = 0; nPair < 2; nPair++)
     {
         SPair p = GetPair(grid, x, y, nPair);
-        if (catalog.Flags(p.m_nSet, p.m_nIndex) & CSpriteCatalog::FLAG_SOLID)
+        if (catalog.Flags(p.m_nSet, p.m_nIndex) & SPRITE_SOLID)
             return true;
     }
     return false;
@@ -464,7 +456,7 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
                             errors.Report(path, line,
                                           "box contents name undefined sprite set " +
                                               std::to_string(p.m_nSet));
-                        else if (type == TYPE_HERO_START && direct)
+                        else if (type == BLOCK_HERO_START && direct)
                         {
                             if (++nStarts == 1)
                             {
@@ -477,15 +469,15 @@ void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CEr
                                               "a second hero start (the first is on line " +
                                                   std::to_string(nFirstStartLine) + ")");
                         }
-                        else if (type == TYPE_EXIT && direct)
+                        else if (type == BLOCK_EXIT && direct)
                             nExits++;
-                        else if (type == TYPE_DOOR)
+                        else if (type == BLOCK_DOOR)
                             doors.push_back({number, line});
-                        else if (type == TYPE_KEY)
+                        else if (type == BLOCK_KEY)
                             keys.insert(number);
-                        else if (type == TYPE_ACTIVATOR)
+                        else if (type == BLOCK_DOOR_ACTIVATOR)
                             activators.insert(number);
-                        else if (type == TYPE_TELEPORTER)
+                        else if (type == BLOCK_TELEPORTER)
                             teleporters.push_back({number, line});
                     });
             }

@@ -1,7 +1,6 @@
+#pragma once
 // Level and mission compiler: turns the character maps under assets/levels/ and the mission
 // sources under assets/missions/ into the game's level files, mission files and missions.txt.
-#ifndef ZAPNOR_MKDATA_LEVELS_H
-#define ZAPNOR_MKDATA_LEVELS_H
 
 #include <string>
 
@@ -12,5 +11,3 @@ class CSpriteCatalog;
 // unless all sources are sound.
 int CompileLevels(const std::string& assetsDir, const std::string& dataDir,
                   const CSpriteCatalog& catalog);
-
-#endif

@@ -1,6 +1,5 @@
+#pragma once
 // The font and the composed pictures: screens, the game skin, level backgrounds and the icon.
-#ifndef ZAPNOR_MKDATA_PICTURES_H
-#define ZAPNOR_MKDATA_PICTURES_H
 
 #include <string>
 
@@ -20,5 +19,3 @@ int ComposePicture(const std::string& path, const SPalette& palette, const SCanv
 // and data/icon.bmp from assets/screens/icon.txt.
 int CompilePictures(const std::string& assetsDir, const std::string& dataDir,
                     const CSpriteCatalog& catalog);
-
-#endif
