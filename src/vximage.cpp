@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "paths.h"
 #include "vxstring.h"
@@ -303,11 +304,20 @@ int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
     int nRun = 0;
     bool bRepeat = false;
     unsigned char aPixel[4] = {0};
+    std::vector<unsigned char> row(bRle ? 0 : (size_t)nWidth * nFileBytes);
     for (int i = 0; i < nHeight; ++i)
     {
         unsigned char* pDest =
             picture.m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * picture.m_nPitch;
-        for (int n = 0; n < nWidth; ++n)
+        // An uncompressed row is read whole.
+        if (!bRle && !pReader->Read(row.data(), row.size()))
+        {
+            printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
+            return -1;
+        }
+        for (int n = 0; n < nWidth && !bRle; ++n)
+            pDest = PutFilePixel(pDest, &row[(size_t)n * nFileBytes], nFileBytes);
+        for (int n = 0; n < nWidth && bRle; ++n)
         {
             bool bRead = true;
             if (bRle && nRun == 0)
@@ -319,7 +329,7 @@ int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
                 if (bRead && bRepeat)
                     bRead = pReader->Read(aPixel, (size_t)nFileBytes);
             }
-            if (bRead && !(bRle && bRepeat))
+            if (bRead && !bRepeat)
                 bRead = pReader->Read(aPixel, (size_t)nFileBytes);
             if (!bRead)
             {
