@@ -156,6 +156,37 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
     unlink("../outside.tga");
 }
 
+// At start a broken current mission gives way to the first that passes, said once; with none the
+// start-up fails.
+TEST_F(MissionCheck, StartTakesTheFirstPlayableMission)
+{
+    PlayableMission();
+    HarnessWriteSets();
+    CMission* pPlayable = g_pCurMission;
+    CMission broken, alsoBroken;
+    broken.SetName("Broken");
+    alsoBroken.SetName("Also broken");
+    g_apMissions = {&broken, pPlayable, &alsoBroken};
+    g_pCurMission = &alsoBroken;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(GameChooseCheckedMission());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g_pCurMission, pPlayable);
+    EXPECT_EQ(out.rfind("Mission (none) refused: (none) lists no level.\n"
+                        "Mission (none) refused: (none) lists no level.\nvxImage",
+                        0),
+              0u)
+        << "the current one, then the first of the list:\n"
+        << out;
+
+    g_apMissions = {&broken, &alsoBroken};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(GameChooseCheckedMission());
+    testing::internal::GetCapturedStdout();
+    g_apMissions.clear();
+    g_pCurMission = pPlayable;
+}
+
 // In play the empty pair never becomes a thing, and a level set-up stops at the limit.
 TEST_F(MissionCheck, LevelSetUpBoundsItsThings)
 {
