@@ -180,9 +180,11 @@ TEST_F(MissionCheck, StartTakesTheFirstPlayableMission)
         << out;
 
     g_apMissions = {&broken, &alsoBroken};
+    g_pCurMission = &broken;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(GameChooseCheckedMission());
+    bool bChosen = GameChooseCheckedMission();
     testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(bChosen);
     g_apMissions.clear();
     g_pCurMission = pPlayable;
 }
