@@ -42,6 +42,13 @@ std::vector<std::string> Pickups(int n)
     return rows;
 }
 
+void DropLevels()
+{
+    for (CLevel* pLevel : g_pCurMission->m_apLevels)
+        delete pLevel;
+    g_pCurMission->m_apLevels.clear();
+}
+
 std::string Check()
 {
     char szFault[512] = "";
@@ -68,7 +75,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         std::string fault; // after "Mission (none) refused: "; "ok" for none
     } cases[] = {
         {"playable", [] {}, "ok"},
-        {"no level", [] { g_pCurMission->m_apLevels.clear(); }, "(none) lists no level."},
+        {"no level", [] { DropLevels(); }, "(none) lists no level."},
         {"no exit",
          []
          {
@@ -94,7 +101,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         {"the last thing that fits",
          []
          {
-             g_pCurMission->m_apLevels.clear();
+             DropLevels();
              HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS - 1),
                              {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
                              0, 20);
@@ -103,7 +110,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         {"a thing too many",
          []
          {
-             g_pCurMission->m_apLevels.clear();
+             DropLevels();
              HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS),
                              {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}},
                              0, 20);
@@ -199,7 +206,7 @@ TEST_F(MissionCheck, LevelSetUpBoundsItsThings)
     HarnessEndGame();
 
     PlayableMission();
-    g_pCurMission->m_apLevels.clear();
+    DropLevels();
     HarnessAddLevel(Pickups(GAME_MAX_LEVEL_THINGS + 50),
                     {{'H', 0, HERO, 0, 0}, {'E', 0, EXIT, 0, 0}, {'P', 0, PICKUP, 0, 0}}, 0, 20);
     testing::internal::CaptureStdout();
