@@ -33,7 +33,14 @@ unsigned char* level_load(int slot, const char* fileName)
     level_delete(slot);
     if (slot < 0 || slot > (int)apLevels.size())
         return nullptr;
+    unsigned char* grid = level_read(fileName);
+    if (grid)
+        apLevels.insert(apLevels.begin() + slot, grid);
+    return grid;
+}
 
+unsigned char* level_read(const char* fileName)
+{
     char path[PATH_SIZE];
     if (!PathIsSafeName(fileName))
     {
@@ -66,8 +73,6 @@ unsigned char* level_load(int slot, const char* fileName)
         have += (int)got;
     }
     close(fd);
-
-    apLevels.insert(apLevels.begin() + slot, grid);
     return grid;
 }
 

@@ -16,13 +16,13 @@
 #include "mission.h"
 #include "missioncheck.h"
 #include "paths.h"
+#include "settings.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
 #include "vxstring.h"
 #include "vxtime.h"
-
-static const char* const HIGH_SCORE_FILE = "hiscores.dat";
+#include "window.h"
 
 vxImage* pImgMain = nullptr;
 CMenu mainMenu;
@@ -240,6 +240,21 @@ int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
     return COMMAND_LINE_START;
 }
 
+static bool s_bSaveScores = true;
+
+bool MurgReadSettings(const SCommandLine& line)
+{
+    // What the command line asked for wins over the settings file.
+    SettingsLoad();
+    if (g_nGraphScale == 0)
+        g_nGraphScale = g_Settings.m_nScale;
+    // The file's volumes run from 0 to 100, the sound layer's to 128.
+    vxSoundSetVolume(
+        line.nEffectVolume >= 0 ? line.nEffectVolume : g_Settings.m_nSoundVolume * 128 / 100,
+        line.nMusicVolume >= 0 ? line.nMusicVolume : g_Settings.m_nMusicVolume * 128 / 100);
+    return line.bFullScreen || g_Settings.m_bFullScreen;
+}
+
 int MurgMain(int argc, char** argv)
 {
     SCommandLine line;
@@ -255,11 +270,12 @@ int MurgMain(int argc, char** argv)
     // Played as fast as it goes, a demo would only make noise.
     bool bSound = !line.bNoSound && !line.demo.szTime;
     vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
-    vxSoundSetVolume(line.nEffectVolume, line.nMusicVolume);
-    if (MurgStartup(line.bFullScreen) != 0)
+    if (MurgStartup(MurgReadSettings(line)) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
     int nStatus = 0;
+    // Watching a demo plays no game of one's own: the table stays as it is on disk.
+    s_bSaveScores = !demo.szPlay && !demo.szTime;
     if (demo.szPlay || demo.szTime)
     {
         nStatus = DemoRunFromCommandLine(demo);
@@ -281,7 +297,10 @@ int MurgStartup(bool bFullScreen)
     vxTimeInit();
     if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-    return MurgStartEngine();
+    if (MurgStartEngine() != 0)
+        return -1;
+    WindowInit();
+    return 0;
 }
 
 int MurgStartEngine()
@@ -319,7 +338,7 @@ int MurgStartEngine()
     MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
              vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
 
-    LoadHighScores(HIGH_SCORE_FILE);
+    HighScoresOpen();
     GameInitialSetup();
     return 0;
 }
@@ -328,7 +347,7 @@ void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
     if (bSaveHighScores)
-        SaveHighScores(HIGH_SCORE_FILE);
+        HighScoresStore();
     vxiDone();
     vxSoundDone();
     GraphDone();
@@ -346,13 +365,14 @@ void StartNewGame()
     if (IsNewHighScore(score))
     {
         AddHighScore("Todo, get username", score);
-        SaveHighScores(HIGH_SCORE_FILE);
+        HighScoresStore();
     }
 }
 
 void MurgCleanup()
 {
-    MurgStopEngine(true);
+    WindowDone();
+    MurgStopEngine(s_bSaveScores);
 }
 
 void DoMainMenu()
@@ -393,7 +413,7 @@ void DoMainMenu()
             break;
         }
 
-        if (g_iKeys[VXKEY_ESCAPE] == 1)
+        if (g_iKeys[VXKEY_ESCAPE] == 1 || vxiQuitRequested())
             bRunning = false;
     }
 }

@@ -73,13 +73,11 @@ bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
         const char* szFile = pLevel->GetFilename() ? pLevel->GetFilename() : "a level";
         if (pLevel->GetBackground() && PathDataFile(pLevel->GetBackground()).empty())
             return Fault(pLevel->GetBackground(), "is outside the data folder");
-        // Read into a slot of its own, leaving the level being played alone.
-        int nSlot = (int)apLevels.size();
-        unsigned char* pGrid = pLevel->GetFilename() ? level_load(nSlot, szFile) : nullptr;
+        unsigned char* pGrid = pLevel->GetFilename() ? level_read(szFile) : nullptr;
         if (!pGrid)
             return Fault(szFile, "cannot be read as a level");
         SLevelCount count = CountLevel(pMission, pGrid);
-        level_delete(nSlot);
+        delete[] pGrid;
         if (count.nHeroStarts == 0)
             return Fault(szFile, "has no hero start");
         if (count.nExits == 0)

@@ -14,6 +14,8 @@
 #include "level.h"
 #include "mission.h"
 #include "missioncheck.h"
+#include "paths.h"
+#include "testdirs.h"
 
 namespace
 {
@@ -66,8 +68,21 @@ protected:
 
 TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
 {
-    const std::string outside = "../../outside";
-    mkfifo("data/fifo", 0644);
+    // A data folder of its own, so that its FIFO is in no folder anything else copies: it holds
+    // the harness's files through a link, and files outside it that a name reaching out finds.
+    PlayableMission();
+    std::string harness = HarnessSet(0)->GetImageFile();
+    harness = harness.substr(0, harness.find('/'));
+    std::string dir = MakeTempDir();
+    char szCwd[4096];
+    ASSERT_NE(getcwd(szCwd, sizeof(szCwd)), nullptr);
+    ASSERT_EQ(mkdir((dir + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((std::string(szCwd) + "/data/" + harness).c_str(),
+                      (dir + "/data/" + harness).c_str()),
+              0);
+    ASSERT_EQ(mkfifo((dir + "/data/fifo").c_str(), 0644), 0);
+    PathSetDataDir((dir + "/data").c_str());
+    const std::string outside = "../outside";
     struct
     {
         const char* szWhat;
@@ -120,7 +135,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
          "gone.lvl cannot be read as a level."},
         {"a level outside",
          [&] { g_pCurMission->GetLevel(0)->SetFilename((outside + ".lvl").c_str()); },
-         "../../outside.lvl cannot be read as a level."},
+         "../outside.lvl cannot be read as a level."},
         {"a level by its full name", [] { g_pCurMission->GetLevel(0)->SetFilename("/etc/passwd"); },
          "/etc/passwd cannot be read as a level."},
         {"a level that is a FIFO", [] { g_pCurMission->GetLevel(0)->SetFilename("fifo"); },
@@ -135,7 +150,7 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         {"missing sprite data", [] { HarnessSet(4)->SetDataFile("none.dat"); },
          "none.dat cannot be read as sprite data."},
         {"a sheet outside", [&] { HarnessSet(5)->SetImageFile((outside + ".tga").c_str()); },
-         "../../outside.tga cannot be read as a picture."},
+         "../outside.tga cannot be read as a picture."},
         {"a sheet that is a FIFO", [] { HarnessSet(5)->SetImageFile("fifo"); },
          "fifo cannot be read as a picture."},
     };
@@ -146,11 +161,11 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
         // Files outside the data folder that a name reaching out would find.
         HarnessWriteSets();
         std::string levelFile = std::string("data/") + g_pCurMission->GetLevel(0)->GetFilename();
-        ASSERT_EQ(system(("cp " + levelFile + " ../outside.lvl").c_str()), 0);
-        ASSERT_EQ(
-            system(("cp data/" + std::string(HarnessSet(5)->GetImageFile()) + " ../outside.tga")
-                       .c_str()),
-            0);
+        ASSERT_EQ(system(("cp " + levelFile + " " + dir + "/outside.lvl").c_str()), 0);
+        ASSERT_EQ(system(("cp data/" + std::string(HarnessSet(5)->GetImageFile()) + " " + dir +
+                          "/outside.tga")
+                             .c_str()),
+                  0);
         c.breakIt();
         std::string fault = c.fault;
         size_t at = fault.find('@');
@@ -158,9 +173,8 @@ TEST_F(MissionCheck, EachFaultIsNamedWithItsFile)
             fault.replace(at, 1, g_pCurMission->GetLevel(0)->GetFilename());
         EXPECT_EQ(Check(), fault == "ok" ? fault : "Mission (none) refused: " + fault);
     }
-    unlink("data/fifo");
-    unlink("../outside.lvl");
-    unlink("../outside.tga");
+    PathSetDataDir("data");
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // At start a broken current mission gives way to the first that passes, said once; with none the
