@@ -256,7 +256,7 @@ static bool DrawOverlay(SOverlay* pOverlay, vxVisual*& pUnder, const char* const
     if (nShown == 0 || !pVisBack)
         return false;
     if (!pUnder)
-        pUnder = vxgOpenVisual("memory", 320, 200, pVisBack->m_nDepth, false);
+        pUnder = vxgOpenVisual("memory", 320, 10 * nLines + 2, pVisBack->m_nDepth, false);
     if (!pUnder)
         return false;
     pOverlay->m_nWidth = 8 * (nColumns + 2);
