@@ -431,7 +431,12 @@ static void SaveFromMenu()
 {
     SSaveGame save;
     if (!SaveCheckpoint(&save))
+    {
+        // A level that failed to load, or a mission the list does not name, has no checkpoint.
+        printf("This level cannot be saved.\n");
+        GraphNotice("This level cannot be saved.");
         return;
+    }
     int nSlot = SaveChooseSlot("Save in which slot?");
     if (nSlot < 1)
         return;

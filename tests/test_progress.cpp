@@ -78,6 +78,9 @@ protected:
     {
         ProgressWatchGame(false);
         HarnessEndGame();
+        // The shipped missions (a harness mission stays the harness's own).
+        if (!g_apMissions.empty())
+            FreeMissions();
         UserFolders::TearDown();
     }
 
