@@ -8,6 +8,7 @@
 #include "block.h"
 #include "hiscores.h"
 #include "level.h"
+#include "savegame.h"
 
 static std::string g_out;
 
@@ -131,5 +132,28 @@ int main(int argc, char** argv)
         play += (char)(f % 9 == 0 ? 0x18 : 0x08);
     Seed("play", "field.bin", play);
     Seed("play", "empty.bin", std::string(1, '\0'));
+
+    SSaveGame save;
+    save.m_mission = "missions/outpost.txt";
+    save.m_missionTitle = "Outpost";
+    save.m_nLevel = 3;
+    save.m_levelFile = "levels/patrol.lvl";
+    save.m_title = "The Patrol";
+    save.m_nTime = 1766395800;
+    save.m_carried.m_nScore = 4321;
+    save.m_carried.m_nFirepower = 2;
+    save.m_carried.m_bBoots = true;
+    save.m_carried.m_nItems = 2;
+    save.m_carried.m_aItemSet[0] = save.m_carried.m_aItemSet[1] = 2;
+    save.m_carried.m_aItemIndex[0] = 19;
+    save.m_carried.m_aItemIndex[1] = 18;
+    save.m_stats.m_nSecrets = 4;
+    save.m_stats.m_nSecretsFound = 1;
+    save.m_stats.m_nWords = 2;
+    save.m_stats.m_nWordsFound = 2;
+    std::string text = SaveFormat(save);
+    Seed("savegame", "slot.sav", text);
+    Seed("savegame", "truncated.sav", text.substr(0, text.size() / 2));
+    Seed("savegame", "foreign.sav", "zapnor-save 2\nmission x\nend\n");
     return 0;
 }
