@@ -408,8 +408,7 @@ void RestoreGame()
     // A demo records a game from a fresh start at its level; a restored one it could not replay.
     if (g_pGameRecorder)
     {
-        printf("No restoring while a demo is recorded.\n");
-        GraphShowMessage("No restoring while a demo is recorded.");
+        WindowNotice("No restoring while a demo is recorded.");
         return;
     }
     int nSlot = SaveChooseSlot("Restore which slot?");
