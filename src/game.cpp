@@ -67,8 +67,8 @@ const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 int bulletcount = 0;
 bool g_bInputFromDemo = false;
 SGameRecorder* g_pGameRecorder = nullptr;
+SGameWatcher* g_pGameWatcher = nullptr;
 
-static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
 
@@ -192,6 +192,8 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelLeaving)
+        g_pGameWatcher->m_pfnLevelLeaving();
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -214,7 +216,11 @@ void GameLevelSetup()
     // A failed load has already released slot 0's old cells: nothing may read them any more.
     g_pLevel = nullptr;
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
+    {
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+            g_pGameWatcher->m_pfnLevelSetUp();
         return;
+    }
     g_pLevel = level_pointer(0, 0, 0);
 
     delete pBackground;
@@ -231,6 +237,8 @@ void GameLevelSetup()
     g_ThingFactory.PerLevelInitialize();
     parse_level();
     SfxLevelStarts();
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+        g_pGameWatcher->m_pfnLevelSetUp();
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -289,20 +297,21 @@ void GameLatchKeys()
 {
     vxiPoll();
 
-    if (vxiKeyDown(VXKEY_UP))
+    if (vxiKeyDown(VXKEY_USE))
         key_up = 1;
     if (vxiKeyDown(VXKEY_DOWN))
         key_down = 1;
-    if (vxiKeyDown(VXKEY_LEFT))
+    if (vxiKeyDown(VXKEY_WALK_LEFT))
         key_left = 1;
-    if (vxiKeyDown(VXKEY_RIGHT))
+    if (vxiKeyDown(VXKEY_WALK_RIGHT))
         key_right = 1;
-    if (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P))
+    if (vxiKeyDown(VXKEY_JUMP))
         key_ctrl = 1;
-    if (vxiKeyDown(VXKEY_ALT))
+    if (vxiKeyDown(VXKEY_FIRE))
         key_shoot = 1;
 
-    if (vxiKeyDown(VXKEY_ESCAPE))
+    // A game whose window loses the keyboard waits in its menu.
+    if (vxiKeyDown(VXKEY_MENU) || vxiFocusLost())
         s_bEscapeWanted = true;
 
     bool bHDown = vxiKeyDown(VXKEY_H);
@@ -333,12 +342,12 @@ bool GameEscapeWanted()
 
 void GameResetLatches()
 {
-    key_up = vxiKeyDown(VXKEY_UP) ? 1 : 0;
+    key_up = vxiKeyDown(VXKEY_USE) ? 1 : 0;
     key_down = vxiKeyDown(VXKEY_DOWN) ? 1 : 0;
-    key_left = vxiKeyDown(VXKEY_LEFT) ? 1 : 0;
-    key_right = vxiKeyDown(VXKEY_RIGHT) ? 1 : 0;
-    key_ctrl = (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P)) ? 1 : 0;
-    key_shoot = vxiKeyDown(VXKEY_ALT) ? 1 : 0;
+    key_left = vxiKeyDown(VXKEY_WALK_LEFT) ? 1 : 0;
+    key_right = vxiKeyDown(VXKEY_WALK_RIGHT) ? 1 : 0;
+    key_ctrl = vxiKeyDown(VXKEY_JUMP) ? 1 : 0;
+    key_shoot = vxiKeyDown(VXKEY_FIRE) ? 1 : 0;
 }
 
 void GameClampHero()
@@ -449,8 +458,10 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     if (input.m_bMenu)
     {
-        if (input.m_nMenuResult == MENU_ABORT_GAME)
+        if (input.m_nMenuResult == GAME_MENU_ABORT)
             g_bGameRunning = false;
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnMenu)
+            g_pGameWatcher->m_pfnMenu(input.m_nMenuResult);
         GameRedrawScreen();
     }
 
@@ -487,10 +498,12 @@ static void RunFrameLoop()
         if (g_pGameRecorder)
             g_pGameRecorder->m_pfnFrame(input);
         GameRunFrame(&clock, input);
-    } while (g_bGameRunning);
+        // A program asked to quit ends its game as Abort Game does, so the score still counts.
+    } while (g_bGameRunning && !vxiQuitRequested());
 }
 
-// The n-th mission of the list plays music/mission<n>.ogg of the data folder.
+// The n-th mission of the list plays music/mission<n>.ogg of the data folder; a mission from
+// elsewhere plays none.
 static void PlayMissionTune()
 {
     int nMission = 0;
@@ -499,13 +512,15 @@ static void PlayMissionTune()
             nMission = (int)i + 1;
     char szTune[64];
     snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
-    vxSoundMusic(PathData(szTune).c_str());
+    vxSoundMusic(nMission > 0 ? PathData(szTune).c_str() : nullptr);
 }
 
-void GameBegin(int nLevel)
+void GameBegin(int nLevel, const SCarried* pCarried)
 {
     PlayMissionTune();
     GameSetup();
+    if (pCarried)
+        GameApplyCarried(*pCarried);
     GameDrawSkin();
     GraphFlip();
     ilevel = nLevel;
@@ -520,9 +535,9 @@ void GameBegin(int nLevel)
     GraphFlip();
 }
 
-int game_startup()
+int game_startup(int nLevel, const SCarried* pCarried)
 {
-    GameBegin(0);
+    GameBegin(nLevel, pCarried);
     if (g_pGameRecorder)
         g_pGameRecorder->m_pfnBegin();
 

@@ -19,6 +19,13 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
+// The frame's size and the screen asked for at start-up, for switching to and from full screen.
+static int s_nFrameWidth = 320;
+static int s_nFrameHeight = 200;
+static bool s_bFullScreen = false;
+// Known only before the first mode is set; 0 x 0 when SDL could not tell.
+static int s_nDesktopWidth = 0;
+static int s_nDesktopHeight = 0;
 // With the view drawn in place, what lies over it while a menu is up is put aside here.
 static vxVisual* s_pKeptView = nullptr;
 static bool s_bViewKept = false;
@@ -39,6 +46,12 @@ static const int NOTICE_Y = 200 - NOTICE_HEIGHT;
 static char s_szNotice[FRAME_COLUMNS - 1];
 static float s_fNoticeEnd = 0;
 static vxVisual* s_pUnderNotice = nullptr;
+
+static const int CAPTION_COLUMNS = VIEW_WIDTH / 8 - 2;
+static const int CAPTION_Y = VIEW_Y + 8;
+static char s_aszCaption[2][CAPTION_COLUMNS + 1];
+static float s_fCaptionEnd = 0;
+static vxVisual* s_pUnderCaption = nullptr;
 
 int GraphParseScale(const char* szText)
 {
@@ -108,6 +121,24 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+static bool OpenScreen(bool bFullScreen)
+{
+    SScreenMode mode =
+        GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
+                            bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
+                            s_nFrameWidth, s_nFrameHeight);
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
+                             false);
+    if (!pVisMain)
+    {
+        printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
+    s_bFullScreen = bFullScreen;
+    vxgSetFrameScale(pVisMain, mode.m_nScale);
+    return true;
+}
+
 // The buffers and the font, once the screen is open.
 static bool OpenFrame(int nWidth, int nHeight)
 {
@@ -136,20 +167,11 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     }
     SDL_ShowCursor(SDL_DISABLE);
 
-    int nDesktopWidth = 0, nDesktopHeight = 0;
-    vxgDesktopSize(&nDesktopWidth, &nDesktopHeight);
-    SScreenMode mode =
-        GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
-                            bFullScreen && vxgHasFullScreenMode(nWidth, nHeight), nWidth, nHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
-                             false);
-    if (!pVisMain)
-    {
-        printf("GraphInit(): COULDNT OPEN GMAIN\n");
-        return false;
-    }
-    vxgSetFrameScale(pVisMain, mode.m_nScale);
-    return OpenFrame(nWidth, nHeight);
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
+    s_nDesktopWidth = s_nDesktopHeight = 0;
+    vxgDesktopSize(&s_nDesktopWidth, &s_nDesktopHeight);
+    return OpenScreen(bFullScreen) && OpenFrame(nWidth, nHeight);
 }
 
 bool GraphInitHeadless(int nWidth, int nHeight)
@@ -157,12 +179,14 @@ bool GraphInitHeadless(int nWidth, int nHeight)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (vxgInit() != 0)
         return false;
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
     // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
     pVisMain = vxgOpenVisual(nullptr, nWidth, nHeight, 32, false);
     return pVisMain && OpenFrame(nWidth, nHeight);
 }
 
-bool GraphOpenBuffers(int nWidth, int nHeight)
+static bool OpenBackAndView(int nWidth, int nHeight)
 {
     pVisBack = vxgOpenFrameBuffer(pVisMain, nWidth, nHeight);
     if (!pVisBack)
@@ -173,9 +197,21 @@ bool GraphOpenBuffers(int nWidth, int nHeight)
     // The view is drawn straight into the back buffer, limited to its rectangle, so no view
     // copy is needed at every frame.
     pVisView = vxgOpenClippedView(pVisBack, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    if (!pVisView)
+    {
+        printf("GraphInit(): COULDNT OPEN GVIEW\n");
+        return false;
+    }
+    return true;
+}
+
+bool GraphOpenBuffers(int nWidth, int nHeight)
+{
+    if (!OpenBackAndView(nWidth, nHeight))
+        return false;
     s_pKeptView = vxgOpenVisual("memory", nWidth, nHeight, pVisBack->m_nDepth, false);
     s_bViewKept = false;
-    if (!pVisView || !s_pKeptView)
+    if (!s_pKeptView)
     {
         printf("GraphInit(): COULDNT OPEN GVIEW\n");
         return false;
@@ -199,28 +235,79 @@ void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char
     GraphDrawString(pVisual, pFont, x, y, (const unsigned char*)szText);
 }
 
-// Sends the back buffer to the display, with the notice over it while one is up.
-static void ShowFrame()
+// A box of text lines drawn over the back buffer, and what it covered to put back after the flip.
+struct SOverlay
 {
-    if (s_szNotice[0] && vxTimeGetTime() >= s_fNoticeEnd)
-        s_szNotice[0] = 0;
-    if (s_szNotice[0] && pVisBack && !s_pUnderNotice)
-        s_pUnderNotice = vxgOpenVisual("memory", 320, NOTICE_HEIGHT, pVisBack->m_nDepth, false);
-    int nWidth = 8 * ((int)strlen(s_szNotice) + 2);
-    if (!s_szNotice[0] || !s_pUnderNotice)
-    {
-        vxgFlip(pVisMain, pVisBack);
-        return;
-    }
-    int x = (320 - nWidth) / 2;
-    vxgDrawVisual(s_pUnderNotice, pVisBack, 0, 0, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    int m_nX, m_nY, m_nWidth, m_nHeight;
+    vxVisual* m_pUnder;
+};
+
+static bool DrawOverlay(SOverlay* pOverlay, vxVisual*& pUnder, const char* const* aszLines,
+                        int nLines, int nCentreX, int nY)
+{
+    int nColumns = 0;
+    int nShown = 0;
+    for (int i = 0; i < nLines; i++)
+        if (aszLines[i][0])
+        {
+            nColumns = SDL_max(nColumns, (int)strlen(aszLines[i]));
+            nShown++;
+        }
+    if (nShown == 0 || !pVisBack)
+        return false;
+    if (!pUnder)
+        pUnder = vxgOpenVisual("memory", 320, 10 * nLines + 2, pVisBack->m_nDepth, false);
+    if (!pUnder)
+        return false;
+    pOverlay->m_nWidth = 8 * (nColumns + 2);
+    pOverlay->m_nHeight = 10 * nShown + 2;
+    pOverlay->m_nX = nCentreX - pOverlay->m_nWidth / 2;
+    pOverlay->m_nY = nY;
+    pOverlay->m_pUnder = pUnder;
+    vxgDrawVisual(pUnder, pVisBack, 0, 0, pOverlay->m_nX, nY, pOverlay->m_nWidth,
+                  pOverlay->m_nHeight);
     vxColor colFore = pVisBack->m_colFore;
     vxgSetColorFore(pVisBack, MESSAGE_BACK);
-    vxgDrawBox(pVisBack, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    vxgDrawBox(pVisBack, pOverlay->m_nX, nY, pOverlay->m_nWidth, pOverlay->m_nHeight);
     vxgSetColorFore(pVisBack, colFore);
-    GraphDrawString(pVisBack, g_pFont8x8, x + 8, NOTICE_Y + 2, s_szNotice);
+    int y = nY + 2;
+    for (int i = 0; i < nLines; i++)
+        if (aszLines[i][0])
+        {
+            int nWidth = 8 * (int)strlen(aszLines[i]);
+            GraphDrawString(pVisBack, g_pFont8x8, nCentreX - nWidth / 2, y, aszLines[i]);
+            y += 10;
+        }
+    return true;
+}
+
+static void TakeOverlayAway(const SOverlay& overlay)
+{
+    vxgDrawVisual(pVisBack, overlay.m_pUnder, overlay.m_nX, overlay.m_nY, 0, 0, overlay.m_nWidth,
+                  overlay.m_nHeight);
+}
+
+// Sends the back buffer to the display, with the caption and the notice over it while they are
+// up.
+static void ShowFrame()
+{
+    float fNow = vxTimeGetTime();
+    if (s_szNotice[0] && fNow >= s_fNoticeEnd)
+        s_szNotice[0] = 0;
+    if ((s_aszCaption[0][0] || s_aszCaption[1][0]) && fNow >= s_fCaptionEnd)
+        s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
+
+    const char* aszCaption[2] = {s_aszCaption[0], s_aszCaption[1]};
+    const char* aszNotice[1] = {s_szNotice};
+    SOverlay caption, notice;
+    bool bCaption =
+        DrawOverlay(&caption, s_pUnderCaption, aszCaption, 2, VIEW_X + VIEW_WIDTH / 2, CAPTION_Y);
+    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 1, 160, NOTICE_Y);
     vxgFlip(pVisMain, pVisBack);
-    vxgDrawVisual(pVisBack, s_pUnderNotice, x, NOTICE_Y, 0, 0, nWidth, NOTICE_HEIGHT);
+    if (bNotice)
+        TakeOverlayAway(notice);
+    if (bCaption)
+        TakeOverlayAway(caption);
 }
 
 void GraphFlip()
@@ -278,6 +365,52 @@ void GraphRestoreView(int nViewWidth)
     s_bViewKept = false;
     vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16,
                   VIEW_HEIGHT);
+}
+
+bool GraphIsFullScreen()
+{
+    return s_bFullScreen;
+}
+
+bool GraphToggleFullScreen()
+{
+    if (!pVisMain || !pVisBack)
+        return false;
+    // The back buffer may be the screen's own pixels, which the new mode replaces: the picture
+    // waits in memory meanwhile. What a menu covers stays put aside as it is.
+    vxVisual* pPicture =
+        vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, pVisBack->m_nDepth, false);
+    if (!pPicture)
+        return false;
+    vxgDrawVisual(pPicture, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    vxgCloseVisual(pVisView);
+    vxgCloseVisual(pVisBack);
+    vxgCloseVisual(pVisMain);
+    pVisView = pVisBack = pVisMain = nullptr;
+    bool bWanted = !s_bFullScreen;
+    bool bOk = OpenScreen(bWanted) || OpenScreen(!bWanted);
+    bOk = bOk && OpenBackAndView(s_nFrameWidth, s_nFrameHeight);
+    if (bOk)
+    {
+        vxgDrawVisual(pVisBack, pPicture, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+        vxgFlip(pVisMain, pVisBack);
+        g_pVisInput = pVisMain;
+    }
+    vxgCloseVisual(pPicture);
+    return bOk && s_bFullScreen == bWanted;
+}
+
+bool GraphSaveFrame(const char* szFile)
+{
+    if (!pVisBack || !szFile)
+        return false;
+    vxVisual* pFrame = vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, 32, false);
+    if (!pFrame)
+        return false;
+    vxgDrawVisual(pFrame, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    bool bOk = SDL_SaveBMP(pFrame->m_pSurface, szFile) == 0;
+    vxgCloseVisual(pFrame);
+    return bOk;
 }
 
 // szText in lines of at most nColumns: a new line at '\n', else after the last space that fits,
@@ -353,7 +486,7 @@ void GraphWaitForAnswer()
     {
         vxiWaitForInput(0.1f);
         vxiPoll();
-        if (g_bCloseAsked)
+        if (g_bCloseAsked || vxiQuitRequested())
             break;
         if (g_iKeys[VXKEY_ENTER] || g_iKeys[VXKEY_ESCAPE])
         {
@@ -396,11 +529,21 @@ void GraphNotice(const char* szText, float fSeconds)
     s_fNoticeEnd = vxTimeGetTime() + fSeconds;
 }
 
+void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds)
+{
+    snprintf(s_aszCaption[0], sizeof(s_aszCaption[0]), "%s", szLine1 ? szLine1 : "");
+    snprintf(s_aszCaption[1], sizeof(s_aszCaption[1]), "%s", szLine2 ? szLine2 : "");
+    s_fCaptionEnd = vxTimeGetTime() + fSeconds;
+}
+
 void GraphDone()
 {
     s_szNotice[0] = 0;
+    s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
     vxgCloseVisual(s_pUnderNotice);
     s_pUnderNotice = nullptr;
+    vxgCloseVisual(s_pUnderCaption);
+    s_pUnderCaption = nullptr;
     if (g_pFont8x8)
     {
         delete g_pFont8x8;

@@ -64,6 +64,13 @@ void GraphFlipView(int nViewWidth);
 // aside, unless it is already; GraphRestoreView puts it back (or shows a view drawn apart).
 void GraphKeepView();
 void GraphRestoreView(int nViewWidth);
+// Whether the screen is full screen; GraphToggleFullScreen reopens it the other way, with the
+// picture it showed, and returns false (keeping or restoring a usable screen where it can) when
+// that mode cannot be had. The globals pVisMain, pVisBack and pVisView change.
+bool GraphIsFullScreen();
+bool GraphToggleFullScreen();
+// Writes the frame as the back buffer holds it, nWidth x nHeight of GraphInit, to a BMP file.
+bool GraphSaveFrame(const char* szFile);
 void GraphDone();
 
 // Messages a player must see, since standard output is lost when the game is started from a
@@ -85,3 +92,7 @@ void GraphWaitForAnswer();
 // the back buffer, the view and the game never see it. Longer text is cut to the frame's width;
 // a new notice replaces the one showing.
 void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);
+// A caption of one or two centred lines over the top of the view, on every frame flipped in the
+// next fSeconds, drawn and taken away as a notice is (the game never sees it). An empty line is
+// left out; a new caption replaces the one showing.
+void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds);

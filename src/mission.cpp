@@ -57,6 +57,8 @@ CMission::~CMission()
 {
     for (CLevel* level : m_apLevels)
         delete level;
+    for (char* szLine : m_aszDescription)
+        delete[] szLine;
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
 }
@@ -193,6 +195,8 @@ int CMission::Load(const char* fileName)
         case DESCRIPTION:
             if (separator)
                 state = LEVELS;
+            else
+                m_aszDescription.push_back(vxStrDeepCopy(line));
             break;
         case LEVELS:
             if (separator)

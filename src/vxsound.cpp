@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
@@ -211,11 +212,25 @@ static void StartTune()
     CloseTune(apDrop[1]);
 }
 
+static void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound server SDL tries ALSA, which prints its own complaints about a missing card to
+// standard error; our one line says it all. SDL already loaded the library, if it is there.
+static void QuietAlsa()
+{
+    typedef void (*FHandler)(const char*, int, const char*, int, const char*, ...);
+    typedef int (*FSetHandler)(FHandler);
+    FSetHandler pfnSet = (FSetHandler)dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler");
+    if (pfnSet)
+        pfnSet(IgnoreAlsa);
+}
+
 int vxSoundInit()
 {
     bSoundEnabled = true;
     if (!s_bEffects || s_bOpen)
         return 0;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
     {
         printf("Sound: no audio (%s); the game plays on silently.\n", SDL_GetError());

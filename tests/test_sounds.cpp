@@ -288,6 +288,22 @@ TEST(ShippedMusic, EveryTuneLoopsForAMinuteOrMoreWithoutClipping)
     }
 }
 
+TEST(ShippedMusic, EveryMissionOfTheListHasItsTune)
+{
+    std::ifstream list(BuildDir() + "/data/missions.txt");
+    std::string line;
+    int nMission = 0;
+    while (std::getline(list, line))
+        if (!line.empty())
+        {
+            nMission++;
+            SCOPED_TRACE(line);
+            std::string tune = "/data/music/mission" + std::to_string(nMission) + ".ogg";
+            EXPECT_TRUE(fs::is_regular_file(BuildDir() + tune)) << tune;
+        }
+    EXPECT_GE(nMission, 2);
+}
+
 TEST(ShippedSounds, EveryBuildWritesTheSameBytes)
 {
     std::string dir = MakeTempDir();
