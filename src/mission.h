@@ -36,6 +36,8 @@ public:
     ~CMission();
 
     int Load(const char* fileName);
+    // The file name Load was given, as the mission list names it; null before.
+    const char* GetFile() const { return m_szFile; }
     int NumLevels() const { return (int)m_apLevels.size(); }
     CLevel* GetLevel(int i) const;
     void AddLevel(CLevel* level);
@@ -53,6 +55,7 @@ public:
     std::vector<CLevel*> m_apLevels;
     CSpriteData* m_apSpriteData[MAX_SPRITE_SETS];
     std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
+    char* m_szFile = nullptr;
 };
 
 extern std::vector<CMission*> g_apMissions;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,15 +97,6 @@ std::string PathData(const char* szName)
     return s_dataDir + "/" + szName;
 }
 
-std::string PathResolveData(const char* szName)
-{
-    if (!szName)
-        return std::string();
-    if (strncmp(szName, "data/", 5) == 0)
-        return PathData(szName + 5);
-    return szName;
-}
-
 std::string PathUserDataDir()
 {
     return UserDir("XDG_DATA_HOME", ".local/share");
@@ -156,4 +148,49 @@ bool PathIsRegularFile(const char* szPath)
 {
     struct stat st;
     return szPath && stat(szPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string PathDataFile(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+    {
+        printf("The name \"%s\" would reach outside the data folder; it is not read.\n",
+               szName ? szName : "");
+        return std::string();
+    }
+    if (strncmp(szName, "data/", 5) == 0 && szName[5])
+        szName += 5;
+    return PathData(szName);
+}
+
+int PathOpenRegular(const char* szPath, bool* pbNotRegular)
+{
+    if (pbNotRegular)
+        *pbNotRegular = false;
+    if (!szPath)
+        return -1;
+    int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        close(fd);
+        if (pbNotRegular)
+            *pbNotRegular = true;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular)
+{
+    int fd = PathOpenRegular(szPath, pbNotRegular);
+    if (fd < 0)
+        return nullptr;
+    FILE* pFile = fdopen(fd, "r");
+    if (!pFile)
+        close(fd);
+    return pFile;
 }

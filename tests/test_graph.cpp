@@ -165,6 +165,26 @@ TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
         unsetenv("SDL_VIDEODRIVER");
 }
 
+// Without DISPLAY SDL would fall back to drawing on the terminal; only an explicit driver
+// is taken then.
+TEST_F(GraphInitTest, NoDisplayOpensNothing)
+{
+    std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+    const char* szDisplay = getenv("DISPLAY");
+    std::string display = szDisplay ? szDisplay : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(GraphInit(false, 320, 200));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "no display: DISPLAY is not set, so there is no screen to open a window on.\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(pVisMain, nullptr);
+    if (szDisplay)
+        setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+}
+
 // With -s the window is enlarged; the buffers every picture is composed in keep the frame's size.
 TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
 {
@@ -427,6 +447,52 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
     EXPECT_EQ(Shown(4, 190), "10,40,150");
     EXPECT_EQ(Shown(8, 190), "0," + std::to_string('n') + ",0");
     EXPECT_EQ(Shown(311, 190), "0," + std::to_string('n') + ",7");
+    GraphDone();
+}
+
+// The level's caption over the top of the view, together with a notice: both only in what the
+// flip sent, the back buffer (and so the game's view) untouched.
+TEST(GraphCaption, ShowsOverTheViewBesideANoticeAndLeavesTheFrameAlone)
+{
+    ASSERT_EQ(vxgInit(), 0);
+    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
+    ASSERT_NE(pVisMain, nullptr);
+    vxgSetFrameScale(pVisMain, 2);
+    ASSERT_TRUE(GraphOpenBuffers(320, 200));
+    g_pFont8x8 = new vxImage;
+    MakeFont(*g_pFont8x8);
+    vxgSetColorFore(pVisBack, vxColor(0, 0, 255));
+    vxgDrawBox(pVisBack, 0, 0, 320, 200);
+    auto Shown = [](int x, int y)
+    {
+        Uint8 r, g, b;
+        SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    unsigned int nBackBlue = ReadPixel(pVisBack, 0, 0);
+
+    // Two lines centred on the view's middle column (x 112), from y 24, ten pixels apart (a
+    // glyph's pixel (1, 1) is blue 9).
+    GraphCaption("Yard", "Oops", 10.0f);
+    GraphNotice("Saved");
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0," + std::to_string('Y') + ",9");
+    EXPECT_EQ(Shown(120 + 1, 36 + 1), "0," + std::to_string('s') + ",9");
+    EXPECT_EQ(Shown(88 + 1, 24 + 1), "10,40,150") << "the box";
+    EXPECT_EQ(Shown(86, 30), "0,0,255") << "the box is the text and a cell each side";
+    EXPECT_EQ(Shown(140, 190), "0," + std::to_string('S') + ",0");
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(ReadPixel(pVisBack, x, y), nBackBlue) << x << "," << y;
+
+    // An empty line is left out; a caption whose time is up is gone.
+    GraphCaption("", "Oops", 10.0f);
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0," + std::to_string('O') + ",9");
+    EXPECT_EQ(Shown(96 + 1, 36 + 1), "0,0,255");
+    GraphCaption("Yard", "", 0);
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0,0,255");
     GraphDone();
 }
 
