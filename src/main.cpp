@@ -330,8 +330,7 @@ int MurgStartEngine()
         else
             snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
                      missionList.c_str());
-        printf("%s\n", szMessage);
-        GraphShowMessage(szMessage);
+        WindowNotice(szMessage);
         return -1;
     }
     level_init();
@@ -551,8 +550,7 @@ void SelectMission()
     char szFault[512];
     if (!GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
     {
-        printf("%s\n", szFault);
-        GraphShowMessage(szFault);
+        WindowNotice(szFault);
         return;
     }
     g_pCurMission = g_apMissions[r - 1];
