@@ -58,7 +58,6 @@ const char* block_type_names[NUM_BLOCK_TYPES] = {
 };
 
 static const int LINE_SIZE = 1024;
-static const int PATH_SIZE = 1024;
 
 static int ParseDecimal(const char* text)
 {
@@ -96,11 +95,10 @@ int CSpriteData::LoadSpriteImage()
     m_pImage = new vxImage();
     if (!m_szImageFile)
         return -1;
-    char path[PATH_SIZE];
-    int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), m_szImageFile);
-    if (n < 0 || n >= PATH_SIZE)
+    std::string path = PathContentFile(m_szImageFile);
+    if (path.empty())
         return -1;
-    return m_pImage->Load(path);
+    return m_pImage->Load(path.c_str());
 }
 
 int CSpriteData::LoadData(const char* fileName)
@@ -110,10 +108,9 @@ int CSpriteData::LoadData(const char* fileName)
     FILE* file = fopen(fileName, "r");
     if (!file)
     {
-        char path[PATH_SIZE];
-        int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
-        if (n >= 0 && n < PATH_SIZE)
-            file = fopen(path, "r");
+        std::string path = PathContentFile(fileName);
+        if (!path.empty())
+            file = fopen(path.c_str(), "r");
     }
     if (!file)
         return -1;

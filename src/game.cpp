@@ -213,6 +213,7 @@ void GameLevelSetup()
         pLevel = g_pCurMission->GetLevel(ilevel);
     // A failed load has already released slot 0's old cells: nothing may read them any more.
     g_pLevel = nullptr;
+    PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
         return;
     g_pLevel = level_pointer(0, 0, 0);
@@ -220,7 +221,7 @@ void GameLevelSetup()
     delete pBackground;
     pBackground = new vxImage;
     const char* szBackground = pLevel->GetBackground();
-    if (pBackground->Load(szBackground ? PathResolveData(szBackground).c_str() : nullptr) != 0)
+    if (pBackground->Load(szBackground ? PathContentFile(szBackground).c_str() : nullptr) != 0)
     {
         delete pBackground;
         pBackground = nullptr;

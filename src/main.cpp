@@ -15,6 +15,7 @@
 #include "level.h"
 #include "mission.h"
 #include "paths.h"
+#include "usermission.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -303,6 +304,7 @@ int MurgStartEngine()
             printf("No mission could be read from %s.\n", missionList.c_str());
         return -1;
     }
+    LoadUserMissions();
     level_init();
 
     if (!vxiInit(pVisMain, 14))
@@ -417,7 +419,14 @@ void SelectMission()
     MenuInit(&menu, pRows, szCursor, -1, -1, vxColor(129, 0, 129, 255));
 
     int r = do_menu(&menu);
-    if (r >= 1 && r <= n)
+    if (r >= 1 && r <= n && g_apMissions[r - 1]->m_bUnreadable)
+    {
+        const char* szFault = "This mission is damaged and cannot be played; the game's output "
+                              "says what is wrong with it.";
+        printf("%s\n", szFault);
+        GraphShowMessage(szFault);
+    }
+    else if (r >= 1 && r <= n)
         g_pCurMission = g_apMissions[r - 1];
 
     for (int i = 0; i < n + 2; i++)

@@ -59,6 +59,12 @@ CMission::~CMission()
         delete level;
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
+    delete[] m_szFolder;
+}
+
+void CMission::SetFolder(const char* szFolder)
+{
+    vxStrReplace(m_szFolder, szFolder);
 }
 
 CLevel* CMission::GetLevel(int i) const
@@ -87,6 +93,7 @@ void CMission::AddSpriteData(int n, CSpriteData* set)
 
 int CMission::LoadSprites()
 {
+    PathSetMissionDir(m_szFolder);
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
         CSpriteData* set = m_apSpriteData[n];
@@ -166,6 +173,11 @@ int CMission::Load(const char* fileName)
     int len = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
     if (len < 0 || len >= PATH_SIZE)
         return -3;
+    return LoadPath(path);
+}
+
+int CMission::LoadPath(const char* path)
+{
     FILE* file = fopen(path, "r");
     if (!file)
         return -3;

@@ -20,6 +20,7 @@ namespace
 {
 
 std::string s_dataDir = "data";
+std::string s_missionDir;
 
 bool HoldsMissions(const std::string& dir)
 {
@@ -156,4 +157,38 @@ bool PathIsRegularFile(const char* szPath)
 {
     struct stat st;
     return szPath && stat(szPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void PathSetMissionDir(const char* szDir)
+{
+    s_missionDir = szDir ? szDir : "";
+    while (s_missionDir.size() > 1 && s_missionDir.back() == '/')
+        s_missionDir.pop_back();
+}
+
+const char* PathMissionDir()
+{
+    return s_missionDir.c_str();
+}
+
+std::string PathContentFile(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+        return std::string();
+    if (strncmp(szName, "data/", 5) == 0)
+        return PathIsSafeName(szName + 5) ? PathData(szName + 5) : std::string();
+    if (!s_missionDir.empty())
+    {
+        std::string own = s_missionDir + "/" + szName;
+        if (PathIsRegularFile(own.c_str()))
+            return own;
+    }
+    return PathData(szName);
+}
+
+std::string PathContentTarget(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+        return std::string();
+    return (s_missionDir.empty() ? s_dataDir : s_missionDir) + "/" + szName;
 }

@@ -36,3 +36,16 @@ bool PathIsSafeName(const char* szName);
 
 // True for an existing regular file (after following links); false for folders, FIFOs, devices.
 bool PathIsRegularFile(const char* szPath);
+
+// A player's mission brings its own files in its own folder. While one is set (the mission being
+// played or edited), PathContentFile looks there first; "" (the start) means the data folder only.
+void PathSetMissionDir(const char* szDir);
+const char* PathMissionDir();
+// The full name of a file a mission names (a level, sprite sheet, sprite data, background): in
+// the mission's folder when it holds that regular file, else in the data folder. A leading
+// "data/" (how mission files name backgrounds) always means the data folder. Empty when the name
+// is not safe (PathIsSafeName), so nothing a mission names can lead outside the two folders.
+std::string PathContentFile(const char* szName);
+// Where a mission's own file is written: in the mission's folder when one is set, else the data
+// folder; empty for a name that is not safe.
+std::string PathContentTarget(const char* szName);
