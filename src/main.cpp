@@ -8,6 +8,7 @@
 
 #include "credits.h"
 #include "demo.h"
+#include "editor.h"
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"
@@ -92,6 +93,12 @@ int OptionTimeDemo(SCommandLine* pLine, const char* szNext)
     return szNext ? 1 : -1;
 }
 
+int OptionEdit(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szEdit = szNext;
+    return szNext ? 1 : -1;
+}
+
 int OptionNoSound(SCommandLine* pLine, const char*)
 {
     pLine->bNoSound = true;
@@ -160,6 +167,8 @@ const SOption c_aOptions[] = {
     {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
     {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
+    {"-edit", nullptr, false, "MISSION",
+     "Open the level editor on your mission MISSION (made when it is new)", OptionEdit},
     {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
     {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
     {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
@@ -260,7 +269,11 @@ int MurgMain(int argc, char** argv)
         return -1;
     const SDemoOptions& demo = line.demo;
     int nStatus = 0;
-    if (demo.szPlay || demo.szTime)
+    if (line.szEdit)
+    {
+        nStatus = EditorRun(line.szEdit);
+    }
+    else if (demo.szPlay || demo.szTime)
     {
         nStatus = DemoRunFromCommandLine(demo);
     }

@@ -23,6 +23,7 @@ struct SCommandLine
     bool bNoMusic = false;
     int nEffectVolume = -1; // 0 to 128; -1 when not given
     int nMusicVolume = -1;
+    const char* szEdit = nullptr; // the player's mission to edit instead of playing
 };
 
 // MurgParseCommandLine's result when the game is to start.

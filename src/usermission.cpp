@@ -47,7 +47,8 @@ bool UserMissionCheck(const CMission* pMission, std::string* pFault)
         if (!HasContent(pLevel->GetFilename()))
             fault = std::string("level ") + (pLevel->GetFilename() ? pLevel->GetFilename() : "") +
                     " is missing or reaches outside";
-        else if (pLevel->GetBackground() && !HasContent(pLevel->GetBackground()))
+        else if (pLevel->GetBackground() && *pLevel->GetBackground() &&
+                 !HasContent(pLevel->GetBackground()))
             fault = std::string("background ") + pLevel->GetBackground() +
                     " is missing or reaches outside";
     }

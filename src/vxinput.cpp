@@ -28,6 +28,7 @@ const int key_pairs[VX_NUM_KEY_PAIRS][2] = {
     {VXKEY_DOWN, SDLK_DOWN},
     {VXKEY_HOME, SDLK_HOME},
     {VXKEY_END, SDLK_END},
+    {VXKEY_TAB, SDLK_TAB},
     {VXKEY_ALT, SDLK_RALT},
     {VXKEY_ALT, SDLK_LALT},
     {VXKEY_CTRL, SDLK_RCTRL},
@@ -76,6 +77,12 @@ int g_iKeysLast[256];
 int mouse_x = -1;
 int mouse_y = -1;
 int mouse_b = 0;
+int mouse_pressed = 0;
+int mouse_press_x = -1;
+int mouse_press_y = -1;
+static char s_szTyped[64];
+static int s_nTyped = 0;
+static bool s_bTextInput = false;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
 bool g_bCloseAsked = false;
@@ -229,6 +236,7 @@ void vxiPoll()
         s_bQuietWait = false;
         return;
     }
+    mouse_pressed = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -236,6 +244,9 @@ void vxiPoll()
         {
         case SDL_KEYDOWN:
             SetKey(event.key.keysym.sym, 1);
+            if (s_bTextInput && event.key.keysym.unicode > 0 && event.key.keysym.unicode < 128 &&
+                s_nTyped < (int)sizeof(s_szTyped) - 1)
+                s_szTyped[s_nTyped++] = (char)event.key.keysym.unicode;
             break;
         case SDL_KEYUP:
             SetKey(event.key.keysym.sym, 0);
@@ -245,6 +256,12 @@ void vxiPoll()
             mouse_y = event.motion.y;
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (!mouse_pressed)
+            {
+                mouse_press_x = event.button.x;
+                mouse_press_y = event.button.y;
+            }
+            mouse_pressed |= ButtonBit(event.button.button);
             mouse_b |= ButtonBit(event.button.button);
             mouse_x = event.button.x;
             mouse_y = event.button.y;
@@ -351,4 +368,30 @@ void vxiWaitForInput(float fSeconds)
     s_bQuietWait = select(nFd + 1, &fds, nullptr, nullptr, &timeout) == 0 &&
                    QLength(pDisplay) == 0 &&
                    SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
+}
+
+void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
+{
+    int nScale = g_pVisInput && g_pVisInput->m_nScale > 0 ? g_pVisInput->m_nScale : 1;
+    int nLeft = g_pVisInput ? g_pVisInput->m_nFrameX : 0;
+    int nTop = g_pVisInput ? g_pVisInput->m_nFrameY : 0;
+    int x = nScreenX - nLeft, y = nScreenY - nTop;
+    bool bInside = nScreenX >= 0 && x >= 0 && y >= 0 && x < 320 * nScale && y < 200 * nScale;
+    *pX = bInside ? x / nScale : -1;
+    *pY = bInside ? y / nScale : -1;
+}
+
+void vxiTextInput(bool bOn)
+{
+    s_bTextInput = bOn;
+    s_nTyped = 0;
+    SDL_EnableUNICODE(bOn ? 1 : 0);
+}
+
+void vxiTakeTyped(char* szText, int nSize)
+{
+    int n = s_nTyped < nSize - 1 ? s_nTyped : nSize - 1;
+    memcpy(szText, s_szTyped, n);
+    szText[n] = 0;
+    s_nTyped = 0;
 }

@@ -50,6 +50,7 @@ enum
     VXKEY_PAGEDOWN = 72,
     VXKEY_HOME = 73,
     VXKEY_END = 74,
+    VXKEY_TAB = 75,
     VXKEY_ALT = 80,
     VXKEY_CTRL = 81,
     VXKEY_0 = 82,
@@ -65,7 +66,7 @@ enum
 };
 
 // Rows of (key code, SDL key symbol); the last row is (-1, 0).
-const int VX_NUM_KEY_PAIRS = 81;
+const int VX_NUM_KEY_PAIRS = 82;
 extern const int key_pairs[VX_NUM_KEY_PAIRS][2];
 
 extern int g_iKeys[256];     // 1 while the key is down
@@ -73,10 +74,23 @@ extern int g_iKeysLast[256]; // g_iKeys as it was when the latest poll began
 extern int mouse_x;          // in screen pixels, also when the frame is shown enlarged
 extern int mouse_y;
 extern int mouse_b; // bit 0 left button, bit 1 right button
+// Buttons pressed during the latest poll (a click may go down and up between two polls), and
+// where the first of them went down.
+extern int mouse_pressed;
+extern int mouse_press_x;
+extern int mouse_press_y;
 extern vxVisual* g_pVisInput;
 extern int g_iFlags;
 // Set by a poll that saw the window's close button pressed; whoever answers it clears it.
 extern bool g_bCloseAsked;
+
+// A point in screen pixels as a pixel of the 320 x 200 frame, however the flip enlarges and
+// places it; -1, -1 outside the frame.
+void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY);
+// Typed text: while on, every key press that types a character (Backspace 8, Return 13
+// included) is kept, up to 63 of them, until vxiTakeTyped hands them over, 0-terminated.
+void vxiTextInput(bool bOn);
+void vxiTakeTyped(char* szText, int nSize);
 
 // Also opens the first gamepad, when there is one.
 bool vxiInit(vxVisual* pVisual, int nFlags);
