@@ -201,6 +201,11 @@ bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
             vxiPoll();
             clock.m_fNow = vxTimeGetTime();
         }
+        if (vxiQuitRequested())
+        {
+            pResult->m_bStopped = true;
+            break;
+        }
         DemoStep(&clock, demo.m_aFrames[i]);
 
         pResult->m_nFrames++;
@@ -420,5 +425,6 @@ int DemoRunFromCommandLine(const SDemoOptions& options)
                result.m_fSeconds, result.m_nFrames / fSeconds);
     }
     printf("Demo %s: %s.\n", szFile, result.m_szMessage);
-    return bOk ? 0 : 1;
+    // Closing the window on a demo is an ordinary way to leave the program.
+    return bOk || vxiQuitRequested() ? 0 : 1;
 }

@@ -572,7 +572,7 @@ void TitleEntry()
 const char* const c_szHelp = "Mouse: left paints, right picks.\n"
                              "P paint  R rectangle  K pick  E erase\n"
                              "B foreground/background layer\n"
-                             "Tab next sheet, Home/End scroll it\n"
+                             "PgUp/PgDn sheet, Home/End scroll it\n"
                              "H hero start  X exit\n"
                              "N/M next/previous number (doors,\n"
                              "  keys, teleporters)\n"
@@ -626,8 +626,10 @@ bool HandleKeys()
         ed.m_eTool = TOOL_ERASE;
     if (vxiKeyPressed(VXKEY_B))
         ed.m_eLayer = ed.m_eLayer == LAYER_FORE ? LAYER_BACK : LAYER_FORE;
-    if (vxiKeyPressed(VXKEY_TAB))
+    if (vxiKeyPressed(VXKEY_PAGEDOWN))
         NextSet(1);
+    if (vxiKeyPressed(VXKEY_PAGEUP))
+        NextSet(-1);
     if (vxiKeyPressed(VXKEY_HOME) && ed.m_nPaletteTop > 0)
         ed.m_nPaletteTop--;
     if (vxiKeyPressed(VXKEY_END) &&

@@ -290,20 +290,21 @@ void GameLatchKeys()
 {
     vxiPoll();
 
-    if (vxiKeyDown(VXKEY_UP))
+    if (vxiKeyDown(VXKEY_USE))
         key_up = 1;
     if (vxiKeyDown(VXKEY_DOWN))
         key_down = 1;
-    if (vxiKeyDown(VXKEY_LEFT))
+    if (vxiKeyDown(VXKEY_WALK_LEFT))
         key_left = 1;
-    if (vxiKeyDown(VXKEY_RIGHT))
+    if (vxiKeyDown(VXKEY_WALK_RIGHT))
         key_right = 1;
-    if (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P))
+    if (vxiKeyDown(VXKEY_JUMP))
         key_ctrl = 1;
-    if (vxiKeyDown(VXKEY_ALT))
+    if (vxiKeyDown(VXKEY_FIRE))
         key_shoot = 1;
 
-    if (vxiKeyDown(VXKEY_ESCAPE))
+    // A game whose window loses the keyboard waits in its menu.
+    if (vxiKeyDown(VXKEY_MENU) || vxiFocusLost())
         s_bEscapeWanted = true;
 
     bool bHDown = vxiKeyDown(VXKEY_H);
@@ -334,12 +335,12 @@ bool GameEscapeWanted()
 
 void GameResetLatches()
 {
-    key_up = vxiKeyDown(VXKEY_UP) ? 1 : 0;
+    key_up = vxiKeyDown(VXKEY_USE) ? 1 : 0;
     key_down = vxiKeyDown(VXKEY_DOWN) ? 1 : 0;
-    key_left = vxiKeyDown(VXKEY_LEFT) ? 1 : 0;
-    key_right = vxiKeyDown(VXKEY_RIGHT) ? 1 : 0;
-    key_ctrl = (vxiKeyDown(VXKEY_CTRL) || vxiKeyDown(VXKEY_P)) ? 1 : 0;
-    key_shoot = vxiKeyDown(VXKEY_ALT) ? 1 : 0;
+    key_left = vxiKeyDown(VXKEY_WALK_LEFT) ? 1 : 0;
+    key_right = vxiKeyDown(VXKEY_WALK_RIGHT) ? 1 : 0;
+    key_ctrl = vxiKeyDown(VXKEY_JUMP) ? 1 : 0;
+    key_shoot = vxiKeyDown(VXKEY_FIRE) ? 1 : 0;
 }
 
 void GameClampHero()
@@ -488,7 +489,8 @@ static void RunFrameLoop()
         if (g_pGameRecorder)
             g_pGameRecorder->m_pfnFrame(input);
         GameRunFrame(&clock, input);
-    } while (g_bGameRunning);
+        // A program asked to quit ends its game as Abort Game does, so the score still counts.
+    } while (g_bGameRunning && !vxiQuitRequested());
 }
 
 // The n-th mission of the list plays music/mission<n>.ogg of the data folder; a mission from

@@ -19,6 +19,13 @@ vxImage* g_pFont8x8 = nullptr;
 int g_nGraphScale = 0;
 
 static SDL_Surface* s_pIcon = nullptr;
+// The frame's size and the screen asked for at start-up, for switching to and from full screen.
+static int s_nFrameWidth = 320;
+static int s_nFrameHeight = 200;
+static bool s_bFullScreen = false;
+// Known only before the first mode is set; 0 x 0 when SDL could not tell.
+static int s_nDesktopWidth = 0;
+static int s_nDesktopHeight = 0;
 // With the view drawn in place, what lies over it while a menu is up is put aside here.
 static vxVisual* s_pKeptView = nullptr;
 static bool s_bViewKept = false;
@@ -108,6 +115,24 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+static bool OpenScreen(bool bFullScreen)
+{
+    SScreenMode mode =
+        GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
+                            bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
+                            s_nFrameWidth, s_nFrameHeight);
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
+                             false);
+    if (!pVisMain)
+    {
+        printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
+    s_bFullScreen = bFullScreen;
+    vxgSetFrameScale(pVisMain, mode.m_nScale);
+    return true;
+}
+
 // The buffers and the font, once the screen is open.
 static bool OpenFrame(int nWidth, int nHeight)
 {
@@ -136,20 +161,11 @@ bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
     }
     SDL_ShowCursor(SDL_DISABLE);
 
-    int nDesktopWidth = 0, nDesktopHeight = 0;
-    vxgDesktopSize(&nDesktopWidth, &nDesktopHeight);
-    SScreenMode mode =
-        GraphPickScreenMode(bFullScreen, g_nGraphScale, nDesktopWidth, nDesktopHeight,
-                            bFullScreen && vxgHasFullScreenMode(nWidth, nHeight), nWidth, nHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
-                             false);
-    if (!pVisMain)
-    {
-        printf("GraphInit(): COULDNT OPEN GMAIN\n");
-        return false;
-    }
-    vxgSetFrameScale(pVisMain, mode.m_nScale);
-    return OpenFrame(nWidth, nHeight);
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
+    s_nDesktopWidth = s_nDesktopHeight = 0;
+    vxgDesktopSize(&s_nDesktopWidth, &s_nDesktopHeight);
+    return OpenScreen(bFullScreen) && OpenFrame(nWidth, nHeight);
 }
 
 bool GraphInitHeadless(int nWidth, int nHeight)
@@ -157,12 +173,14 @@ bool GraphInitHeadless(int nWidth, int nHeight)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (vxgInit() != 0)
         return false;
+    s_nFrameWidth = nWidth;
+    s_nFrameHeight = nHeight;
     // Explicitly 32 bits: the dummy driver's default depth draws no pictures.
     pVisMain = vxgOpenVisual(nullptr, nWidth, nHeight, 32, false);
     return pVisMain && OpenFrame(nWidth, nHeight);
 }
 
-bool GraphOpenBuffers(int nWidth, int nHeight)
+static bool OpenBackAndView(int nWidth, int nHeight)
 {
     pVisBack = vxgOpenFrameBuffer(pVisMain, nWidth, nHeight);
     if (!pVisBack)
@@ -173,9 +191,21 @@ bool GraphOpenBuffers(int nWidth, int nHeight)
     // The view is drawn straight into the back buffer, limited to its rectangle, so no view
     // copy is needed at every frame.
     pVisView = vxgOpenClippedView(pVisBack, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    if (!pVisView)
+    {
+        printf("GraphInit(): COULDNT OPEN GVIEW\n");
+        return false;
+    }
+    return true;
+}
+
+bool GraphOpenBuffers(int nWidth, int nHeight)
+{
+    if (!OpenBackAndView(nWidth, nHeight))
+        return false;
     s_pKeptView = vxgOpenVisual("memory", nWidth, nHeight, pVisBack->m_nDepth, false);
     s_bViewKept = false;
-    if (!pVisView || !s_pKeptView)
+    if (!s_pKeptView)
     {
         printf("GraphInit(): COULDNT OPEN GVIEW\n");
         return false;
@@ -280,6 +310,52 @@ void GraphRestoreView(int nViewWidth)
                   VIEW_HEIGHT);
 }
 
+bool GraphIsFullScreen()
+{
+    return s_bFullScreen;
+}
+
+bool GraphToggleFullScreen()
+{
+    if (!pVisMain || !pVisBack)
+        return false;
+    // The back buffer may be the screen's own pixels, which the new mode replaces: the picture
+    // waits in memory meanwhile. What a menu covers stays put aside as it is.
+    vxVisual* pPicture =
+        vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, pVisBack->m_nDepth, false);
+    if (!pPicture)
+        return false;
+    vxgDrawVisual(pPicture, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    vxgCloseVisual(pVisView);
+    vxgCloseVisual(pVisBack);
+    vxgCloseVisual(pVisMain);
+    pVisView = pVisBack = pVisMain = nullptr;
+    bool bWanted = !s_bFullScreen;
+    bool bOk = OpenScreen(bWanted) || OpenScreen(!bWanted);
+    bOk = bOk && OpenBackAndView(s_nFrameWidth, s_nFrameHeight);
+    if (bOk)
+    {
+        vxgDrawVisual(pVisBack, pPicture, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+        vxgFlip(pVisMain, pVisBack);
+        g_pVisInput = pVisMain;
+    }
+    vxgCloseVisual(pPicture);
+    return bOk && s_bFullScreen == bWanted;
+}
+
+bool GraphSaveFrame(const char* szFile)
+{
+    if (!pVisBack || !szFile)
+        return false;
+    vxVisual* pFrame = vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, 32, false);
+    if (!pFrame)
+        return false;
+    vxgDrawVisual(pFrame, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
+    bool bOk = SDL_SaveBMP(pFrame->m_pSurface, szFile) == 0;
+    vxgCloseVisual(pFrame);
+    return bOk;
+}
+
 // szText in lines of at most nColumns: a new line at '\n', else after the last space that fits,
 // else where the line is full.
 static std::vector<std::string> WrapText(const char* szText, int nColumns)
@@ -353,7 +429,7 @@ void GraphWaitForAnswer()
     {
         vxiWaitForInput(0.1f);
         vxiPoll();
-        if (g_bCloseAsked)
+        if (g_bCloseAsked || vxiQuitRequested())
             break;
         if (g_iKeys[VXKEY_ENTER] || g_iKeys[VXKEY_ESCAPE])
         {

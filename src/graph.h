@@ -64,6 +64,13 @@ void GraphFlipView(int nViewWidth);
 // aside, unless it is already; GraphRestoreView puts it back (or shows a view drawn apart).
 void GraphKeepView();
 void GraphRestoreView(int nViewWidth);
+// Whether the screen is full screen; GraphToggleFullScreen reopens it the other way, with the
+// picture it showed, and returns false (keeping or restoring a usable screen where it can) when
+// that mode cannot be had. The globals pVisMain, pVisBack and pVisView change.
+bool GraphIsFullScreen();
+bool GraphToggleFullScreen();
+// Writes the frame as the back buffer holds it, nWidth x nHeight of GraphInit, to a BMP file.
+bool GraphSaveFrame(const char* szFile);
 void GraphDone();
 
 // Messages a player must see, since standard output is lost when the game is started from a

@@ -1,16 +1,22 @@
 #include "hiscores.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "graph.h"
 #include "paths.h"
 #include "vximage.h"
+#include "window.h"
 
 std::vector<SScore> g_aScores;
+bool g_bScoresChanged = false;
 vxImage* pImgHighScores = nullptr;
 CMenu HighScoresMenu;
 SMenuItem instructionsHighScoreItems[] = {
@@ -23,6 +29,7 @@ const char instructionsHighScoreCursor[] = "\x80\x81\x82\x83";
 
 static const int LINE_SIZE = 512;
 static const int PATH_SIZE = 1024;
+static const char* const LEGACY_FILE = "hiscores.dat";
 
 static const SScore aBuiltInScores[] = {
     {"Wisp", 40000}, {"Glint", 30000}, {"Marrow", 20000}, {"Fen", 10000}, {"Ember", 5000},
@@ -76,7 +83,10 @@ void AddHighScore(const char* name, int score)
     while (at < g_aScores.size() && g_aScores[at].m_nScore >= score)
         at++;
     if (at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES)
+    {
         g_aScores.insert(g_aScores.begin() + at, entry);
+        g_bScoresChanged = true;
+    }
     while (g_aScores.size() > MAX_HIGH_SCORES)
         g_aScores.pop_back();
 }
@@ -91,32 +101,53 @@ void GetHighScore(int i, SScore& entry)
     memset(&entry, 0, sizeof entry);
 }
 
-bool LoadHighScores(const char* fileName)
+static void UseBuiltInScores()
 {
     g_aScores.clear();
+    for (const SScore& entry : aBuiltInScores)
+        AddHighScore(entry.m_szName, entry.m_nScore);
+}
+
+EScoreRead ReadHighScores(const char* fileName)
+{
+    g_aScores.clear();
+    g_bScoresChanged = false;
     FILE* file = fileName ? fopen(fileName, "r") : nullptr;
+    if (!file)
+    {
+        // Only a file that is not there (nor its folder) means "no scores yet"; one that is
+        // there but cannot be opened holds scores that must not be replaced.
+        int error = errno;
+        UseBuiltInScores();
+        g_bScoresChanged = false;
+        errno = error;
+        return fileName && error != ENOENT && error != ENOTDIR ? SCORES_UNREADABLE : SCORES_MISSING;
+    }
     char line[LINE_SIZE];
     int count = 0;
-    if (file && ReadScoreLine(file, line))
+    if (ReadScoreLine(file, line))
         count = ParseScore(line);
-    else if (!file || ferror(file))
-    {
-        // A folder opens like a file but reads nothing; it counts as no file.
-        if (file)
-            fclose(file);
-        for (const SScore& entry : aBuiltInScores)
-            AddHighScore(entry.m_szName, entry.m_nScore);
-        return false;
-    }
     char name[LINE_SIZE];
-    for (int k = 0; k < count; k++)
+    for (int k = 0; k < count && !ferror(file); k++)
     {
         if (!ReadScoreLine(file, name) || !ReadScoreLine(file, line))
             break;
         AddHighScore(name, ParseScore(line));
     }
+    // A folder opens like a file but fails to read, like a file on a failing disk.
+    bool bFailed = ferror(file) != 0;
+    int error = errno;
     fclose(file);
-    return true;
+    if (bFailed)
+        UseBuiltInScores();
+    g_bScoresChanged = false;
+    errno = error;
+    return bFailed ? SCORES_UNREADABLE : SCORES_READ;
+}
+
+bool LoadHighScores(const char* fileName)
+{
+    return ReadHighScores(fileName) == SCORES_READ;
 }
 
 // Written to a temporary file beside the target and renamed over it only once the whole table
@@ -124,14 +155,29 @@ bool LoadHighScores(const char* fileName)
 bool SaveHighScores(const char* fileName)
 {
     if (!fileName || !fileName[0])
+    {
+        errno = EINVAL;
         return false;
+    }
     char tempName[PATH_SIZE];
     int len = snprintf(tempName, sizeof tempName, "%s.tmp", fileName);
     if (len < 0 || len >= PATH_SIZE)
+    {
+        errno = ENAMETOOLONG;
         return false;
-    FILE* file = fopen(tempName, "w");
+    }
+    // A temporary file that a killed save left behind is replaced, never written through: it
+    // may be read-only, a folder, or a link to some other file.
+    if (unlink(tempName) != 0 && errno == EISDIR)
+        rmdir(tempName);
+    int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!file)
+    {
+        if (fd >= 0)
+            close(fd);
         return false;
+    }
 
     int count = (int)g_aScores.size();
     if (count > MAX_HIGH_SCORES)
@@ -143,12 +189,91 @@ bool SaveHighScores(const char* fileName)
         fprintf(file, "%d\n", g_aScores[k].m_nScore);
     }
     bool ok = fflush(file) == 0 && !ferror(file) && fsync(fileno(file)) == 0;
-    ok = fclose(file) == 0 && ok;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    if (fclose(file) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(tempName, fileName) != 0)
+    {
+        ok = false;
+        error = errno;
+    }
     if (ok)
-        ok = rename(tempName, fileName) == 0;
-    if (!ok)
-        remove(tempName);
-    return ok;
+    {
+        g_bScoresChanged = false;
+        return true;
+    }
+    remove(tempName);
+    errno = error;
+    return false;
+}
+
+// ---- The player's table -----------------------------------------------------------------------
+
+static std::string s_file;
+static bool s_bLocked = false; // the file is there but could not be read: left alone this run
+
+const char* HighScoresFile()
+{
+    return s_file.c_str();
+}
+
+static bool IsFolder(const char* szPath)
+{
+    struct stat st;
+    return stat(szPath, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void HighScoresOpen()
+{
+    std::string dir = PathUserDataDir();
+    s_file = dir.empty() ? LEGACY_FILE : dir + "/" + LEGACY_FILE;
+    s_bLocked = false;
+    EScoreRead result = ReadHighScores(s_file.c_str());
+    if (result == SCORES_UNREADABLE)
+    {
+        s_bLocked = true;
+        char text[PATH_SIZE + 128];
+        snprintf(text, sizeof text,
+                 "Cannot read the high scores in %s (%s): the file is left as it is and no score "
+                 "is saved in this run.",
+                 s_file.c_str(), strerror(errno));
+        WindowNotice(text);
+        return;
+    }
+    // Earlier versions kept the table beside data/ in the folder the game ran from: it is read
+    // (never removed) until the per-user table exists, and the next save moves it there.
+    if (result == SCORES_MISSING && s_file != LEGACY_FILE && IsFolder("data") &&
+        ReadHighScores(LEGACY_FILE) == SCORES_READ)
+    {
+        g_bScoresChanged = true;
+        printf("High scores read from ./%s, since %s does not exist yet; saves go there.\n",
+               LEGACY_FILE, s_file.c_str());
+        return;
+    }
+    if (result != SCORES_READ)
+        UseBuiltInScores();
+    g_bScoresChanged = false;
+}
+
+bool HighScoresStore()
+{
+    if (!g_bScoresChanged || s_file.empty())
+        return true;
+    if (s_bLocked)
+        return false;
+    size_t slash = s_file.rfind('/');
+    if (slash != std::string::npos)
+        PathMakeDirs(s_file.substr(0, slash));
+    if (SaveHighScores(s_file.c_str()))
+        return true;
+    char text[PATH_SIZE + 128];
+    snprintf(text, sizeof text, "Cannot save the high scores to %s (%s): the file there is kept.",
+             s_file.c_str(), strerror(errno));
+    WindowNotice(text);
+    return false;
 }
 
 static void DrawTable()

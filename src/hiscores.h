@@ -21,8 +21,31 @@ extern CMenu HighScoresMenu;
 extern SMenuItem instructionsHighScoreItems[];
 extern const char instructionsHighScoreCursor[];
 
+// Set when a name enters the table; cleared when the table is read or saved.
+extern bool g_bScoresChanged;
+
+enum EScoreRead
+{
+    SCORES_READ,
+    SCORES_MISSING,    // no such file: the built-in entries
+    SCORES_UNREADABLE, // there, but it cannot be read (errno says why): the built-in entries
+};
+EScoreRead ReadHighScores(const char* fileName);
+// True when the file was read.
 bool LoadHighScores(const char* fileName);
+// False, with errno set, when the table could not be written; the file there is kept then. A
+// temporary file left by an earlier save is replaced.
 bool SaveHighScores(const char* fileName);
+
+// The player's table for the run, PathUserDataDir()/hiscores.dat (./hiscores.dat without a home).
+// Reads it; while it does not exist and the current folder holds data/, an existing
+// ./hiscores.dat is read instead. A table that cannot be read is never saved over in this run,
+// which the player is told.
+void HighScoresOpen();
+const char* HighScoresFile();
+// Saves the table when it changed since it was read or saved, creating the folders it needs.
+// A failure is told to the player and keeps the old file. True when the file holds the table.
+bool HighScoresStore();
 bool IsNewHighScore(int score);
 void AddHighScore(const char* name, int score);
 void GetHighScore(int i, SScore& entry);

@@ -16,14 +16,14 @@
 #include "level.h"
 #include "mission.h"
 #include "paths.h"
+#include "settings.h"
 #include "usermission.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
 #include "vxstring.h"
 #include "vxtime.h"
-
-static const char* const HIGH_SCORE_FILE = "hiscores.dat";
+#include "window.h"
 
 vxImage* pImgMain = nullptr;
 CMenu mainMenu;
@@ -249,6 +249,21 @@ int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine)
     return COMMAND_LINE_START;
 }
 
+static bool s_bSaveScores = true;
+
+bool MurgReadSettings(const SCommandLine& line)
+{
+    // What the command line asked for wins over the settings file.
+    SettingsLoad();
+    if (g_nGraphScale == 0)
+        g_nGraphScale = g_Settings.m_nScale;
+    // The file's volumes run from 0 to 100, the sound layer's to 128.
+    vxSoundSetVolume(
+        line.nEffectVolume >= 0 ? line.nEffectVolume : g_Settings.m_nSoundVolume * 128 / 100,
+        line.nMusicVolume >= 0 ? line.nMusicVolume : g_Settings.m_nMusicVolume * 128 / 100);
+    return line.bFullScreen || g_Settings.m_bFullScreen;
+}
+
 int MurgMain(int argc, char** argv)
 {
     SCommandLine line;
@@ -264,11 +279,13 @@ int MurgMain(int argc, char** argv)
     // Played as fast as it goes, a demo would only make noise.
     bool bSound = !line.bNoSound && !line.demo.szTime;
     vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
-    vxSoundSetVolume(line.nEffectVolume, line.nMusicVolume);
-    if (MurgStartup(line.bFullScreen) != 0)
+    if (MurgStartup(MurgReadSettings(line)) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;
     int nStatus = 0;
+    // Watching a demo plays no game of one's own, nor does trying levels in the editor: the
+    // table stays as it is on disk.
+    s_bSaveScores = !demo.szPlay && !demo.szTime && !line.szEdit;
     if (line.szEdit)
     {
         nStatus = EditorRun(line.szEdit);
@@ -294,7 +311,10 @@ int MurgStartup(bool bFullScreen)
     vxTimeInit();
     if (!GraphInit(bFullScreen, 320, 200))
         return -1;
-    return MurgStartEngine();
+    if (MurgStartEngine() != 0)
+        return -1;
+    WindowInit();
+    return 0;
 }
 
 int MurgStartEngine()
@@ -326,7 +346,7 @@ int MurgStartEngine()
     MenuInit(&mainMenu, mainMenuItems, mainMenuCursor, -1, -1, vxColor(10, 40, 150, 255),
              vxSoundLoad(PathData("sounds/cardflip.wav").c_str()));
 
-    LoadHighScores(HIGH_SCORE_FILE);
+    HighScoresOpen();
     GameInitialSetup();
     return 0;
 }
@@ -335,7 +355,7 @@ void MurgStopEngine(bool bSaveHighScores)
 {
     GameFinalCleanup();
     if (bSaveHighScores)
-        SaveHighScores(HIGH_SCORE_FILE);
+        HighScoresStore();
     vxiDone();
     vxSoundDone();
     GraphDone();
@@ -353,13 +373,14 @@ void StartNewGame()
     if (IsNewHighScore(score))
     {
         AddHighScore("Todo, get username", score);
-        SaveHighScores(HIGH_SCORE_FILE);
+        HighScoresStore();
     }
 }
 
 void MurgCleanup()
 {
-    MurgStopEngine(true);
+    WindowDone();
+    MurgStopEngine(s_bSaveScores);
 }
 
 void DoMainMenu()
@@ -400,7 +421,7 @@ void DoMainMenu()
             break;
         }
 
-        if (g_iKeys[VXKEY_ESCAPE] == 1)
+        if (g_iKeys[VXKEY_ESCAPE] == 1 || vxiQuitRequested())
             bRunning = false;
     }
 }

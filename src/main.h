@@ -36,6 +36,11 @@ const int COMMAND_LINE_START = -1;
 int MurgParseCommandLine(int argc, char** argv, SCommandLine* pLine);
 void MurgPrintUsage();
 
+// Reads the player's settings (SettingsLoad); -s, -f, -sfxvol and -musicvol of the command line
+// win over them. Sets g_nGraphScale and the sound's volumes, and returns whether to start in
+// full screen.
+bool MurgReadSettings(const SCommandLine& line);
+
 // The whole program: command line, start-up, main menu, shut-down. Returns the process status.
 int MurgMain(int argc, char** argv);
 

@@ -63,7 +63,7 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
         bClosed = true;
         SfxPlay(SFX_CHOOSE);
     }
-    if (g_iKeys[VXKEY_ESCAPE])
+    if (g_iKeys[VXKEY_ESCAPE] || vxiQuitRequested())
     {
         nResult = -1;
         bClosed = true;

@@ -63,8 +63,8 @@ int vxgInit()
     // Without a video driver every later SDL window call would dereference a null device.
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return -1;
-    // SDL turns Ctrl+C and kill into a quit event, which the game ignores like a window close;
-    // let them end the process as a player at a terminal expects.
+    // SDL turns Ctrl+C and kill into a quit event from inside its signal handler; until vxiInit
+    // catches them for the program's own shut-down, they end the process.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <csignal>
 #include <cstring>
 #include <sys/select.h>
 
@@ -28,7 +29,6 @@ const int key_pairs[VX_NUM_KEY_PAIRS][2] = {
     {VXKEY_DOWN, SDLK_DOWN},
     {VXKEY_HOME, SDLK_HOME},
     {VXKEY_END, SDLK_END},
-    {VXKEY_TAB, SDLK_TAB},
     {VXKEY_ALT, SDLK_RALT},
     {VXKEY_ALT, SDLK_LALT},
     {VXKEY_CTRL, SDLK_RCTRL},
@@ -122,6 +122,171 @@ static const SPadButton s_aPadButtons[] = {
     {9, VXKEY_ESCAPE},
 };
 
+// What each action is bound to. A key bound to an action holds it with its own bit in
+// s_aKeyboard, so letting go of one of two keys bound to it keeps it held.
+struct SBinding
+{
+    int m_aKeys[VX_MAX_BINDINGS];
+    int m_nKeys;
+    int m_aButtons[VX_MAX_BINDINGS];
+    int m_nButtons;
+};
+static SBinding s_aBindings[VX_NUM_ACTIONS];
+
+struct SKeyName
+{
+    const char* m_szName;
+    int m_aSymbols[2];
+};
+
+static const SKeyName s_aKeyNames[] = {
+    {"left", {SDLK_LEFT, 0}},
+    {"right", {SDLK_RIGHT, 0}},
+    {"up", {SDLK_UP, 0}},
+    {"down", {SDLK_DOWN, 0}},
+    {"ctrl", {SDLK_LCTRL, SDLK_RCTRL}},
+    {"lctrl", {SDLK_LCTRL, 0}},
+    {"rctrl", {SDLK_RCTRL, 0}},
+    {"alt", {SDLK_LALT, SDLK_RALT}},
+    {"lalt", {SDLK_LALT, 0}},
+    {"ralt", {SDLK_RALT, 0}},
+    {"shift", {SDLK_LSHIFT, SDLK_RSHIFT}},
+    {"lshift", {SDLK_LSHIFT, 0}},
+    {"rshift", {SDLK_RSHIFT, 0}},
+    {"space", {SDLK_SPACE, 0}},
+    {"return", {SDLK_RETURN, 0}},
+    {"escape", {SDLK_ESCAPE, 0}},
+    {"tab", {SDLK_TAB, 0}},
+    {"backspace", {SDLK_BACKSPACE, 0}},
+    {"insert", {SDLK_INSERT, 0}},
+    {"delete", {SDLK_DELETE, 0}},
+    {"home", {SDLK_HOME, 0}},
+    {"end", {SDLK_END, 0}},
+    {"pageup", {SDLK_PAGEUP, 0}},
+    {"pagedown", {SDLK_PAGEDOWN, 0}},
+    {"kpenter", {SDLK_KP_ENTER, 0}},
+    {"comma", {SDLK_COMMA, 0}},
+    {"period", {SDLK_PERIOD, 0}},
+    {"slash", {SDLK_SLASH, 0}},
+    {"semicolon", {SDLK_SEMICOLON, 0}},
+    {"minus", {SDLK_MINUS, 0}},
+};
+
+static void Bind(int* pTo, int* pCount, const int* pFrom, int nCount)
+{
+    *pCount = 0;
+    for (int i = 0; i < nCount && *pCount < VX_MAX_BINDINGS; i++)
+        pTo[(*pCount)++] = pFrom[i];
+}
+
+static SBinding* Binding(int nAction)
+{
+    int n = nAction - VXKEY_WALK_LEFT;
+    return n >= 0 && n < VX_NUM_ACTIONS ? &s_aBindings[n] : nullptr;
+}
+
+void vxiBindKeys(int nAction, const int* pSymbols, int nCount)
+{
+    if (SBinding* pBinding = Binding(nAction))
+        Bind(pBinding->m_aKeys, &pBinding->m_nKeys, pSymbols, nCount);
+}
+
+void vxiBindPadButtons(int nAction, const int* pButtons, int nCount)
+{
+    SBinding* pBinding = Binding(nAction);
+    if (!pBinding)
+        return;
+    int aKept[VX_MAX_BINDINGS];
+    int nKept = 0;
+    for (int i = 0; i < nCount && nKept < VX_MAX_BINDINGS; i++)
+        if (pButtons[i] >= 0 && pButtons[i] <= VX_MAX_PAD_BUTTON)
+            aKept[nKept++] = pButtons[i];
+    Bind(pBinding->m_aButtons, &pBinding->m_nButtons, aKept, nKept);
+}
+
+void vxiDefaultBindings()
+{
+    const int aLeft[] = {SDLK_LEFT}, aRight[] = {SDLK_RIGHT}, aUse[] = {SDLK_UP},
+              aMenu[] = {SDLK_ESCAPE}, aJump[] = {SDLK_LCTRL, SDLK_RCTRL, SDLK_p},
+              aFire[] = {SDLK_LALT, SDLK_RALT};
+    vxiBindKeys(VXKEY_WALK_LEFT, aLeft, 1);
+    vxiBindKeys(VXKEY_WALK_RIGHT, aRight, 1);
+    vxiBindKeys(VXKEY_JUMP, aJump, 3);
+    vxiBindKeys(VXKEY_FIRE, aFire, 2);
+    vxiBindKeys(VXKEY_USE, aUse, 1);
+    vxiBindKeys(VXKEY_MENU, aMenu, 1);
+    const int aPadJump[] = {PAD_JUMP_BUTTON}, aPadFire[] = {1}, aPadUse[] = {2},
+              aPadMenu[] = {7, 9};
+    vxiBindPadButtons(VXKEY_WALK_LEFT, nullptr, 0);
+    vxiBindPadButtons(VXKEY_WALK_RIGHT, nullptr, 0);
+    vxiBindPadButtons(VXKEY_JUMP, aPadJump, 1);
+    vxiBindPadButtons(VXKEY_FIRE, aPadFire, 1);
+    vxiBindPadButtons(VXKEY_USE, aPadUse, 1);
+    vxiBindPadButtons(VXKEY_MENU, aPadMenu, 2);
+}
+
+static struct SDefaultBindings
+{
+    SDefaultBindings() { vxiDefaultBindings(); }
+} s_defaultBindings;
+
+int vxiKeysByName(const char* szName, int* pSymbols)
+{
+    if (!szName)
+        return 0;
+    char c = szName[0];
+    if (c && !szName[1] && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+    {
+        // SDL's symbols for letters and digits are their characters.
+        pSymbols[0] = c;
+        return 1;
+    }
+    if (szName[0] == 'k' && szName[1] == 'p' && szName[2] >= '0' && szName[2] <= '9' && !szName[3])
+    {
+        pSymbols[0] = SDLK_KP0 + (szName[2] - '0');
+        return 1;
+    }
+    for (const SKeyName& row : s_aKeyNames)
+    {
+        if (strcmp(row.m_szName, szName) != 0)
+            continue;
+        pSymbols[0] = row.m_aSymbols[0];
+        pSymbols[1] = row.m_aSymbols[1];
+        return row.m_aSymbols[1] ? 2 : 1;
+    }
+    return 0;
+}
+
+// ---- The window ---------------------------------------------------------------------------------
+
+static void (*s_pfnRequests)(int) = nullptr;
+static int s_nRequests = 0;
+static bool s_bQuit = false;
+static volatile sig_atomic_t s_nQuitSignal = 0;
+static bool s_bFocusLost = false;
+// The Alt of an Alt+Enter is let go at once, and its own release is all that still counts of it.
+static bool s_bAltDown = false;
+
+static void OnQuitSignal(int nSignal)
+{
+    s_nQuitSignal = nSignal;
+}
+
+void vxiSetRequestHandler(void (*pfnHandler)(int nRequests))
+{
+    s_pfnRequests = pfnHandler;
+}
+
+bool vxiQuitRequested()
+{
+    return s_bQuit || s_nQuitSignal != 0;
+}
+
+bool vxiFocusLost()
+{
+    return s_bFocusLost;
+}
+
 bool vxiInit(vxVisual* pVisual, int nFlags)
 {
     g_pVisInput = pVisual;
@@ -130,6 +295,17 @@ bool vxiInit(vxVisual* pVisual, int nFlags)
     mouse_x = -1;
     mouse_y = -1;
     memset(s_aPadHolds, 0, sizeof(s_aPadHolds));
+    s_bQuit = false;
+    s_nQuitSignal = 0;
+    // The program ends through its own shut-down: the signal is only noted here, and a second
+    // one, for a program that does not get there, ends it as before.
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     // Without a gamepad, or without joystick support, the keyboard works alone.
     if (!s_pPad && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
     {
@@ -147,6 +323,8 @@ void vxiDone()
         s_pPad = nullptr;
     }
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
 }
 
 static void Refresh(int nCode)
@@ -164,6 +342,53 @@ static void SetKey(int nSymbol, int nState)
             Refresh(key_pairs[i][0]);
         }
     }
+    for (int a = 0; a < VX_NUM_ACTIONS; a++)
+    {
+        const SBinding& binding = s_aBindings[a];
+        int nCode = VXKEY_WALK_LEFT + a;
+        for (int k = 0; k < binding.m_nKeys; k++)
+        {
+            if (binding.m_aKeys[k] != nSymbol)
+                continue;
+            if (nState)
+                s_aKeyboard[nCode] |= 1 << k;
+            else
+                s_aKeyboard[nCode] &= ~(1 << k);
+            Refresh(nCode);
+        }
+    }
+}
+
+static void ReleaseKeyboard()
+{
+    for (int i = 0; i < 256; i++)
+    {
+        s_aKeyboard[i] = 0;
+        Refresh(i);
+    }
+    s_bAltDown = false;
+}
+
+// The keys that work the window rather than the game; true when the key was one of them.
+static bool WindowKey(const SDL_keysym& key)
+{
+    bool bAlt = s_bAltDown || (key.mod & KMOD_ALT) != 0;
+    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && bAlt))
+    {
+        s_nRequests |= VXREQ_FULL_SCREEN;
+        if (key.sym == SDLK_RETURN)
+        {
+            SetKey(SDLK_LALT, 0);
+            SetKey(SDLK_RALT, 0);
+        }
+        return true;
+    }
+    if (key.sym == SDLK_F12)
+    {
+        s_nRequests |= VXREQ_SCREENSHOT;
+        return true;
+    }
+    return false;
 }
 
 static void PadHold(int nCode, unsigned int nInput, bool bDown)
@@ -175,29 +400,49 @@ static void PadHold(int nCode, unsigned int nInput, bool bDown)
     Refresh(nCode);
 }
 
+// A direction holds its cursor key and the action that goes with it.
+static void PadDirection(int nCode, unsigned int nInput, bool bDown)
+{
+    PadHold(nCode, nInput, bDown);
+    if (nCode == VXKEY_LEFT)
+        PadHold(VXKEY_WALK_LEFT, nInput, bDown);
+    else if (nCode == VXKEY_RIGHT)
+        PadHold(VXKEY_WALK_RIGHT, nInput, bDown);
+    else if (nCode == VXKEY_UP)
+        PadHold(VXKEY_USE, nInput, bDown);
+}
+
 static void PadAxis(int nAxis, int nValue)
 {
     if (nAxis > 1)
         return;
-    PadHold(nAxis == 0 ? VXKEY_LEFT : VXKEY_UP, PAD_AXIS, nValue < -PAD_AXIS_THRESHOLD);
-    PadHold(nAxis == 0 ? VXKEY_RIGHT : VXKEY_DOWN, PAD_AXIS, nValue > PAD_AXIS_THRESHOLD);
+    PadDirection(nAxis == 0 ? VXKEY_LEFT : VXKEY_UP, PAD_AXIS, nValue < -PAD_AXIS_THRESHOLD);
+    PadDirection(nAxis == 0 ? VXKEY_RIGHT : VXKEY_DOWN, PAD_AXIS, nValue > PAD_AXIS_THRESHOLD);
 }
 
 static void PadHat(int nValue)
 {
-    PadHold(VXKEY_UP, PAD_HAT, (nValue & SDL_HAT_UP) != 0);
-    PadHold(VXKEY_DOWN, PAD_HAT, (nValue & SDL_HAT_DOWN) != 0);
-    PadHold(VXKEY_LEFT, PAD_HAT, (nValue & SDL_HAT_LEFT) != 0);
-    PadHold(VXKEY_RIGHT, PAD_HAT, (nValue & SDL_HAT_RIGHT) != 0);
+    PadDirection(VXKEY_UP, PAD_HAT, (nValue & SDL_HAT_UP) != 0);
+    PadDirection(VXKEY_DOWN, PAD_HAT, (nValue & SDL_HAT_DOWN) != 0);
+    PadDirection(VXKEY_LEFT, PAD_HAT, (nValue & SDL_HAT_LEFT) != 0);
+    PadDirection(VXKEY_RIGHT, PAD_HAT, (nValue & SDL_HAT_RIGHT) != 0);
 }
 
 static void PadButton(int nButton, bool bDown)
 {
+    // Nothing is bound past the last button that has a bit of its own.
+    if (nButton < 0 || nButton > VX_MAX_PAD_BUTTON)
+        return;
+    unsigned int nInput = (unsigned int)PAD_BUTTON_0 << nButton;
     for (const SPadButton& row : s_aPadButtons)
     {
         if (row.m_nButton == nButton)
-            PadHold(row.m_nCode, (unsigned int)PAD_BUTTON_0 << nButton, bDown);
+            PadHold(row.m_nCode, nInput, bDown);
     }
+    for (int a = 0; a < VX_NUM_ACTIONS; a++)
+        for (int k = 0; k < s_aBindings[a].m_nButtons; k++)
+            if (s_aBindings[a].m_aButtons[k] == nButton)
+                PadHold(VXKEY_WALK_LEFT + a, nInput, bDown);
 }
 
 static int ButtonBit(int nButton)
@@ -220,7 +465,7 @@ static void AdoptTable()
             s_aKeyboard[i] = 0;
             s_aPadHolds[i] = 0;
         }
-        else if (!s_aPadHolds[i])
+        else if (!s_aPadHolds[i] && !s_aKeyboard[i])
         {
             s_aKeyboard[i] = 1;
         }
@@ -231,6 +476,9 @@ void vxiPoll()
 {
     memcpy(g_iKeysLast, g_iKeys, sizeof(g_iKeys));
     AdoptTable();
+    s_bFocusLost = false;
+    if (s_nQuitSignal)
+        s_bQuit = true;
     if (s_bQuietWait)
     {
         s_bQuietWait = false;
@@ -243,13 +491,31 @@ void vxiPoll()
         switch (event.type)
         {
         case SDL_KEYDOWN:
-            SetKey(event.key.keysym.sym, 1);
+            if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
+                s_bAltDown = true;
+            if (!WindowKey(event.key.keysym))
+                SetKey(event.key.keysym.sym, 1);
             if (s_bTextInput && event.key.keysym.unicode > 0 && event.key.keysym.unicode < 128 &&
                 s_nTyped < (int)sizeof(s_szTyped) - 1)
                 s_szTyped[s_nTyped++] = (char)event.key.keysym.unicode;
             break;
         case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
+                s_bAltDown = false;
             SetKey(event.key.keysym.sym, 0);
+            break;
+        case SDL_QUIT:
+            // It answers a message box, and the program ends through its shut-down.
+            g_bCloseAsked = true;
+            s_bQuit = true;
+            break;
+        case SDL_ACTIVEEVENT:
+            // Keys let go while another window has the keyboard send no release here.
+            if (!event.active.gain && (event.active.state & SDL_APPINPUTFOCUS))
+            {
+                ReleaseKeyboard();
+                s_bFocusLost = true;
+            }
             break;
         case SDL_MOUSEMOTION:
             mouse_x = event.motion.x;
@@ -284,14 +550,14 @@ void vxiPoll()
             if (event.jbutton.which == 0)
                 PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
             break;
-        case SDL_QUIT:
-            // Only a message box answers it: the game is left through its menus.
-            g_bCloseAsked = true;
-            break;
         default:
             break;
         }
     }
+    int nRequests = s_nRequests;
+    s_nRequests = 0;
+    if (nRequests && s_pfnRequests)
+        s_pfnRequests(nRequests);
 }
 
 static bool ValidCode(int nCode)
@@ -330,7 +596,7 @@ void vxiWaitForKeyUp(char nCode)
         vxiPoll();
         if (nIndex != VXKEY_ENTER && (s_aPadHolds[VXKEY_ENTER] & nJumpReturn))
             PadHold(VXKEY_ENTER, nJumpReturn, false);
-        if (g_iKeys[nIndex] == 0)
+        if (g_iKeys[nIndex] == 0 || vxiQuitRequested())
             break;
         // A person lets go of the key: sleep between polls rather than hold a core meanwhile.
         SDL_Delay(1);

@@ -3,8 +3,17 @@
 // Keyboard, gamepad and mouse state from SDL events, indexed by our own key codes.
 //
 // The first gamepad presses the same codes as the keyboard: its first hat and its first two
-// axes are the cursor keys, button 0 is jump (Ctrl) and, in menus, Return, button 1 fire (Alt),
-// button 2 use (Up), and buttons 7 and 9 (start on the common layouts) Escape.
+// axes are the cursor keys, button 0 is Ctrl and Return, button 1 Alt, button 2 Up, and buttons
+// 7 and 9 (start on the common layouts) Escape.
+//
+// The game's actions have codes of their own (VXKEY_WALK_LEFT ...), pressed by the keys and pad
+// buttons bound to them (vxiBindKeys, vxiBindPadButtons); the hat and the stick always walk, and
+// push up to use. Menus read the plain codes, the game's frame input the action codes.
+//
+// The poll also looks after the window: the close button, SIGINT and SIGTERM ask the program to
+// quit (vxiQuitRequested); F11 and Alt+Enter ask for full screen to be switched, F12 for a
+// screenshot (passed to the request handler); a window that loses the keyboard releases every
+// key and says so once (vxiFocusLost).
 
 struct vxVisual;
 
@@ -50,7 +59,6 @@ enum
     VXKEY_PAGEDOWN = 72,
     VXKEY_HOME = 73,
     VXKEY_END = 74,
-    VXKEY_TAB = 75,
     VXKEY_ALT = 80,
     VXKEY_CTRL = 81,
     VXKEY_0 = 82,
@@ -62,11 +70,21 @@ enum
     VXKEY_6,
     VXKEY_7,
     VXKEY_8,
-    VXKEY_9
+    VXKEY_9,
+    // The game's actions.
+    VXKEY_WALK_LEFT = 100,
+    VXKEY_WALK_RIGHT,
+    VXKEY_JUMP,
+    VXKEY_FIRE,
+    VXKEY_USE,
+    VXKEY_MENU,
 };
+const int VX_NUM_ACTIONS = 6;  // VXKEY_WALK_LEFT + n for n below this
+const int VX_MAX_BINDINGS = 8; // keys or pad buttons per action
+const int VX_MAX_PAD_BUTTON = 15;
 
 // Rows of (key code, SDL key symbol); the last row is (-1, 0).
-const int VX_NUM_KEY_PAIRS = 82;
+const int VX_NUM_KEY_PAIRS = 81;
 extern const int key_pairs[VX_NUM_KEY_PAIRS][2];
 
 extern int g_iKeys[256];     // 1 while the key is down
@@ -99,6 +117,30 @@ void vxiPoll();
 bool vxiKeyDown(int nCode);
 bool vxiKeyPressed(int nCode);
 bool vxiAnyKeyDown();
+// The keyboard symbols a key name stands for (our own names, e.g. "left", "a", "ctrl" for both
+// Ctrl keys, "kp5"): the count written to pSymbols (at most 2), 0 for an unknown name. Works
+// without SDL being started.
+int vxiKeysByName(const char* szName, int* pSymbols);
+// Binds these keyboard symbols, or pad buttons (0 to VX_MAX_PAD_BUTTON), to an action code in
+// place of what it had; at most VX_MAX_BINDINGS are kept. The start binds the keys and buttons
+// the README lists; vxiDefaultBindings goes back to them.
+void vxiBindKeys(int nAction, const int* pSymbols, int nCount);
+void vxiBindPadButtons(int nAction, const int* pButtons, int nCount);
+void vxiDefaultBindings();
+
+enum
+{
+    VXREQ_FULL_SCREEN = 1, // F11 or Alt+Enter
+    VXREQ_SCREENSHOT = 2,  // F12
+};
+// Called by a poll, after its events are read, with the VXREQ_ bits they asked for.
+void vxiSetRequestHandler(void (*pfnHandler)(int nRequests));
+// True once the window's close button, SIGINT or SIGTERM asked the program to end. The signals
+// are caught from vxiInit on; a second one ends the process at once.
+bool vxiQuitRequested();
+// The latest poll saw the window lose the keyboard.
+bool vxiFocusLost();
+
 // Sleeps until input may have arrived or fSeconds have passed, whichever is first; the caller
 // polls afterwards. Where arrivals cannot be watched it sleeps about a millisecond.
 void vxiWaitForInput(float fSeconds);

@@ -192,6 +192,29 @@ TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
     }
 }
 
+// Left held every other frame and the window losing the keyboard on every one: a demo plays its
+// own input.
+void PushLiveInput(int nFrame)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof(event));
+    event.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&event);
+    memset(&event, 0, sizeof(event));
+    event.type = nFrame % 2 ? SDL_KEYUP : SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&event);
+}
+
+TEST(DemoPlayback, LiveKeysAndFocusLossLeaveADemoAlone)
+{
+    std::string path = WriteFile("landing.dem", ShippedDemo("landing.dem"));
+    SDemoResult result;
+    EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result, true, PushLiveInput)) << result.m_szMessage;
+    EXPECT_TRUE(result.m_bExitReached);
+}
+
 std::vector<std::vector<int>> s_aStates;
 
 void RecordState(int)

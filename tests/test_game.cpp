@@ -522,6 +522,30 @@ TEST_F(Game, LatchesHoldTapsUntilAfterTheFrame)
     EXPECT_FALSE(GameEscapeWanted()) << "once per frame";
 }
 
+TEST_F(Game, LosingTheKeyboardOpensTheMenuLikeEscape)
+{
+    HarnessStartGame(Room());
+    HarnessHold(VXKEY_RIGHT, true);
+    GameLatchKeys();
+    GameResetLatches();
+    ASSERT_EQ(1, key_right);
+    SDL_Event event;
+    memset(&event, 0, sizeof(event));
+    event.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPMOUSEFOCUS;
+    SDL_PushEvent(&event);
+    GameLatchKeys();
+    EXPECT_FALSE(GameEscapeWanted()) << "the pointer leaving is no loss";
+    event.active.state = SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+    SDL_PushEvent(&event);
+    GameLatchKeys();
+    EXPECT_TRUE(GameEscapeWanted());
+    GameResetLatches();
+    EXPECT_EQ(0, key_right) << "a key let go in another window is let go here";
+    GameLatchKeys();
+    EXPECT_FALSE(GameEscapeWanted()) << "once";
+}
+
 TEST_F(Game, KeyHHurtsOncePerPressAndCanKill)
 {
     HarnessStartGame(Room());

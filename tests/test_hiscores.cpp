@@ -5,8 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "hiscores.h"
 #include "tempdir.h"
 #include "testdirs.h"
+#include "userhome.h"
 #include "vxgraph.h"
 #include "vximage.h"
 
@@ -59,8 +64,9 @@ TEST_F(HighScores, MissingFileGivesTheBuiltInTable)
     EXPECT_TRUE(IsNewHighScore(1)) << "only five entries";
 
     ASSERT_EQ(system("mkdir folder.dat"), 0);
-    EXPECT_FALSE(LoadHighScores("folder.dat")) << "a folder counts as no file";
+    EXPECT_EQ(ReadHighScores("folder.dat"), SCORES_UNREADABLE) << "a folder is no missing file";
     EXPECT_EQ(g_aScores.size(), 5u);
+    EXPECT_FALSE(g_bScoresChanged);
 
     AddHighScore("Second", 30000);
     EXPECT_EQ(Names(),
@@ -174,6 +180,223 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
     EXPECT_TRUE(LoadHighScores("hiscores.dat"));
     EXPECT_EQ(g_aScores[0].m_nScore, 90009);
     EXPECT_FALSE(SaveHighScores("nodir/hiscores.dat"));
+}
+
+TEST_F(HighScores, StaleTemporaryFileIsReplacedNotWrittenThrough)
+{
+    LoadHighScores("none.dat");
+    const std::string table =
+        "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n";
+
+    WriteText("victim", "keep me\n");
+    ASSERT_EQ(symlink("victim", "hiscores.dat.tmp"), 0);
+    EXPECT_TRUE(SaveHighScores("hiscores.dat"));
+    EXPECT_EQ(ReadText("victim"), "keep me\n")
+        << "a link left as the temporary file is not followed";
+    EXPECT_EQ(ReadText("hiscores.dat"), table);
+
+    WriteText("hiscores.dat.tmp", "half a tab");
+    chmod("hiscores.dat.tmp", 0444);
+    EXPECT_TRUE(SaveHighScores("hiscores.dat")) << "a read-only leftover";
+
+    ASSERT_EQ(mkdir("hiscores.dat.tmp", 0755), 0);
+    EXPECT_TRUE(SaveHighScores("hiscores.dat")) << "an empty folder left in its place";
+    EXPECT_EQ(ReadText("hiscores.dat"), table);
+    EXPECT_NE(access("hiscores.dat.tmp", F_OK), 0);
+}
+
+// Runs the body in a child process without root's right to read and write everything, so file
+// permissions count as they do for a player. The child's exit status is the body's result.
+static bool AsPlayer(const std::function<bool()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        bool ok = setgid(65534) == 0 && setuid(65534) == 0 && body();
+        fflush(stdout);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The per-user table with $HOME in the test's folder.
+class PlayerTable : public HighScores
+{
+protected:
+    void SetUp() override
+    {
+        HighScores::SetUp();
+        m_home.reset(new CUserHome(m_dir + "/home"));
+        // The child that plays without root's rights must reach every file here.
+        chmod(m_dir.c_str(), 0777);
+    }
+    void TearDown() override
+    {
+        m_home.reset();
+        HighScores::TearDown();
+    }
+    void Home(const std::string& name) { m_home->Set(m_dir + "/" + name); }
+    std::string TableOf(const std::string& home)
+    {
+        return ReadText(m_dir + "/" + home + "/.local/share/zapnor/hiscores.dat");
+    }
+    static std::string Captured(const std::function<void()>& body)
+    {
+        testing::internal::CaptureStdout();
+        body();
+        return testing::internal::GetCapturedStdout();
+    }
+    std::unique_ptr<CUserHome> m_home;
+};
+
+const char* const BUILT_IN =
+    "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n";
+
+TEST_F(PlayerTable, EachHomeKeepsItsOwnTable)
+{
+    HighScoresOpen();
+    EXPECT_EQ(std::string(HighScoresFile()), m_dir + "/home/.local/share/zapnor/hiscores.dat");
+    EXPECT_EQ(g_aScores.size(), 5u);
+    EXPECT_TRUE(HighScoresStore());
+    EXPECT_EQ(TableOf("home"), "") << "the built-in table unchanged is not written";
+
+    AddHighScore("Ada", 50000);
+    EXPECT_TRUE(HighScoresStore()) << "the folders are made as needed";
+    Home("other");
+    HighScoresOpen();
+    EXPECT_EQ(Names()[0], "Wisp");
+    AddHighScore("Bob", 45000);
+    EXPECT_TRUE(HighScoresStore());
+
+    EXPECT_EQ(TableOf("home").rfind("6\nAda\n50000\nWisp\n", 0), 0u) << TableOf("home");
+    EXPECT_EQ(TableOf("other").rfind("6\nBob\n45000\nWisp\n40000\n", 0), 0u) << TableOf("other");
+    Home("home");
+    HighScoresOpen();
+    EXPECT_EQ(Names()[0], "Ada");
+    EXPECT_FALSE(g_bScoresChanged);
+}
+
+TEST_F(PlayerTable, AnUnchangedTableIsNotRewritten)
+{
+    ASSERT_EQ(system("mkdir -p home/.local/share/zapnor"), 0);
+    const std::string odd = "2\nA\n 10 points\nB\n5";
+    WriteText("home/.local/share/zapnor/hiscores.dat", odd);
+    HighScoresOpen();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(HighScoresStore());
+    EXPECT_EQ(TableOf("home"), odd);
+}
+
+TEST_F(PlayerTable, TheOldTableBesideDataIsReadAndKept)
+{
+    const std::string old = "1\nVeteran\n99999\n";
+    WriteText("hiscores.dat", old);
+    HighScoresOpen();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Veteran"});
+    EXPECT_TRUE(HighScoresStore());
+    EXPECT_EQ(TableOf("home"), old) << "the next save moves it to the player's folder";
+    EXPECT_EQ(ReadText("hiscores.dat"), old) << "and leaves it where it was";
+
+    WriteText(m_dir + "/home/.local/share/zapnor/hiscores.dat", BUILT_IN);
+    HighScoresOpen();
+    EXPECT_EQ(Names()[0], "Wisp") << "once the player's table exists the old one is not read";
+
+    ASSERT_EQ(system("rm -r data home"), 0);
+    HighScoresOpen();
+    EXPECT_EQ(g_aScores.size(), 5u) << "only a folder that holds data/ has an old table";
+}
+
+TEST_F(PlayerTable, AnUnreadableTableIsLeftAloneAndThePlayerIsTold)
+{
+    const std::string file = m_dir + "/home/.local/share/zapnor/hiscores.dat";
+    struct
+    {
+        const char* what;
+        const char* make;
+    } cases[] = {
+        {"no read permission", "printf '1\\nMine\\n7\\n' > F && chmod 200 F"},
+        {"a folder", "mkdir F"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string make =
+            "rm -rf home && mkdir -p -m 777 home/.local/share/zapnor && " + std::string(c.make);
+        for (size_t at; (at = make.find(" F")) != std::string::npos;)
+            make.replace(at, 2, " '" + file + "'");
+        ASSERT_EQ(system(make.c_str()), 0);
+        bool ok = AsPlayer(
+            [&]
+            {
+                std::string said = Captured([] { HighScoresOpen(); });
+                AddHighScore("New", 100000);
+                bool bStored = true;
+                std::string told = Captured([&] { bStored = HighScoresStore(); });
+                return said.find("Cannot read the high scores in " + file + " (") == 0 &&
+                       said.find("no score is saved in this run") != std::string::npos &&
+                       !bStored && told.empty() && g_aScores.size() == 6 &&
+                       access((file + ".tmp").c_str(), F_OK) != 0;
+            });
+        EXPECT_TRUE(ok);
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        if (S_ISREG(st.st_mode))
+        {
+            EXPECT_EQ(ReadText(file), "1\nMine\n7\n") << "never saved over";
+        }
+    }
+}
+
+TEST_F(PlayerTable, AReadOnlyCurrentFolderStillSaves)
+{
+    ASSERT_EQ(system("mkdir -m 777 home && chmod 555 ."), 0);
+    bool ok = AsPlayer(
+        [&]
+        {
+            HighScoresOpen();
+            AddHighScore("Ro", 60000);
+            return HighScoresStore();
+        });
+    chmod(".", 0777);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TableOf("home").rfind("6\nRo\n60000\n", 0), 0u);
+}
+
+TEST_F(PlayerTable, AFailedSaveSaysSoAndKeepsBothTables)
+{
+    HighScoresOpen();
+    AddHighScore("First", 70000);
+    ASSERT_TRUE(HighScoresStore());
+    const std::string before = TableOf("home");
+    for (char c : {'z', 'y', 'x'})
+        AddHighScore(std::string(120, c).c_str(), 80000);
+
+    // Room for the message, not for the table.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool saved = true;
+    std::string told = Captured([&] { saved = HighScoresStore(); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(
+        told.rfind("Cannot save the high scores to " + std::string(HighScoresFile()) + " (", 0), 0u)
+        << told;
+    EXPECT_NE(told.find("the file there is kept"), std::string::npos) << told;
+    EXPECT_EQ(TableOf("home"), before);
+    EXPECT_EQ(g_aScores[0].m_nScore, 80000) << "the table in memory is kept";
+    EXPECT_TRUE(HighScoresStore()) << "and saved once saving works again";
+    EXPECT_EQ(TableOf("home").substr(0, 3), "9\nz");
 }
 
 static void PushKey(Uint8 type, SDLKey key)

@@ -2,9 +2,6 @@
 // for the exit), with or without jump, never reaches its exit.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "demo.h"
 #include "mission.h"
 
@@ -12,16 +9,6 @@ namespace
 {
 
 const int kFrames = 60 * 18; // a minute: long enough to walk and jump across any map
-
-// Levels whose rebuild has not landed yet, by file name; the list empties as they land.
-const std::set<std::string> kLevelsBeingRebuilt = {"hazards"};
-
-std::string LevelName(const CMission* pMission, int nLevel)
-{
-    std::string name = pMission->GetLevel(nLevel)->GetFilename();
-    name = name.substr(name.find_last_of('/') + 1);
-    return name.substr(0, name.find('.'));
-}
 
 struct SBlindRun
 {
@@ -45,8 +32,6 @@ TEST(LevelGates, HoldingRightFinishesNoLevelButTheFirst)
         ASSERT_TRUE(DemoMissionName(m, szMission, sizeof(szMission)));
         for (int l = m == 0 ? 1 : 0; l < g_apMissions[m]->NumLevels(); l++)
         {
-            if (kLevelsBeingRebuilt.count(LevelName(g_apMissions[m], l)))
-                continue;
             nLevels++;
             for (const SBlindRun& run : kRuns)
             {

@@ -248,7 +248,8 @@ TEST(Levels, RefusesBrokenMissions)
 {
     STempDir dir;
     SAssets a = MakeAssets(dir, FixtureLevel());
-    WriteFile(a.m_sAssets + "/missions/trial.txt", "title Trial\nlevel fixture\nlevel nowhere\n");
+    WriteFile(a.m_sAssets + "/missions/trial.txt",
+              "title Trial\nlevel fixture\nlevel nowhere\nsprites ice nosheet\nsprites tiles\n");
     WriteFile(a.m_sAssets + "/missions.txt", "trial\nlost\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, CompileLevels(a.m_sAssets, a.m_sData, Catalog()));
@@ -256,6 +257,34 @@ TEST(Levels, RefusesBrokenMissions)
     EXPECT_NE(std::string::npos, err.find("/missions/trial.txt:3: no level source 'nowhere'"))
         << err;
     EXPECT_NE(std::string::npos, err.find("/missions.txt:2: no mission source 'lost'")) << err;
+    EXPECT_NE(std::string::npos,
+              err.find("/missions/trial.txt:4: no sprite set or variant 'nosheet'"))
+        << err;
+    EXPECT_NE(std::string::npos, err.find("/missions/trial.txt:5: two sheets for sprite set 0"))
+        << err;
+}
+
+// A mission that names a variant sheet draws that set from it; the others keep their bases.
+TEST(Levels, MissionSheetsReplaceTheirSetsBases)
+{
+    STempDir dir;
+    SAssets a = MakeAssets(dir, FixtureLevel());
+    WriteFile(a.m_sAssets + "/missions/trial.txt",
+              "title Trial\nsprites hazards_ice ice\nlevel fixture\n");
+    ASSERT_EQ(0, CompileLevels(a.m_sAssets, a.m_sData, Catalog()));
+    char szOld[4096];
+    ASSERT_NE(nullptr, getcwd(szOld, sizeof szOld));
+    ASSERT_EQ(0, chdir(a.m_sRoot.c_str()));
+    CMission m;
+    EXPECT_EQ(0, m.Load("missions/trial.txt"));
+    EXPECT_EQ(0, chdir(szOld));
+    for (int set : Catalog().SetNumbers())
+    {
+        ASSERT_NE(nullptr, m.GetSpriteData(set)) << "set " << set;
+        std::string sheet = set == 0 ? "ice" : set == 3 ? "hazards_ice" : Catalog().SetName(set);
+        EXPECT_EQ(sheet + ".tga", m.GetSpriteData(set)->GetImageFile());
+        EXPECT_EQ(sheet + ".dat", m.GetSpriteData(set)->GetDataFile());
+    }
 }
 
 // Every grid of every shipped mission, read back the way the game reads it.

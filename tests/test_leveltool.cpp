@@ -87,4 +87,33 @@ TEST_F(LevelTool, WholePictureLaysTheScreensSideBySide)
     EXPECT_EQ(HarnessSpriteColor(0, WALL), Cell(3 + 29, 4 + 13));
 }
 
+TEST(LevelToolRoute, ScreensCountEachViewOfTheRouteOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;
+        int nScreens;
+    };
+    std::vector<std::pair<int, int>> there, back, bobbing;
+    for (int cx = 10; cx < 46; cx++)
+        there.push_back({cx, 20});
+    back = there;
+    for (int cx = 45; cx >= 10; cx--)
+        back.push_back({cx, 20});
+    for (int i = 0; i < 50; i++)
+        bobbing.push_back({10, 19 + i % 2});
+    const Case cases[] = {
+        {"the start's view, centred, and three ahead", there, 4},
+        {"walking back adds none", back, 4},
+        {"bobbing across a screen edge stays one", bobbing, 1},
+        {"a drop of a view height and one cell", {{10, 10}, {10, 21}}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.nScreens, CountRouteScreens(c.cells));
+    }
+}
+
 } // namespace

@@ -5,15 +5,18 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "demo.h"
 #include "graph.h"
 #include "hiscores.h"
 #include "main.h"
 #include "mission.h"
 #include "testdirs.h"
+#include "userhome.h"
 #include "vxsound.h"
 
 namespace
@@ -228,9 +231,11 @@ protected:
         m_oldCwd = szCwd;
         m_dir = MakeTempDir();
         ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        m_home.reset(new CUserHome(m_dir + "/home"));
     }
     void TearDown() override
     {
+        m_home.reset();
         ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
         std::system(("rm -rf '" + m_dir + "'").c_str());
     }
@@ -242,6 +247,7 @@ protected:
         return s.str();
     }
     std::string m_oldCwd, m_dir;
+    std::unique_ptr<CUserHome> m_home;
 };
 
 TEST_F(StartupTest, WithoutDataTheProgramNamesEveryFolderItSearchedAndFails)
@@ -265,7 +271,7 @@ TEST_F(StartupTest, WithoutDataTheProgramNamesEveryFolderItSearchedAndFails)
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
 }
 
-TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
+TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)
 {
     ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
     ASSERT_EQ(MurgStartup(false), 0);
@@ -286,15 +292,77 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableAtShutDown)
     EXPECT_EQ(g_pCurMission, g_apMissions[0]);
     ASSERT_EQ(g_aScores.size(), 5u) << "no hiscores.dat: the built-in table";
 
+    AddHighScore("Player", 100);
     MurgCleanup();
-    EXPECT_EQ(ReadFile("hiscores.dat"),
-              "5\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\n");
+    EXPECT_EQ(
+        ReadFile("home/.local/share/zapnor/hiscores.dat"),
+        "6\nWisp\n40000\nGlint\n30000\nMarrow\n20000\nFen\n10000\nEmber\n5000\nPlayer\n100\n");
+    EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "never into the folder the game runs from";
 
     // The program keeps its missions to the end of the process; a test gives them back.
     for (CMission* p : g_apMissions)
         delete p;
     g_apMissions.clear();
     g_pCurMission = nullptr;
+}
+
+TEST_F(StartupTest, TheCommandLineWinsOverTheSettingsFile)
+{
+    struct
+    {
+        const char* conf;
+        std::vector<const char*> args;
+        int nScale;
+        bool bFullScreen;
+    } cases[] = {
+        {"scale = 3\n", {"-playdemo", "x"}, 3, false},
+        {"scale = 3\n", {"-s", "2"}, 2, false},
+        {"fullscreen = yes\n", {"-playdemo", "x"}, 0, true},
+        {"fullscreen = no\n", {"-f"}, 0, true},
+    };
+    ASSERT_EQ(system("mkdir -p home/.config/zapnor"), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.conf + Joined(c.args));
+        std::ofstream("home/.config/zapnor/zapnor.conf") << c.conf;
+        g_nGraphScale = 0;
+        SCommandLine line;
+        std::string out;
+        ASSERT_EQ(Parse(c.args, &line, &out), COMMAND_LINE_START);
+        EXPECT_EQ(MurgReadSettings(line), c.bFullScreen);
+        EXPECT_EQ(g_nGraphScale, c.nScale);
+    }
+    g_nGraphScale = 0;
+}
+
+TEST_F(StartupTest, DemosNeverWriteTheTable)
+{
+    ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
+    // An old table beside data/ would be moved to the player's folder by the next save.
+    std::ofstream("hiscores.dat") << "1\nOld\n5\n";
+    std::string demo = SourceDir() + "/assets/demos/landing.dem";
+    // -playdemo takes the same way out, at 18 frames a second.
+    {
+        char szName[] = "zapnor";
+        char szOption[] = "-timedemo";
+        std::vector<char*> argv{szName, szOption, (char*)demo.c_str(), nullptr};
+        testing::internal::CaptureStdout();
+        int nStatus = MurgMain(3, argv.data());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nStatus, 0) << out;
+        EXPECT_NE(access("home/.local/share/zapnor/hiscores.dat", F_OK), 0);
+        for (CMission* p : g_apMissions)
+            delete p;
+        g_apMissions.clear();
+        g_pCurMission = nullptr;
+    }
+
+    SDemoResult result;
+    EXPECT_TRUE(DemoRunHeadless(demo.c_str(), &result)) << result.m_szMessage;
+    DemoHeadlessDone();
+    EXPECT_NE(access("home/.local/share/zapnor/hiscores.dat", F_OK), 0)
+        << "nor the headless runner";
+    EXPECT_EQ(ReadFile("hiscores.dat"), "1\nOld\n5\n");
 }
 
 } // namespace

@@ -358,6 +358,7 @@ TEST_P(MkdataRejects, BrokenSourceWithFileAndLine)
 
 static const char* kTiles = "sprites/set0_tiles.txt";
 static const char* kFx = "sprites/set5_fx.txt";
+static const char* kIce = "sprites/set0_ice.txt";
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, MkdataRejects,
@@ -396,6 +397,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "the name \"gem\" is already used by sprite 2:0"},
         SBrokenArt{"CopyOfNothing", kTiles, nullptr, "copy 41 42\n", nullptr,
                    "sprite 42 has no art to copy"},
+        SBrokenArt{"VariantChangesSettings", kIce, "sprite 3 ice_wall solid", "sprite 3 ice_wall",
+                   nullptr, "sprite 3 must keep the settings it has in tiles"},
+        SBrokenArt{"VariantAddsAType", kIce, nullptr, "sprite 41 ice_trap type=Spike\n", nullptr,
+                   "sprite 41 must keep the settings it has in tiles"},
+        SBrokenArt{"VariantLosesOpacity", kIce, nullptr, "art 1\n" + Grid('.', 8) + Grid('W', 8),
+                   "set 0 ice", "sprite 1 is opaque in tiles and must stay opaque"},
+        SBrokenArt{"VariantOfAnotherNumber", kIce, "set 0 ice like tiles",
+                   "set 0 ice like machines", nullptr,
+                   "no set 0 named \"machines\" to be a variant of"},
+        SBrokenArt{"VariantRedrawnTwice", kIce, nullptr, "art 2\n" + Grid('W', 16), nullptr,
+                   "sprite 2 already has art"},
         SBrokenArt{"GlyphMissing", "font.txt", "glyph A\n", "glyph 0xFE\n", "",
                    "glyph 65 is missing"},
         SBrokenArt{"PictureUnknownSprite", "screens/icon.txt", nullptr, "sprite hero:nobody 0 0\n",

@@ -16,6 +16,7 @@
 #include "leveledit.h"
 #include "mission.h"
 #include "paths.h"
+#include "userhome.h"
 #include "usermission.h"
 #include "vxinput.h"
 
@@ -30,10 +31,7 @@ protected:
         char szTemplate[] = "/tmp/zapnor-home-XXXXXX";
         ASSERT_TRUE(mkdtemp(szTemplate));
         m_sHome = szTemplate;
-        Keep("HOME", m_sOldHome, m_bHadHome);
-        Keep("XDG_DATA_HOME", m_sOldData, m_bHadData);
-        setenv("HOME", m_sHome.c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_sHome + "/share").c_str(), 1);
+        m_pHome = new CUserHome(m_sHome);
         ASSERT_TRUE(HarnessShippedMissions());
         m_nShipped = (int)g_apMissions.size();
     }
@@ -46,23 +44,9 @@ protected:
         }
         g_pCurMission = g_apMissions[0];
         PathSetMissionDir(nullptr);
-        Restore("HOME", m_sOldHome, m_bHadHome);
-        Restore("XDG_DATA_HOME", m_sOldData, m_bHadData);
+        delete m_pHome;
         std::string cmd = "rm -rf '" + m_sHome + "'";
         ASSERT_EQ(system(cmd.c_str()), 0);
-    }
-    static void Keep(const char* szName, std::string& sValue, bool& bHad)
-    {
-        const char* sz = getenv(szName);
-        bHad = sz != nullptr;
-        sValue = sz ? sz : "";
-    }
-    static void Restore(const char* szName, const std::string& sValue, bool bHad)
-    {
-        if (bHad)
-            setenv(szName, sValue.c_str(), 1);
-        else
-            unsetenv(szName);
     }
     std::string Dir(const char* szName) { return UserMissionDir(szName); }
     void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
@@ -75,8 +59,8 @@ protected:
         return nullptr;
     }
 
-    std::string m_sHome, m_sOldHome, m_sOldData;
-    bool m_bHadHome = false, m_bHadData = false;
+    std::string m_sHome;
+    CUserHome* m_pHome = nullptr;
     int m_nShipped = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        vxiDefaultBindings();
+        vxiSetRequestHandler(nullptr);
         vxiDone();
         vxgCloseVisual(m_pScreen);
         SDL_Quit();
@@ -94,11 +97,20 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
 
-    // The codes that are down, so a test sees stray changes as well as missing ones.
+    // The key codes that are down, so a test sees stray changes as well as missing ones; the
+    // action codes (from VXKEY_WALK_LEFT on) are Actions().
     static std::vector<int> Down()
     {
         std::vector<int> codes;
-        for (int i = 0; i < 256; ++i)
+        for (int i = 0; i < VXKEY_WALK_LEFT; ++i)
+            if (g_iKeys[i])
+                codes.push_back(i);
+        return codes;
+    }
+    static std::vector<int> Actions()
+    {
+        std::vector<int> codes;
+        for (int i = VXKEY_WALK_LEFT; i < 256; ++i)
             if (g_iKeys[i])
                 codes.push_back(i);
         return codes;
@@ -157,7 +169,7 @@ TEST_F(VxInput, EveryKeyMapsToItsCode)
     }
 }
 
-TEST_F(VxInput, KeysOutsideTheTableAndWindowClosingChangeNothing)
+TEST_F(VxInput, KeysOutsideTheTableChangeNothingAndClosingAsksToQuit)
 {
     for (int nSymbol :
          {SDLK_F2, SDLK_TAB, SDLK_KP0, SDLK_KP5, SDLK_LSHIFT, SDLK_BACKSPACE, SDLK_DELETE})
@@ -173,8 +185,10 @@ TEST_F(VxInput, KeysOutsideTheTableAndWindowClosingChangeNothing)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     Key(SDLK_F2, false);
+    EXPECT_FALSE(vxiQuitRequested());
     vxiPoll();
     EXPECT_EQ(Down(), std::vector<int>({VXKEY_UP}));
+    EXPECT_TRUE(vxiQuitRequested());
 }
 
 TEST_F(VxInput, LettersIgnoreShift)
@@ -310,6 +324,7 @@ TEST_F(VxInput, GamepadPressesTheMappedKeys)
         {"start 7", [] { PadButton(7, true); }, [] { PadButton(7, false); }, {VXKEY_ESCAPE}},
         {"start 9", [] { PadButton(9, true); }, [] { PadButton(9, false); }, {VXKEY_ESCAPE}},
         {"unmapped button", [] { PadButton(3, true); }, [] { PadButton(3, false); }, {}},
+        {"button 40", [] { PadButton(40, true); }, [] { PadButton(40, false); }, {}},
         {"second gamepad", [] { PadButton(0, true, 1); }, [] { PadButton(0, false, 1); }, {}},
         {"second hat", [] { PadHat(SDL_HAT_UP, 1); }, [] { PadHat(SDL_HAT_CENTERED, 1); }, {}},
     };
@@ -379,6 +394,178 @@ TEST_F(VxInput, JumpButtonIsReturnOnlyOnTheScreenItWasPressedOn)
     PadButton(0, false);
     vxiPoll();
     EXPECT_EQ(Down(), std::vector<int>());
+}
+
+// The actions follow the keys and buttons bound to them; the plain codes stay with their keys.
+TEST_F(VxInput, BoundKeysAndButtonsPressTheActions)
+{
+    using Codes = std::vector<int>;
+    struct
+    {
+        int nSymbol;
+        Codes actions;
+    } defaults[] = {
+        {SDLK_LEFT, {VXKEY_WALK_LEFT}},
+        {SDLK_RIGHT, {VXKEY_WALK_RIGHT}},
+        {SDLK_LCTRL, {VXKEY_JUMP}},
+        {SDLK_RCTRL, {VXKEY_JUMP}},
+        {SDLK_p, {VXKEY_JUMP}},
+        {SDLK_LALT, {VXKEY_FIRE}},
+        {SDLK_RALT, {VXKEY_FIRE}},
+        {SDLK_UP, {VXKEY_USE}},
+        {SDLK_ESCAPE, {VXKEY_MENU}},
+        {SDLK_DOWN, {}},
+        {SDLK_a, {}},
+        {SDLK_RETURN, {}},
+    };
+    for (auto& c : defaults)
+    {
+        SCOPED_TRACE(c.nSymbol);
+        Key(c.nSymbol, true);
+        vxiPoll();
+        EXPECT_EQ(Actions(), c.actions);
+        Key(c.nSymbol, false);
+        vxiPoll();
+        EXPECT_EQ(Actions(), Codes());
+    }
+
+    const int aJump[] = {SDLK_SPACE, SDLK_TAB};
+    vxiBindKeys(VXKEY_JUMP, aJump, 2);
+    Key(SDLK_LCTRL, true);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes()) << "a key bound elsewhere no longer jumps";
+    EXPECT_EQ(Down(), Codes({VXKEY_CTRL})) << "but still presses its own code";
+    Key(SDLK_SPACE, true);
+    Key(SDLK_TAB, true);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes({VXKEY_JUMP}));
+    Key(SDLK_SPACE, false);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes({VXKEY_JUMP})) << "the other bound key still holds it";
+    Key(SDLK_TAB, false);
+    Key(SDLK_LCTRL, false);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes());
+
+    const int aFire[] = {3, 99};
+    vxiBindPadButtons(VXKEY_FIRE, aFire, 2);
+    PadButton(1, true);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes());
+    PadButton(1, false);
+    PadButton(3, true);
+    PadHat(SDL_HAT_LEFTUP);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes({VXKEY_WALK_LEFT, VXKEY_FIRE, VXKEY_USE}))
+        << "the hat always walks and uses";
+    PadButton(3, false);
+    PadHat(SDL_HAT_CENTERED);
+    vxiPoll();
+    EXPECT_EQ(Actions(), Codes());
+}
+
+TEST_F(VxInput, KeyNames)
+{
+    struct
+    {
+        const char* szName;
+        std::vector<int> symbols;
+    } cases[] = {
+        {"a", {SDLK_a}},
+        {"z", {SDLK_z}},
+        {"7", {SDLK_7}},
+        {"left", {SDLK_LEFT}},
+        {"ctrl", {SDLK_LCTRL, SDLK_RCTRL}},
+        {"ralt", {SDLK_RALT}},
+        {"kp5", {SDLK_KP5}},
+        {"space", {SDLK_SPACE}},
+        {"escape", {SDLK_ESCAPE}},
+        {"A", {}},
+        {"Left", {}},
+        {"kp", {}},
+        {"kp55", {}},
+        {"", {}},
+        {"f11", {}},
+    };
+    for (auto& c : cases)
+    {
+        int aSymbols[2] = {0, 0};
+        int n = vxiKeysByName(c.szName, aSymbols);
+        EXPECT_EQ(std::vector<int>(aSymbols, aSymbols + n), c.symbols) << c.szName;
+    }
+}
+
+int s_nRequests = 0;
+
+TEST_F(VxInput, WindowKeysAskTheHandlerAndReachNoGame)
+{
+    vxiSetRequestHandler([](int n) { s_nRequests |= n; });
+    struct
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> keys; // symbol, modifiers
+        int nRequests;
+    } cases[] = {
+        {"F11", {{SDLK_F11, KMOD_NONE}}, VXREQ_FULL_SCREEN},
+        {"F12", {{SDLK_F12, KMOD_NONE}}, VXREQ_SCREENSHOT},
+        {"Alt+Enter", {{SDLK_LALT, KMOD_LALT}, {SDLK_RETURN, KMOD_LALT}}, VXREQ_FULL_SCREEN},
+        {"Alt+Enter, modifiers unknown",
+         {{SDLK_RALT, KMOD_NONE}, {SDLK_RETURN, KMOD_NONE}},
+         VXREQ_FULL_SCREEN},
+        {"Return", {{SDLK_RETURN, KMOD_NONE}}, 0},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s_nRequests = 0;
+        for (auto& k : c.keys)
+            Key(k.first, true, k.second);
+        vxiPoll();
+        EXPECT_EQ(s_nRequests, c.nRequests);
+        if (c.nRequests)
+        {
+            EXPECT_EQ(Down(), std::vector<int>()) << "neither the Alt nor the Return is held";
+            EXPECT_EQ(Actions(), std::vector<int>()) << "nor does the Alt fire";
+        }
+        for (auto& k : c.keys)
+            Key(k.first, false);
+        vxiPoll();
+        EXPECT_EQ(Down(), std::vector<int>());
+    }
+}
+
+TEST_F(VxInput, SignalsAskToQuitAndLosingTheKeyboardLetsGo)
+{
+    EXPECT_FALSE(vxiQuitRequested());
+    raise(SIGTERM);
+    EXPECT_TRUE(vxiQuitRequested()) << "the process lives on to shut down";
+    vxiDone();
+    ASSERT_TRUE(vxiInit(m_pScreen, 14));
+    EXPECT_FALSE(vxiQuitRequested());
+    raise(SIGINT);
+    EXPECT_TRUE(vxiQuitRequested());
+    ASSERT_TRUE(vxiInit(m_pScreen, 14));
+
+    Key(SDLK_RIGHT, true);
+    vxiPoll();
+    EXPECT_FALSE(vxiFocusLost());
+    SDL_Event event;
+    memset(&event, 0, sizeof(event));
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = 0;
+    event.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&event);
+    vxiPoll();
+    EXPECT_TRUE(vxiFocusLost());
+    EXPECT_EQ(Down(), std::vector<int>());
+    EXPECT_EQ(Actions(), std::vector<int>());
+    vxiPoll();
+    EXPECT_FALSE(vxiFocusLost()) << "said once";
+
+    event.active.state = SDL_APPMOUSEFOCUS;
+    SDL_PushEvent(&event);
+    vxiPoll();
+    EXPECT_FALSE(vxiFocusLost()) << "the mouse leaving is no loss";
 }
 
 } // namespace

@@ -35,10 +35,8 @@ protected:
         m_dir = MakeTempDir();
         ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
         ASSERT_EQ(m_skin.LoadTGA((BuildDir() + "/data/gameskin.tga").c_str()), 0);
-        // The child inherits a home of its own in the test's folder.
-        setenv("HOME", (m_dir + "/home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_dir + "/home/share").c_str(), 1);
-        m_mission = m_dir + "/home/share/zapnor/missions/drawn";
+        // The game process gets a home of its own in the test's folder.
+        m_mission = m_dir + "/home/.local/share/zapnor/missions/drawn";
     }
     void TearDown() override
     {

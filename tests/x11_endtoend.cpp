@@ -347,7 +347,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     ExpectScreen("10-title-after-game", TitleScreen());
 
     // The finished game qualified (five entries only) and was written at once.
-    std::string table = ReadFile("hiscores.dat");
+    std::string table = ReadFile(GAME_TABLE);
     EXPECT_EQ(table.rfind("6\nWisp\n40000\nGlint\n30000\n", 0), 0u) << table;
     EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
 
@@ -355,7 +355,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     Key("Down", 80, 9);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
-    EXPECT_EQ(ReadFile("hiscores.dat"), table);
+    EXPECT_EQ(ReadFile(GAME_TABLE), table);
 
     // The game played the chosen mission (its output is complete once it has exited).
     std::string firstLevel = g_apMissions[1]->GetLevel(0)->GetFilename();

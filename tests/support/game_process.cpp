@@ -20,6 +20,10 @@ pid_t StartGameProcess(const std::string& dir, const std::string& log, const std
         _exit(100);
     dup2(fileno(stdout), 2);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The game's per-user files go into the test's folder, whatever the test's environment says.
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     std::string command = "exec '" + BuildDir() + "/zapnor' " + options;
     execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
     _exit(102);

@@ -3,9 +3,13 @@
 
 #include <string>
 
+const char* const GAME_TABLE = "home/.local/share/zapnor/hiscores.dat";
+const char* const GAME_SETTINGS = "home/.config/zapnor/zapnor.conf";
+
 // The built game started as a child process: in folder dir, on the x11 video driver, with
 // these command-line options and both of its output streams in log (a path from dir). -1 when
-// it cannot be started.
+// it cannot be started. Its home is dir/home, so its table is GAME_TABLE and its settings
+// GAME_SETTINGS in dir.
 pid_t StartGameProcess(const std::string& dir, const std::string& log, const std::string& options);
 // Waits up to nSeconds for the child to end and returns its exit status, 1000 + the signal that
 // ended it, or -1000 while it still runs; pid becomes -1 once it has ended.

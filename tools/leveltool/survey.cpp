@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 #include "block.h"
 #include "demo.h"
@@ -164,13 +163,52 @@ bool SurveyLevel(const char* szMission, int nLevel, SLevelSurvey* pSurvey, SPict
     return bOk;
 }
 
-static int s_nStartLevel = 0;
-static std::set<int>* s_pScreens = nullptr;
+// The first cell of a view rectangle holding the cell, reaching ahead in the direction of travel
+// along one axis (nStep -1, 0 or +1), centred when there is none.
+static int ScreenStart(int nCell, int nStep, int nSize)
+{
+    if (nStep > 0)
+        return nCell;
+    if (nStep < 0)
+        return nCell - nSize + 1;
+    return nCell - nSize / 2;
+}
 
-static void NoteScreen(int)
+int CountRouteScreens(const std::vector<std::pair<int, int>>& aCells)
+{
+    std::vector<std::pair<int, int>> aStarts;
+    for (size_t i = 0; i < aCells.size(); i++)
+    {
+        int cx = aCells[i].first, cy = aCells[i].second;
+        bool bSeen = false;
+        for (const auto& s : aStarts)
+            bSeen = bSeen || (cx >= s.first && cx < s.first + VIEW_CELLS_X && cy >= s.second &&
+                              cy < s.second + VIEW_CELLS_Y);
+        if (bSeen)
+            continue;
+        int dx = i > 0 ? cx - aCells[i - 1].first : 0;
+        int dy = i > 0 ? cy - aCells[i - 1].second : 0;
+        aStarts.push_back({ScreenStart(cx,
+                                       dx > 0   ? 1
+                                       : dx < 0 ? -1
+                                                : 0,
+                                       VIEW_CELLS_X),
+                           ScreenStart(cy,
+                                       dy > 0   ? 1
+                                       : dy < 0 ? -1
+                                                : 0,
+                                       VIEW_CELLS_Y)});
+    }
+    return (int)aStarts.size();
+}
+
+static int s_nStartLevel = 0;
+static std::vector<std::pair<int, int>>* s_pRoute = nullptr;
+
+static void NoteCell(int)
 {
     if (ilevel == s_nStartLevel)
-        s_pScreens->insert((y / VIEW_CELLS_Y) * 100 + x / VIEW_CELLS_X);
+        s_pRoute->push_back({x, y});
 }
 
 bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
@@ -182,14 +220,14 @@ bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
         pSurvey->message = szError;
         return false;
     }
-    std::set<int> screens;
-    s_pScreens = &screens;
+    std::vector<std::pair<int, int>> route;
+    s_pRoute = &route;
     s_nStartLevel = demo.m_nLevel;
     SDemoResult result;
-    bool bOk = DemoRunHeadless(demo, &result, NoteScreen);
-    s_pScreens = nullptr;
+    bool bOk = DemoRunHeadless(demo, &result, NoteCell);
+    s_pRoute = nullptr;
     pSurvey->nFrames = (int)demo.m_aFrames.size();
-    pSurvey->nScreens = (int)screens.size();
+    pSurvey->nScreens = CountRouteScreens(route);
     pSurvey->bExit = bOk && result.m_bExitReached;
     pSurvey->message = result.m_szMessage;
     return bOk;

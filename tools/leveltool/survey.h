@@ -32,11 +32,16 @@ SPicture DrawLevelWhole();
 bool SurveyLevel(const char* szMission, int nLevel, SLevelSurvey* pSurvey, SPicture* pPicture,
                  char* szError, int nErrorSize);
 
+// The screens a route visits: walking the hero's cells in order, a cell outside every screen
+// counted so far opens a new one, a 12 x 10 view rectangle reaching ahead of it the way the hero
+// moves (centred along an axis he does not move on).
+int CountRouteScreens(const std::vector<std::pair<int, int>>& aCells);
+
 // What a demo's replay shows of its route.
 struct SRouteSurvey
 {
     int nFrames = 0;     // frames in the file
-    int nScreens = 0;    // 12 x 10 screens of the grid the hero's cell visits on the starting level
+    int nScreens = 0;    // screens the route visits on the starting level (CountRouteScreens)
     bool bExit = false;  // the replay matched its check and left the starting level
     std::string message; // the runner's verdict
 };

@@ -1,5 +1,6 @@
 #include "catalog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,8 +16,11 @@ struct SSpriteSetSource
     std::string name;
     std::string path;
     int nSetLine = 0;
+    // A variant ("set N NAME like BASE") starts as its base's sheet and data under other names.
+    const SSpriteSetSource* pBase = nullptr;
     SCanvas sheet;
     bool abPlaced[SPRITES_PER_SET] = {};
+    bool abInherited[SPRITES_PER_SET] = {}; // a variant's art from its base, not yet redrawn
     int anDeclLine[SPRITES_PER_SET] = {};
     std::string aNames[SPRITES_PER_SET];
     CSpriteData data;
@@ -65,6 +69,11 @@ static int ParseSprite(const SSourceFile& file, int lineNo, const std::vector<st
                     set.anDeclLine[index]);
     set.anDeclLine[index] = lineNo;
     set.aNames[index] = w[2];
+    // A variant's declaration restates the settings in full; Load compares them with the base's.
+    set.data.m_anTypes[index] = 0;
+    set.data.m_anSpare[index] = 0;
+    for (int k = 0; k < SPRITE_EXTRAS; k++)
+        set.data.m_anExtras[index][k] = 0;
     int flags = 0;
     for (size_t i = 3; i < w.size(); i++)
     {
@@ -137,7 +146,10 @@ static int PlaceCells(const SSourceFile& file, int lineNo, SSpriteSetSource& set
                             index + j * SPRITES_PER_ROW + i);
     for (int j = 0; j < cellsH; j++)
         for (int i = 0; i < cellsW; i++)
+        {
             set.abPlaced[index + j * SPRITES_PER_ROW + i] = true;
+            set.abInherited[index + j * SPRITES_PER_ROW + i] = false;
+        }
     set.sheet.Draw(art, 0, 0, cellsW * SPRITE_SIZE, cellsH * SPRITE_SIZE, col * SPRITE_SIZE,
                    row * SPRITE_SIZE, false);
     return 0;
@@ -219,7 +231,8 @@ static int ParseCopy(const SSourceFile& file, int lineNo, const std::vector<std:
                     ch, src);
     for (int j = 0; j < ch; j++)
         for (int i = 0; i < cw; i++)
-            if (!set.abPlaced[src + j * SPRITES_PER_ROW + i])
+            if (!set.abPlaced[src + j * SPRITES_PER_ROW + i] &&
+                !set.abInherited[src + j * SPRITES_PER_ROW + i])
                 return Fail(file.path, lineNo, "sprite %d has no art to copy",
                             src + j * SPRITES_PER_ROW + i);
     SCanvas block;
@@ -240,7 +253,24 @@ static int ParseCopy(const SSourceFile& file, int lineNo, const std::vector<std:
     return PlaceCells(file, lineNo, set, dst, block, cw, ch);
 }
 
-static int ParseSpriteSet(const std::string& path, const SPalette& palette, SSpriteSetSource& set)
+// The base a variant's header names ("set N NAME like BASE"), or "" for a set of its own.
+static std::string BaseOf(const std::string& path)
+{
+    SSourceFile file;
+    if (!ReadSource(path, file))
+        return "";
+    for (const std::string& line : file.lines)
+    {
+        if (IsBlankOrComment(line))
+            continue;
+        std::vector<std::string> w = SplitWords(line);
+        return w.size() == 5 && w[0] == "set" && w[3] == "like" ? w[4] : "";
+    }
+    return "";
+}
+
+static int ParseSpriteSet(const std::string& path, const SPalette& palette,
+                          const std::vector<SSpriteSetSource*>& bases, SSpriteSetSource& set)
 {
     SSourceFile file;
     if (!ReadSource(path, file))
@@ -261,12 +291,30 @@ static int ParseSpriteSet(const std::string& path, const SPalette& palette, SSpr
             int number;
             if (set.nSet >= 0)
                 return Fail(path, lineNo, "the set is already named on line %d", set.nSetLine);
-            if (w.size() != 3 || !ParseInt(w[1], number) || number < 0 || number > 255 ||
-                !IsName(w[2]))
-                return Fail(path, lineNo, "expected \"set NUMBER NAME\" with NUMBER in 0..255");
+            bool variant = w.size() == 5 && w[3] == "like";
+            if ((w.size() != 3 && !variant) || !ParseInt(w[1], number) || number < 0 ||
+                number > 255 || !IsName(w[2]))
+                return Fail(path, lineNo,
+                            "expected \"set NUMBER NAME [like BASE]\" with NUMBER in 0..255");
             set.nSet = number;
             set.name = w[2];
             set.nSetLine = lineNo;
+            if (variant)
+            {
+                for (const SSpriteSetSource* b : bases)
+                    if (b->name == w[4])
+                        set.pBase = b;
+                if (!set.pBase || set.pBase->nSet != number)
+                    return Fail(path, lineNo, "no set %d named \"%s\" to be a variant of", number,
+                                w[4].c_str());
+                set.sheet = set.pBase->sheet;
+                const CSpriteData& b = set.pBase->data;
+                memcpy(set.data.m_anExtras, b.m_anExtras, sizeof set.data.m_anExtras);
+                memcpy(set.data.m_anTypes, b.m_anTypes, sizeof set.data.m_anTypes);
+                memcpy(set.data.m_anSpare, b.m_anSpare, sizeof set.data.m_anSpare);
+                for (int i = 0; i < SPRITES_PER_SET; i++)
+                    set.abInherited[i] = set.pBase->abPlaced[i];
+            }
             set.data.m_nSetNumber = number;
         }
         else if (w[0] == "sprite")
@@ -300,6 +348,44 @@ CSpriteCatalog::~CSpriteCatalog()
 {
     for (SSpriteSetSource* s : m_apSets)
         delete s;
+    for (SSpriteSetSource* s : m_apVariants)
+        delete s;
+}
+
+// A variant stands in for its base in any mission: it keeps every setting of the base's sprites
+// and draws (opaquely, where the base does) every sprite the base draws.
+static int ValidateVariant(const SSpriteSetSource& v)
+{
+    const SSpriteSetSource& b = *v.pBase;
+    for (int i = 0; i < SPRITES_PER_SET; i++)
+    {
+        bool same =
+            v.data.m_anTypes[i] == b.data.m_anTypes[i] &&
+            v.data.m_anSpare[i] == b.data.m_anSpare[i] &&
+            memcmp(v.data.m_anExtras[i], b.data.m_anExtras[i], sizeof v.data.m_anExtras[i]) == 0;
+        if (!same)
+            return Fail(v.path, v.anDeclLine[i] ? v.anDeclLine[i] : v.nSetLine,
+                        "sprite %d must keep the settings it has in %s", i, b.name.c_str());
+        int x0 = CSpriteData::SpriteX(i), y0 = CSpriteData::SpriteY(i);
+        int nBase = 0, nOwn = 0;
+        for (int y = 0; y < SPRITE_SIZE; y++)
+            for (int x = 0; x < SPRITE_SIZE; x++)
+            {
+                bool inBase = b.sheet.Get(x0 + x, y0 + y) >> 24,
+                     inOwn = v.sheet.Get(x0 + x, y0 + y) >> 24;
+                nBase += inBase;
+                nOwn += inOwn;
+            }
+        if (nBase && !nOwn)
+            return Fail(v.path, v.nSetLine, "sprite %d has art in %s but none here", i,
+                        b.name.c_str());
+        if (nBase == SPRITE_SIZE * SPRITE_SIZE && nOwn != nBase)
+            return Fail(v.path, v.anDeclLine[i] ? v.anDeclLine[i] : v.nSetLine,
+                        "sprite %d is opaque in %s and must stay opaque", i, b.name.c_str());
+        if (v.nSet == 0 && i == 0 && nOwn)
+            return Fail(v.path, v.nSetLine, "set 0 sprite 0 must stay empty");
+    }
+    return 0;
 }
 
 int CSpriteCatalog::Load(const std::string& assetsDir)
@@ -311,17 +397,21 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
     std::vector<std::string> files = ListFiles(dir, ".txt");
     if (files.empty())
         return Fail(dir, 0, "no sprite set sources");
+    // Bases first, so that every variant finds the set it starts from.
+    std::stable_partition(files.begin(), files.end(),
+                          [&](const std::string& f) { return BaseOf(dir + "/" + f).empty(); });
+    std::vector<SSpriteSetSource*> all;
     for (const std::string& name : files)
     {
         SSpriteSetSource* set = new SSpriteSetSource;
-        if (ParseSpriteSet(dir + "/" + name, palette, *set))
+        if (ParseSpriteSet(dir + "/" + name, palette, m_apSets, *set))
         {
             delete set;
             return 1;
         }
-        for (SSpriteSetSource* other : m_apSets)
+        for (SSpriteSetSource* other : all)
         {
-            if (other->nSet == set->nSet || other->name == set->name)
+            if ((other->nSet == set->nSet && !set->pBase) || other->name == set->name)
             {
                 int r = Fail(set->path, set->nSetLine, "set %d \"%s\" clashes with %s", set->nSet,
                              set->name.c_str(), other->path.c_str());
@@ -332,13 +422,19 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
         std::string image = set->name + ".tga", data = set->name + ".dat";
         set->data.SetImageFile(image.c_str());
         set->data.SetDataFile(data.c_str());
+        all.push_back(set);
+        if (set->pBase)
+        {
+            m_apVariants.push_back(set);
+            continue;
+        }
         size_t at = 0;
         while (at < m_apSets.size() && m_apSets[at]->nSet < set->nSet)
             at++;
         m_apSets.insert(m_apSets.begin() + at, set);
     }
     std::map<std::string, std::pair<int, int>> names;
-    for (SSpriteSetSource* set : m_apSets)
+    for (SSpriteSetSource* set : all)
         for (int i = 0; i < SPRITES_PER_SET; i++)
         {
             if (set->aNames[i].empty())
@@ -353,7 +449,13 @@ int CSpriteCatalog::Load(const std::string& assetsDir)
     m_aBackgrounds.clear();
     for (const std::string& name : ListFiles(assetsDir + "/backgrounds", ".txt"))
         m_aBackgrounds.push_back("data/" + name.substr(0, name.size() - 4) + ".tga");
-    return ValidateFixedSprites(*this, dir);
+    // The bases answer for the fixed sprites; a variant that matches its base then does too.
+    if (ValidateFixedSprites(*this, dir))
+        return 1;
+    for (const SSpriteSetSource* v : m_apVariants)
+        if (ValidateVariant(*v))
+            return 1;
+    return 0;
 }
 
 const SSpriteSetSource* CSpriteCatalog::GetSet(int set) const
@@ -364,11 +466,13 @@ const SSpriteSetSource* CSpriteCatalog::GetSet(int set) const
     return nullptr;
 }
 
-bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
+bool CSpriteCatalog::Find(const std::string& name, int& set, int& index, std::string* sheet) const
 {
     size_t colon = name.find(':');
     std::string sprite = colon == std::string::npos ? name : name.substr(colon + 1);
-    for (const SSpriteSetSource* s : m_apSets)
+    std::vector<const SSpriteSetSource*> sources(m_apSets.begin(), m_apSets.end());
+    sources.insert(sources.end(), m_apVariants.begin(), m_apVariants.end());
+    for (const SSpriteSetSource* s : sources)
     {
         if (colon != std::string::npos)
         {
@@ -382,6 +486,8 @@ bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
                     return false;
                 set = s->nSet;
                 index = number;
+                if (sheet)
+                    *sheet = s->name;
                 return true;
             }
         }
@@ -390,6 +496,8 @@ bool CSpriteCatalog::Find(const std::string& name, int& set, int& index) const
             {
                 set = s->nSet;
                 index = i;
+                if (sheet)
+                    *sheet = s->name;
                 return true;
             }
     }
@@ -437,6 +545,28 @@ const SCanvas* CSpriteCatalog::SheetCanvas(int set) const
 {
     const SSpriteSetSource* s = GetSet(set);
     return s ? &s->sheet : nullptr;
+}
+
+const SCanvas* CSpriteCatalog::SheetCanvas(const std::string& sheet) const
+{
+    for (const SSpriteSetSource* s : m_apVariants)
+        if (s->name == sheet)
+            return &s->sheet;
+    for (const SSpriteSetSource* s : m_apSets)
+        if (s->name == sheet)
+            return &s->sheet;
+    return nullptr;
+}
+
+int CSpriteCatalog::SheetSet(const std::string& sheet) const
+{
+    for (const SSpriteSetSource* s : m_apVariants)
+        if (s->name == sheet)
+            return s->nSet;
+    for (const SSpriteSetSource* s : m_apSets)
+        if (s->name == sheet)
+            return s->nSet;
+    return -1;
 }
 
 int CSpriteCatalog::Type(int set, int index) const
@@ -518,7 +648,9 @@ bool CSpriteCatalog::HasBackground(const std::string& path) const
 
 int CSpriteCatalog::Write(const std::string& dataDir) const
 {
-    for (SSpriteSetSource* s : m_apSets)
+    std::vector<SSpriteSetSource*> sources(m_apSets.begin(), m_apSets.end());
+    sources.insert(sources.end(), m_apVariants.begin(), m_apVariants.end());
+    for (SSpriteSetSource* s : sources)
     {
         if (SaveTGA(s->sheet, dataDir + "/" + s->name + ".tga"))
             return 1;

@@ -20,14 +20,20 @@ public:
     int Load(const std::string& assetsDir);
 
     // Finds a sprite by name: "girder", "tiles:girder" or "0:girder" (set by name or number), or a
-    // raw pair "0:17". Names are unique across all sets.
-    bool Find(const std::string& name, int& set, int& index) const;
+    // raw pair "0:17". Names are unique across all sets, variants included; sheet, when given,
+    // receives the name of the set or variant the sprite was found in.
+    bool Find(const std::string& name, int& set, int& index, std::string* sheet = nullptr) const;
 
     bool HasSet(int set) const;
     std::vector<int> SetNumbers() const;  // ascending
     std::string SetName(int set) const;   // "" for an undefined set
     std::string SheetFile(int set) const; // relative to data/, e.g. "tiles.tga"
     std::string DataFile(int set) const;  // relative to data/, e.g. "tiles.dat"
+
+    // Variants ("set 0 ice like tiles") are other sheets for a set number that missions may pick;
+    // they keep their base's settings, so the per-set look-ups below answer for them too.
+    int SheetSet(const std::string& sheet) const; // the set number of a set or variant; -1 if none
+    const SCanvas* SheetCanvas(const std::string& sheet) const;
 
     // The compiled per-sprite values of a set (its image is not loaded); null for an undefined set.
     const CSpriteData* SpriteData(int set) const;
@@ -63,6 +69,7 @@ private:
     // How many pixels of the sprite's 16 x 16 square are visible; -1 for no such sprite.
     int VisiblePixels(int set, int index) const;
 
-    std::vector<SSpriteSetSource*> m_apSets;
+    std::vector<SSpriteSetSource*> m_apSets;     // one per set number
+    std::vector<SSpriteSetSource*> m_apVariants; // other sheets for those numbers
     std::vector<std::string> m_aBackgrounds;
 };

@@ -58,6 +58,7 @@ struct SMissionSource
     std::string m_sTitle;
     std::vector<std::string> m_asText;
     std::vector<SMissionLevel> m_aLevels;
+    std::vector<SMissionLevel> m_aSheets; // "sprites NAME...": the sheets replacing the bases
 };
 
 class CErrors
@@ -449,8 +450,12 @@ bool ParseMission(const std::string& path, CErrors& errors, SMissionSource& m)
         }
         else if (w[0] == "level" && w.size() == 2)
             m.m_aLevels.push_back({w[1], n});
+        else if (w[0] == "sprites" && w.size() >= 2)
+            for (size_t k = 1; k < w.size(); k++)
+                m.m_aSheets.push_back({w[k], n});
         else
-            errors.Report(path, n, "expected 'title TEXT', 'text TEXT' or 'level NAME'");
+            errors.Report(path, n,
+                          "expected 'title TEXT', 'text TEXT', 'sprites SET...' or 'level NAME'");
     }
     if (m.m_sTitle.empty())
         errors.Report(path, 1, "the mission has no title");
@@ -554,6 +559,17 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir,
                 if (!levelSources.count(l.m_sName))
                     errors.Report(m.m_sPath, l.m_nLine,
                                   "no level source '" + l.m_sName + "' in levels/");
+            std::set<int> numbers;
+            for (const SMissionLevel& sheet : m.m_aSheets)
+            {
+                int n = catalog.SheetSet(sheet.m_sName);
+                if (n < 0)
+                    errors.Report(m.m_sPath, sheet.m_nLine,
+                                  "no sprite set or variant '" + sheet.m_sName + "'");
+                else if (!numbers.insert(n).second)
+                    errors.Report(m.m_sPath, sheet.m_nLine,
+                                  "two sheets for sprite set " + std::to_string(n));
+            }
             missions[name] = m;
         }
     }
@@ -598,12 +614,18 @@ int CompileLevels(const std::string& assetsDir, const std::string& dataDir,
                 errors.Report(it.second.m_sPath, 0, "cannot write data/" + LevelFileName(it.first));
     }
 
-    std::string sets;
-    for (int n : catalog.SetNumbers())
-        sets += std::to_string(n) + "," + catalog.SheetFile(n) + "," + catalog.DataFile(n) + "\n";
     for (const auto& it : missions)
     {
         const SMissionSource& m = it.second;
+        std::string sets;
+        for (int n : catalog.SetNumbers())
+        {
+            std::string sheet = catalog.SetName(n);
+            for (const SMissionLevel& chosen : m.m_aSheets)
+                if (catalog.SheetSet(chosen.m_sName) == n)
+                    sheet = chosen.m_sName;
+            sets += std::to_string(n) + "," + sheet + ".tga," + sheet + ".dat\n";
+        }
         std::string text = m.m_sTitle + "\n";
         for (const std::string& t : m.m_asText)
             text += t + "\n";

@@ -192,7 +192,8 @@ int Command(const SPictureContext& c, size_t& n)
     else if (cmd == "tile" || cmd == "sprite" || cmd == "quad")
     {
         int set, index;
-        if (w.size() < 2 || !c.catalog.Find(w[1], set, index))
+        std::string sheetName;
+        if (w.size() < 2 || !c.catalog.Find(w[1], set, index, &sheetName))
             return Fail(c.file.path, lineNo, "unknown sprite \"%s\"",
                         w.size() < 2 ? "" : w[1].c_str());
         v.clear();
@@ -202,7 +203,7 @@ int Command(const SPictureContext& c, size_t& n)
             if (ParseInt(w[i], x))
                 v.push_back(x);
         }
-        const SCanvas* sheet = c.catalog.SheetCanvas(set);
+        const SCanvas* sheet = c.catalog.SheetCanvas(sheetName);
         int sx = CSpriteData::SpriteX(index), sy = CSpriteData::SpriteY(index);
         if (cmd == "tile")
         {

@@ -1,0 +1,309 @@
+#include "settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "graph.h"
+#include "paths.h"
+#include "window.h"
+
+SSettings g_Settings;
+
+static const char* const SETTINGS_FILE = "zapnor.conf";
+static const int MAX_FILE_SIZE = 64 * 1024;
+
+static const char* const s_aszActionNames[VX_NUM_ACTIONS] = {
+    "walk_left", "walk_right", "jump", "fire", "use", "menu",
+};
+
+static const char s_szDefaults[] =
+    "# Murg Zapnor settings.\n"
+    "#\n"
+    "# One setting a line, \"name = value\"; '#' starts a comment. A line that cannot be read is\n"
+    "# reported with its line number and skipped; the others still count. Delete this file to\n"
+    "# have it written again with the defaults. The command line's -f, -s, -sfxvol and\n"
+    "# -musicvol win over it.\n"
+    "\n"
+    "# The window's size: the 320 x 200 picture enlarged this many times (1 to 8), or 0 for the\n"
+    "# largest size that fits the desktop.\n"
+    "scale = 0\n"
+    "\n"
+    "# Start in full screen: yes or no. F11 or Alt+Enter switch over while the game runs.\n"
+    "fullscreen = no\n"
+    "\n"
+    "# Loudness of the sound effects and of the music, 0 (silent) to 100.\n"
+    "sound_volume = 100\n"
+    "music_volume = 100\n"
+    "\n"
+    "# Keys for the game's actions: up to 8 key names apart by spaces, or none. The names: a to "
+    "z,\n"
+    "# 0 to 9, left, right, up, down, ctrl, lctrl, rctrl, alt, lalt, ralt, shift, lshift, rshift,\n"
+    "# space, return, escape, tab, backspace, insert, delete, home, end, pageup, pagedown, kp0 to\n"
+    "# kp9, kpenter, comma, period, slash, semicolon, minus. Menus keep the cursor keys, Return\n"
+    "# and Escape; D, H, K and L stay the debug keys.\n"
+    "key_walk_left = left\n"
+    "key_walk_right = right\n"
+    "key_jump = ctrl p\n"
+    "key_fire = alt\n"
+    "key_use = up\n"
+    "key_menu = escape\n"
+    "\n"
+    "# Gamepad buttons for the same actions, by number (0 to 15), or none. The D-pad and the\n"
+    "# left stick always walk, and pushed up they use.\n"
+    "pad_walk_left =\n"
+    "pad_walk_right =\n"
+    "pad_jump = 0\n"
+    "pad_fire = 1\n"
+    "pad_use = 2\n"
+    "pad_menu = 7 9\n";
+
+const char* SettingsDefaultText()
+{
+    return s_szDefaults;
+}
+
+void SettingsDefaults(SSettings* pSettings)
+{
+    *pSettings = SSettings();
+    SettingsParse(s_szDefaults, SETTINGS_FILE, pSettings);
+}
+
+static std::string Trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A whole number from nLow to nHigh, digits only.
+static bool ParseNumber(const std::string& value, int nLow, int nHigh, int* pNumber)
+{
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != value.npos)
+        return false;
+    int n = atoi(value.c_str());
+    if (n < nLow || n > nHigh)
+        return false;
+    *pNumber = n;
+    return true;
+}
+
+static bool ParseYesNo(const std::string& value, bool* pYes)
+{
+    for (const char* szYes : {"yes", "true", "on", "1"})
+    {
+        if (value == szYes)
+        {
+            *pYes = true;
+            return true;
+        }
+    }
+    for (const char* szNo : {"no", "false", "off", "0"})
+    {
+        if (value == szNo)
+        {
+            *pYes = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+static std::vector<std::string> Words(const std::string& value)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = value.find_first_not_of(" \t", at)) != std::string::npos)
+    {
+        size_t end = value.find_first_of(" \t", at);
+        words.push_back(value.substr(at, end == std::string::npos ? end : end - at));
+        at = end;
+    }
+    return words;
+}
+
+// Reads the value of the named setting into pSettings; otherwise szError says why not.
+static bool ParseSetting(const std::string& name, const std::string& value, SSettings* pSettings,
+                         char* szError, int nErrorSize)
+{
+    if (name == "scale")
+    {
+        if (ParseNumber(value, 0, GRAPH_MAX_SCALE, &pSettings->m_nScale))
+            return true;
+        snprintf(szError, nErrorSize, "scale wants a whole factor from 0 to %d, not \"%s\"",
+                 GRAPH_MAX_SCALE, value.c_str());
+        return false;
+    }
+    if (name == "fullscreen")
+    {
+        if (ParseYesNo(value, &pSettings->m_bFullScreen))
+            return true;
+        snprintf(szError, nErrorSize, "fullscreen wants yes or no, not \"%s\"", value.c_str());
+        return false;
+    }
+    if (name == "sound_volume" || name == "music_volume")
+    {
+        int* pVolume =
+            name == "sound_volume" ? &pSettings->m_nSoundVolume : &pSettings->m_nMusicVolume;
+        if (ParseNumber(value, 0, 100, pVolume))
+            return true;
+        snprintf(szError, nErrorSize, "%s wants a number from 0 to 100, not \"%s\"", name.c_str(),
+                 value.c_str());
+        return false;
+    }
+    bool bKeys = name.compare(0, 4, "key_") == 0;
+    bool bPad = name.compare(0, 4, "pad_") == 0;
+    int nAction = -1;
+    for (int a = 0; a < VX_NUM_ACTIONS && (bKeys || bPad); a++)
+        if (name.compare(4, std::string::npos, s_aszActionNames[a]) == 0)
+            nAction = a;
+    if (nAction < 0)
+    {
+        snprintf(szError, nErrorSize, "there is no setting \"%s\"", name.c_str());
+        return false;
+    }
+    int aBound[VX_MAX_BINDINGS];
+    int nBound = 0;
+    for (const std::string& word : Words(value))
+    {
+        int aSymbols[2];
+        int nSymbols = bKeys ? vxiKeysByName(word.c_str(), aSymbols) : 0;
+        if (bPad && ParseNumber(word, 0, VX_MAX_PAD_BUTTON, &aSymbols[0]))
+            nSymbols = 1;
+        if (nSymbols == 0)
+        {
+            if (bKeys)
+                snprintf(szError, nErrorSize, "%s: there is no key \"%s\"", name.c_str(),
+                         word.c_str());
+            else
+                snprintf(szError, nErrorSize, "%s: \"%s\" is no button number from 0 to %d",
+                         name.c_str(), word.c_str(), VX_MAX_PAD_BUTTON);
+            return false;
+        }
+        if (nBound + nSymbols > VX_MAX_BINDINGS)
+        {
+            snprintf(szError, nErrorSize, "%s: at most %d %s", name.c_str(), VX_MAX_BINDINGS,
+                     bKeys ? "keys" : "buttons");
+            return false;
+        }
+        for (int i = 0; i < nSymbols; i++)
+            aBound[nBound++] = aSymbols[i];
+    }
+    int* pTo = bKeys ? pSettings->m_aKeys[nAction] : pSettings->m_aButtons[nAction];
+    memcpy(pTo, aBound, sizeof(int) * nBound);
+    (bKeys ? pSettings->m_anKeys : pSettings->m_anButtons)[nAction] = nBound;
+    return true;
+}
+
+int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings)
+{
+    int nBad = 0;
+    int nLine = 0;
+    const char* p = szText;
+    while (p && *p)
+    {
+        const char* end = strchr(p, '\n');
+        std::string line = end ? std::string(p, end - p) : std::string(p);
+        p = end ? end + 1 : nullptr;
+        nLine++;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        line = Trimmed(line);
+        if (line.empty())
+            continue;
+        char szError[256];
+        size_t equals = line.find('=');
+        bool bOk = false;
+        if (equals == std::string::npos)
+            snprintf(szError, sizeof szError, "\"%.64s\" is no setting: name = value",
+                     line.c_str());
+        else
+            bOk = ParseSetting(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)),
+                               pSettings, szError, sizeof szError);
+        if (!bOk)
+        {
+            printf("%s:%d: %s; the line is skipped.\n", szFile, nLine, szError);
+            nBad++;
+        }
+    }
+    return nBad;
+}
+
+void SettingsApplyBindings(const SSettings& settings)
+{
+    for (int a = 0; a < VX_NUM_ACTIONS; a++)
+    {
+        vxiBindKeys(VXKEY_WALK_LEFT + a, settings.m_aKeys[a], settings.m_anKeys[a]);
+        vxiBindPadButtons(VXKEY_WALK_LEFT + a, settings.m_aButtons[a], settings.m_anButtons[a]);
+    }
+}
+
+// The whole file into text; false with errno set when it cannot be read.
+static bool ReadWhole(const std::string& file, std::string* pText)
+{
+    FILE* f = fopen(file.c_str(), "r");
+    if (!f)
+        return false;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && pText->size() < (size_t)MAX_FILE_SIZE)
+        pText->append(buf, n);
+    bool bOk = !ferror(f);
+    int error = errno;
+    fclose(f);
+    errno = error;
+    return bOk;
+}
+
+static bool WriteDefaults(const std::string& dir, const std::string& file)
+{
+    if (!PathMakeDirs(dir))
+        return false;
+    std::string temp = file + ".tmp";
+    FILE* f = fopen(temp.c_str(), "w");
+    if (!f)
+        return false;
+    bool bOk = fputs(s_szDefaults, f) >= 0 && fflush(f) == 0;
+    int error = errno;
+    bOk = fclose(f) == 0 && bOk;
+    if (bOk && rename(temp.c_str(), file.c_str()) == 0)
+        return true;
+    error = errno ? errno : error;
+    remove(temp.c_str());
+    errno = error;
+    return false;
+}
+
+std::string SettingsLoad()
+{
+    SettingsDefaults(&g_Settings);
+    std::string dir = PathUserConfigDir();
+    std::string file = dir.empty() ? std::string() : dir + "/" + SETTINGS_FILE;
+    std::string text;
+    char szText[1200];
+    // Without a home there is nowhere to keep them, and the defaults count.
+    if (!file.empty() && ReadWhole(file, &text))
+    {
+        SettingsParse(text.c_str(), file.c_str(), &g_Settings);
+    }
+    else if (!file.empty() && errno != ENOENT && errno != ENOTDIR)
+    {
+        snprintf(szText, sizeof szText, "Cannot read the settings in %s (%s): the defaults count.",
+                 file.c_str(), strerror(errno));
+        WindowNotice(szText);
+    }
+    else if (!file.empty() && !WriteDefaults(dir, file))
+    {
+        snprintf(szText, sizeof szText,
+                 "Cannot write the settings file %s (%s): the defaults count.", file.c_str(),
+                 strerror(errno));
+        WindowNotice(szText);
+    }
+    SettingsApplyBindings(g_Settings);
+    return file;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "vxinput.h"
+
+// The player's settings, kept in PathUserConfigDir()/zapnor.conf: a text file of "name = value"
+// lines with comments, written with the defaults on the first run. The defaults are that file's
+// text (SettingsDefaultText), so the two cannot disagree.
+//
+// The actions are VXKEY_WALK_LEFT + n for n below VX_NUM_ACTIONS, named in the file as
+// key_walk_left, key_walk_right, key_jump, key_fire, key_use, key_menu, and pad_... alike.
+
+struct SSettings
+{
+    int m_nScale = 0; // the window's factor, 1 to GRAPH_MAX_SCALE; 0 fits the desktop
+    bool m_bFullScreen = false;
+    int m_nSoundVolume = 100; // 0 to 100
+    int m_nMusicVolume = 100;
+    int m_aKeys[VX_NUM_ACTIONS][VX_MAX_BINDINGS] = {}; // keyboard symbols
+    int m_anKeys[VX_NUM_ACTIONS] = {};
+    int m_aButtons[VX_NUM_ACTIONS][VX_MAX_BINDINGS] = {}; // gamepad buttons
+    int m_anButtons[VX_NUM_ACTIONS] = {};
+};
+
+extern SSettings g_Settings;
+
+// The text of a first run's file.
+const char* SettingsDefaultText();
+void SettingsDefaults(SSettings* pSettings);
+
+// Reads settings text over what pSettings holds. A line that is no setting, names none, or gives a
+// value the setting cannot take is printed as "szFile:LINE: what is wrong" and changes nothing;
+// the other lines still count, a later line over an earlier one. Returns the number of bad lines.
+int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings);
+
+// Binds the keys and gamepad buttons of the settings to the game's actions.
+void SettingsApplyBindings(const SSettings& settings);
+
+// Reads the player's file into g_Settings and applies its bindings. Without a file it writes the
+// defaults there first; a file that cannot be read or written is told to the player and the
+// defaults count. The file's name; "" without a home folder.
+std::string SettingsLoad();

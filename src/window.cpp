@@ -1,0 +1,86 @@
+#include "window.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "graph.h"
+#include "paths.h"
+#include "vxinput.h"
+
+// Told before the screen was open; shown once it is.
+static std::vector<std::string> s_aPending;
+
+void WindowNotice(const char* szText)
+{
+    printf("%s\n", szText);
+    fflush(stdout);
+    if (pVisMain)
+        GraphShowMessage(szText);
+    else
+        s_aPending.push_back(szText);
+}
+
+std::string WindowScreenshotDir()
+{
+    std::string dir = PathUserDataDir();
+    return dir.empty() ? std::string("screenshots") : dir + "/screenshots";
+}
+
+std::string WindowScreenshot()
+{
+    std::string dir = WindowScreenshotDir();
+    char szText[1200];
+    if (!PathMakeDirs(dir))
+    {
+        snprintf(szText, sizeof szText, "Cannot make the screenshot folder %s (%s).", dir.c_str(),
+                 strerror(errno));
+        WindowNotice(szText);
+        return std::string();
+    }
+    char szStamp[64];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(szStamp, sizeof szStamp, "zapnor-%Y%m%d-%H%M%S", &local);
+    // Several in one second are numbered rather than written over each other.
+    std::string file = dir + "/" + szStamp + ".bmp";
+    for (int n = 2; PathIsRegularFile(file.c_str()) && n < 1000; n++)
+        file = dir + "/" + szStamp + "-" + std::to_string(n) + ".bmp";
+    if (!GraphSaveFrame(file.c_str()))
+    {
+        snprintf(szText, sizeof szText, "Cannot write the screenshot %s.", file.c_str());
+        WindowNotice(szText);
+        return std::string();
+    }
+    printf("Screenshot saved as %s\n", file.c_str());
+    fflush(stdout);
+    // The folder is too long for the picture: it is in the README and on standard output.
+    snprintf(szText, sizeof szText, "Screenshot %s", file.substr(dir.size() + 1).c_str());
+    GraphNotice(szText);
+    return file;
+}
+
+static void OnRequests(int nRequests)
+{
+    if ((nRequests & VXREQ_FULL_SCREEN) && !GraphToggleFullScreen())
+        WindowNotice(GraphIsFullScreen() ? "The window could not be opened again."
+                                         : "Full screen is not available here.");
+    if (nRequests & VXREQ_SCREENSHOT)
+        WindowScreenshot();
+}
+
+void WindowInit()
+{
+    vxiSetRequestHandler(OnRequests);
+    for (const std::string& text : s_aPending)
+        GraphShowMessage(text.c_str());
+    s_aPending.clear();
+}
+
+void WindowDone()
+{
+    vxiSetRequestHandler(nullptr);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+// What the game does for its window besides drawing the game: switching full screen, screenshots
+// and messages for the player.
+
+// Makes the polls of the input act on F11, Alt+Enter (full screen) and F12 (screenshot), and
+// shows what WindowNotice was told before the screen was open.
+void WindowInit();
+void WindowDone();
+
+// Tells the player something that went wrong outside the game's rules (a file that could not be
+// saved or read): on standard output and in a message box over the game's picture, which waits
+// for Return. Told before the screen is open, the box waits for WindowInit.
+void WindowNotice(const char* szText);
+
+// The folder that screenshots go to: "screenshots" in the player's data folder.
+std::string WindowScreenshotDir();
+// Writes the frame shown into a new file of that folder, named by the time, and says where: the
+// whole name on standard output, the file's own in a notice at the bottom of the picture. The
+// file's name, or "" when it could not be written.
+std::string WindowScreenshot();

@@ -1,0 +1,223 @@
+// The built game's window manners in a real window: the close button and the signals end it
+// through its shut-down from any screen, F11 and Alt+Enter switch full screen, F12 writes a
+// screenshot.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game_process.h"
+#include "testdirs.h"
+
+// Last: Xlib defines words such as None and Bool as macros.
+#include <X11/Xlib.h>
+
+namespace
+{
+
+// What a window manager sends when the close button is pressed.
+bool SendDeleteWindow(unsigned long window)
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!pDisplay)
+        return false;
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(pDisplay, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    bool bSent = XSendEvent(pDisplay, window, False, NoEventMask, &event) != 0;
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    return bSent;
+}
+
+class WindowManners : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
+        m_dir = MakeTempDir();
+        ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        StopGameProcess(m_pid);
+        if (HasFailure())
+            printf("the game's output is kept in %s\n", m_dir.c_str());
+        else
+            std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+
+    void Start(const std::string& options)
+    {
+        m_pid = StartGameProcess(m_dir, "zapnor.log", options);
+        ASSERT_GE(m_pid, 0);
+        std::string wid = FindGameWindow();
+        ASSERT_FALSE(wid.empty()) << "no game window";
+        m_window = std::stoul(wid);
+        // Keys go to the window under the pointer on a screen without a window manager.
+        Shell("xdotool mousemove 100 100");
+        Shell("xdotool windowfocus " + wid + " 2>/dev/null");
+        SleepMs(300);
+    }
+    // Held long enough for the menus' 10 ms polls to see it.
+    void Key(const std::string& key)
+    {
+        Shell("xdotool keydown " + key);
+        SleepMs(100);
+        Shell("xdotool keyup " + key);
+        SleepMs(100);
+    }
+    std::string Size()
+    {
+        std::string shell = Shell("xdotool getwindowgeometry --shell " + std::to_string(m_window));
+        int w = 0, h = 0;
+        const char* p = strstr(shell.c_str(), "WIDTH=");
+        const char* q = strstr(shell.c_str(), "HEIGHT=");
+        if (p && q)
+        {
+            sscanf(p, "WIDTH=%d", &w);
+            sscanf(q, "HEIGHT=%d", &h);
+        }
+        return std::to_string(w) + "x" + std::to_string(h);
+    }
+    // The window's size once it is the one wanted, or the last one seen.
+    std::string WaitForSize(const std::string& want)
+    {
+        std::string size;
+        for (int i = 0; i < 30 && (size = Size()) != want; i++)
+            SleepMs(100);
+        return size;
+    }
+    std::string ReadFile(const std::string& name)
+    {
+        std::ifstream in(m_dir + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string m_dir;
+    pid_t m_pid = -1;
+    unsigned long m_window = 0;
+};
+
+TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
+{
+    enum EHow
+    {
+        CLOSE,
+        TERM,
+        INT
+    };
+    struct
+    {
+        const char* what;
+        bool bDemo; // -playdemo
+        bool bPlay; // start a game first: its score enters the table
+        EHow how;
+    } cases[] = {
+        {"close button in a game", false, true, CLOSE},
+        {"SIGTERM in a game", false, true, TERM},
+        {"SIGINT on the title screen", false, false, INT},
+        {"close button during a demo", true, false, CLOSE},
+    };
+    std::string demo = SourceDir() + "/assets/demos/chain.dem";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::system(
+            ("rm -rf '" + m_dir + "/home' && cp '" + demo + "' '" + m_dir + "/demo.dem'").c_str());
+        Start(c.bDemo ? "-playdemo '" + m_dir + "/demo.dem'" : "");
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.bPlay)
+        {
+            // Once the title menu is up.
+            SleepMs(700);
+            Key("Return");
+            SleepMs(1000);
+        }
+        SleepMs(500);
+        if (c.how == CLOSE)
+            ASSERT_TRUE(SendDeleteWindow(m_window));
+        else
+            kill(m_pid, c.how == TERM ? SIGTERM : SIGINT);
+        EXPECT_EQ(WaitForGameProcess(m_pid, 10), 0) << ReadFile("zapnor.log");
+        std::string table = ReadFile(GAME_TABLE);
+        // The game's output is complete once it has ended.
+        bool bPlayed = ReadFile("zapnor.log").find("level_load") != std::string::npos;
+        EXPECT_EQ(bPlayed, c.bPlay || c.bDemo) << "a game ran";
+        if (c.bPlay)
+        {
+            EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
+        }
+        else
+        {
+            EXPECT_EQ(table, "") << "nothing changed, nothing written";
+        }
+        StopGameProcess(m_pid);
+    }
+}
+
+TEST_F(WindowManners, FullScreenSwitchesBothWaysAndF12WritesTheFrame)
+{
+    Start("");
+    ASSERT_FALSE(HasFatalFailure());
+    std::string window = Size();
+    ASSERT_EQ(window, "320x200") << "the window fits a 640x480 screen unscaled";
+    EXPECT_EQ(ReadFile(GAME_SETTINGS).rfind("# Murg Zapnor settings.", 0), 0u)
+        << "the first run writes the settings file";
+
+    Key("F11");
+    EXPECT_EQ(WaitForSize("640x480"), "640x480") << "full screen is the screen's size";
+    Key("F11");
+    EXPECT_EQ(WaitForSize(window), window);
+    Key("alt+Return");
+    EXPECT_EQ(WaitForSize("640x480"), "640x480");
+    Shell("xdotool keydown Alt_L");
+    SleepMs(150);
+    Key("Return");
+    Shell("xdotool keyup Alt_L");
+    EXPECT_EQ(WaitForSize(window), window);
+
+    Key("F12");
+    std::string log;
+    for (int i = 0;
+         i < 30 && (log = ReadFile("zapnor.log")).find("Screenshot saved as ") == std::string::npos;
+         i++)
+        SleepMs(100);
+    size_t at = log.find("Screenshot saved as ");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::string file = log.substr(at + 20, log.find('\n', at) - at - 20);
+    std::string folder = m_dir + "/home/.local/share/zapnor/screenshots/";
+    EXPECT_EQ(file.rfind(folder, 0), 0u) << file;
+    std::ifstream in(file, std::ios::binary);
+    char header[26] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 2), "BM");
+    int w = 0, h = 0;
+    memcpy(&w, header + 18, 4);
+    memcpy(&h, header + 22, 4);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h < 0 ? -h : h, 200);
+
+    // Neither the Return of Alt+Enter nor anything else started a game: Escape on the title
+    // screen quits.
+    Key("Escape");
+    EXPECT_EQ(WaitForGameProcess(m_pid, 10), 0) << log;
+    EXPECT_EQ(ReadFile("zapnor.log").find("level_load"), std::string::npos)
+        << "Alt+Enter chose a menu row";
+}
+
+} // namespace
