@@ -16,6 +16,7 @@
 #include "leveledit.h"
 #include "menu.h"
 #include "mission.h"
+#include "missionarchive.h"
 #include "paths.h"
 #include "usermission.h"
 #include "vxinput.h"
@@ -291,6 +292,18 @@ void ExportText()
     Notice(bOk ? "Exported " + path : "Could not write " + path);
 }
 
+// The archive goes beside the mission folders, where the listing passes it by.
+void ShareMission()
+{
+    SEditor& ed = *s_pEd;
+    std::string dir = ed.m_pMission->GetFolder();
+    std::string archive = dir + ".tar.gz", error;
+    if (MissionArchiveExport(dir.c_str(), archive.c_str(), &error) == 0)
+        Notice("Written to " + archive);
+    else
+        Notice("Not written: " + error);
+}
+
 // A menu of rows; the chosen row's index or -1.
 int ChooseFrom(const std::vector<std::string>& rows)
 {
@@ -324,6 +337,7 @@ void OpenMenu()
         if (!p->GetFolder() && p->NumLevels() > 0)
             shipped.push_back(p);
     rows.push_back("New empty level");
+    rows.push_back("Share: write an archive");
     for (CMission* p : shipped)
         rows.push_back(std::string("Copy from ") + (p->GetName() ? p->GetName() : "?"));
     for (int i = 0; i < ed.m_pMission->NumLevels() && rows.size() < 20; i++)
@@ -341,12 +355,17 @@ void OpenMenu()
         AddLevel(nullptr, nullptr, nullptr);
         return;
     }
-    if (r > (int)shipped.size())
+    if (r == 1)
     {
-        OpenLevel(r - 1 - (int)shipped.size());
+        ShareMission();
         return;
     }
-    CMission* pFrom = shipped[r - 1];
+    if (r > 1 + (int)shipped.size())
+    {
+        OpenLevel(r - 2 - (int)shipped.size());
+        return;
+    }
+    CMission* pFrom = shipped[r - 2];
     std::vector<std::string> levels;
     for (int i = 0; i < pFrom->NumLevels() && i < 20; i++)
     {
@@ -885,13 +904,25 @@ CMission* FindOrMakeMission(const char* szName)
         printf("\"%s\" cannot name a mission folder: use letters, digits and dashes.\n", szName);
         return nullptr;
     }
-    for (CMission* p : g_apMissions)
+    for (CMission*& p : g_apMissions)
         if (p->GetFolder() && dir == p->GetFolder())
         {
             if (!p->m_bUnreadable)
                 return p;
-            printf("Your mission %s is damaged; mend or remove %s first.\n", szName, dir.c_str());
-            return nullptr;
+            // Not playable may only mean a level with faults, which is what the editor mends.
+            CMission* pFresh = new CMission();
+            pFresh->SetFolder(dir.c_str());
+            if (pFresh->LoadPath((dir + "/" + USER_MISSION_FILE).c_str()) != 0 ||
+                !pFresh->GetName())
+            {
+                delete pFresh;
+                printf("Your mission %s cannot be read; mend or remove %s first.\n", szName,
+                       dir.c_str());
+                return nullptr;
+            }
+            delete p;
+            p = pFresh;
+            return p;
         }
     CMission* pTemplate = nullptr;
     for (CMission* p : g_apMissions)

@@ -15,6 +15,7 @@
 #include "instructions.h"
 #include "level.h"
 #include "mission.h"
+#include "missionarchive.h"
 #include "paths.h"
 #include "settings.h"
 #include "usermission.h"
@@ -99,6 +100,18 @@ int OptionEdit(SCommandLine* pLine, const char* szNext)
     return szNext ? 1 : -1;
 }
 
+int OptionExport(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szExport = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionImport(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szImport = szNext;
+    return szNext ? 1 : -1;
+}
+
 int OptionNoSound(SCommandLine* pLine, const char*)
 {
     pLine->bNoSound = true;
@@ -169,6 +182,10 @@ const SOption c_aOptions[] = {
      OptionTimeDemo},
     {"-edit", nullptr, false, "MISSION",
      "Open the level editor on your mission MISSION (made when it is new)", OptionEdit},
+    {"-export", nullptr, false, "MISSION",
+     "Write your mission MISSION into the archive MISSION.tar.gz here, and exit", OptionExport},
+    {"-import", nullptr, false, "FILE", "Unpack the mission archive FILE among yours, and exit",
+     OptionImport},
     {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
     {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
     {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
@@ -270,6 +287,8 @@ int MurgMain(int argc, char** argv)
     int nParsed = MurgParseCommandLine(argc, argv, &line);
     if (nParsed != COMMAND_LINE_START)
         return nParsed;
+    if (line.szExport || line.szImport)
+        return MissionArchiveCommand(line.szExport, line.szImport);
     if (!PathsInit(argc > 0 ? argv[0] : nullptr))
     {
         printf("Start the game from the folder that holds data/, or name the data folder in "

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "levelcheck.h"
+#include "leveledit.h"
 #include "mission.h"
+#include "missionarchive.h"
 #include "paths.h"
 
 std::string UserMissionsDir()
@@ -19,7 +22,7 @@ std::string UserMissionsDir()
 std::string UserMissionDir(const char* szName)
 {
     std::string base = UserMissionsDir();
-    if (base.empty() || !PathIsSafeName(szName) || strchr(szName, '/') || szName[0] == '.')
+    if (base.empty() || !UserMissionDirName(szName))
         return std::string();
     return base + "/" + szName;
 }
@@ -32,7 +35,7 @@ static bool HasContent(const char* szName)
     return !path.empty() && PathIsRegularFile(path.c_str());
 }
 
-bool UserMissionCheck(const CMission* pMission, std::string* pFault)
+bool UserMissionCheck(CMission* pMission, std::string* pFault)
 {
     std::string before = PathMissionDir();
     PathSetMissionDir(pMission->GetFolder());
@@ -54,11 +57,28 @@ bool UserMissionCheck(const CMission* pMission, std::string* pFault)
     }
     for (int n = 0; fault.empty() && n < MAX_SPRITE_SETS; n++)
     {
-        const CSpriteData* pSet = pMission->GetSpriteData(n);
+        CSpriteData* pSet = pMission->GetSpriteData(n);
         if (!pSet)
             continue;
         if (!HasContent(pSet->GetImageFile()) || !HasContent(pSet->GetDataFile()))
             fault = "sprite set " + std::to_string(n) + " names a file missing or outside";
+        else if (pSet->LoadData(PathContentFile(pSet->GetDataFile()).c_str()) != 0)
+            fault = "sprite set " + std::to_string(n) + " has damaged sprite data";
+    }
+    // A level with faults may be saved, but not played.
+    CMissionSprites sprites(pMission);
+    for (int i = 0; fault.empty() && i < pMission->NumLevels(); i++)
+    {
+        CLevelEdit level;
+        if (level.Load(pMission->GetLevel(i)->GetFilename()) != 0)
+            fault = std::string("level ") + pMission->GetLevel(i)->GetFilename() + " is unreadable";
+        else
+        {
+            std::vector<SLevelFault> faults = LevelCheck(level.Grid(), sprites);
+            if (!faults.empty())
+                fault = std::string("level ") + pMission->GetLevel(i)->GetFilename() + ": " +
+                        LevelFaultText(faults[0], "elsewhere");
+        }
     }
     PathSetMissionDir(before.c_str());
     if (pFault)

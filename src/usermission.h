@@ -20,9 +20,10 @@ std::string UserMissionDir(const char* szName);
 int LoadUserMissions();
 
 // Whether a loaded mission can be played: a title, at least one level, every level, sheet, sprite
-// data file and background it names safe and present in its folder or the data folder. False
-// with sFault saying what is wrong.
-bool UserMissionCheck(const CMission* pMission, std::string* pFault);
+// data file and background it names safe and present in its folder or the data folder, and no
+// level with a fault (levelcheck.h). False with *pFault saying what is wrong. Reads the sprite
+// sets' data (not their sheets).
+bool UserMissionCheck(CMission* pMission, std::string* pFault);
 
 // Writes pMission's mission file into its folder (title, levels, sprite sets); 0 or -1.
 int UserMissionWrite(const CMission* pMission);

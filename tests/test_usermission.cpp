@@ -110,24 +110,42 @@ TEST_F(UserMission, NamesResolveInsideTheMissionFolderOrTheDataFolder)
     EXPECT_EQ(UserMissionDir(".hidden"), "");
 }
 
+// A level the checks pass, and the shipped sprite sets as a mission file lists them.
+std::string PlayableLevel(CMission* pShipped, std::string* pSets)
+{
+    pShipped->LoadSprites();
+    *pSets = "";
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+        if (const CSpriteData* pSet = pShipped->GetSpriteData(n))
+            *pSets +=
+                std::to_string(n) + "," + pSet->GetImageFile() + "," + pSet->GetDataFile() + "\n";
+    *pSets += "~\n";
+    CLevelEdit edit;
+    edit.Paint(5, 19, LAYER_FORE, FindSprite(pShipped, BLOCK_HERO_START, false));
+    edit.Paint(9, 19, LAYER_FORE, FindSprite(pShipped, BLOCK_EXIT, false));
+    return std::string((const char*)edit.Grid(), LEVEL_SIZE);
+}
+
 TEST_F(UserMission, DamagedMissionsAreListedAsUnreadable)
 {
-    const std::string sets = "0,tiles.tga,tiles.dat\n~\n";
+    std::string sets;
+    const std::string level = PlayableLevel(g_apMissions[0], &sets);
     struct
     {
         const char* szName;
         const char* szMission; // null: no mission file at all
-        bool bLevelFile;
+        std::string sLevel;    // own.lvl; empty: none
     } const aCases[] = {
-        {"good", "Good\n~\nown.lvl,data/back_stars.tga,One\n~\n", true},
-        {"up", "Up\n~\n../../outside.lvl,,One\n~\n", false},
-        {"absolute", "Abs\n~\n/etc/passwd,,One\n~\n", false},
-        {"missing", "Missing\n~\nnone.lvl,,One\n~\n", false},
-        {"nolevel", "None\n~\n~\n", true},
-        {"background", "Back\n~\nown.lvl,/etc/passwd,One\n~\n", true},
-        {"sheet", "Sheet\n~\nown.lvl,,One\n~\n0,../tiles.tga,tiles.dat\n~\n", true},
-        {"empty", "", true},
-        {"nofile", nullptr, true},
+        {"good", "Good\n~\nown.lvl,data/back_stars.tga,One\n~\n", level},
+        {"up", "Up\n~\n../../outside.lvl,,One\n~\n", ""},
+        {"absolute", "Abs\n~\n/etc/passwd,,One\n~\n", ""},
+        {"missing", "Missing\n~\nnone.lvl,,One\n~\n", ""},
+        {"nolevel", "None\n~\n~\n", level},
+        {"background", "Back\n~\nown.lvl,/etc/passwd,One\n~\n", level},
+        {"sheet", "Sheet\n~\nown.lvl,,One\n~\n0,../tiles.tga,tiles.dat\n~\n", level},
+        {"faulty level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
+        {"empty", "", level},
+        {"nofile", nullptr, level},
     };
     for (const auto& c : aCases)
     {
@@ -136,10 +154,10 @@ TEST_F(UserMission, DamagedMissionsAreListedAsUnreadable)
         if (c.szMission)
             Write(dir + "/" + USER_MISSION_FILE,
                   c.szMission + (strstr(c.szMission, "0,") ? std::string() : sets));
-        if (c.bLevelFile)
-            Write(dir + "/own.lvl", std::string(LEVEL_SIZE, '\0'));
+        if (!c.sLevel.empty())
+            Write(dir + "/own.lvl", c.sLevel);
     }
-    Write(m_sHome + "/outside.lvl", std::string(LEVEL_SIZE, '\0'));
+    Write(m_sHome + "/outside.lvl", level);
     Write(UserMissionsDir() + "/stray.txt", "not a folder");
 
     EXPECT_EQ(LoadUserMissions(), (int)(sizeof aCases / sizeof aCases[0]));
