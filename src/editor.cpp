@@ -857,11 +857,6 @@ void Draw()
         DrawMap(x, y);
         DrawPalette();
     }
-    Box(0, TEXT_Y, 320, 200 - TEXT_Y, vxColor(10, 40, 150), true);
-
-    Text(0, 0,
-         std::string(c_aszTools[ed.m_eTool]) + (ed.m_eLayer == LAYER_FORE ? " FG: " : " BG: ") +
-             SpriteLabel(ed.m_Brush));
     std::string under = "Sheet " + std::to_string(ed.m_nSet);
     if (bOver)
         under = std::to_string(x) + "," + std::to_string(y) + " " +
@@ -872,6 +867,21 @@ void Draw()
         int nIndex = (ed.m_nPaletteTop + fy / 16) * PALETTE_COLUMNS + (fx - PALETTE_X) / 16;
         under = SpriteLabel(SSpritePair{ed.m_nSet, nIndex});
     }
+    if (ed.m_bOverview)
+    {
+        // The whole level takes the frame's height: what is under the cursor goes beside it.
+        const int nColumns = (320 - LEVEL_WIDTH * OVERVIEW_CELL) / 8;
+        for (size_t i = 0; i * nColumns < under.size() && i < 16; i++)
+            GraphDrawString(pVisBack, g_pFont8x8, LEVEL_WIDTH * OVERVIEW_CELL, 48 + 8 * (int)i,
+                            under.substr(i * nColumns, nColumns).c_str());
+        GraphFlip();
+        return;
+    }
+    Box(0, TEXT_Y, 320, 200 - TEXT_Y, vxColor(10, 40, 150), true);
+
+    Text(0, 0,
+         std::string(c_aszTools[ed.m_eTool]) + (ed.m_eLayer == LAYER_FORE ? " FG: " : " BG: ") +
+             SpriteLabel(ed.m_Brush));
     Text(0, 1, under);
     Text(0, 2,
          std::to_string(ed.m_nLevel + 1) + "/" + std::to_string(ed.m_pMission->NumLevels()) +
