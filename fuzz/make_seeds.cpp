@@ -9,6 +9,7 @@
 #include "hiscores.h"
 #include "level.h"
 #include "missionarchive.h"
+#include "savegame.h"
 
 static std::string g_out;
 
@@ -108,6 +109,29 @@ int main(int argc, char** argv)
     Seed("hiscores", "table.dat", ReadBack(scorePath));
     Seed("hiscores", "ascending.dat", "3\nlow\n1\nmid\n2\nhigh\n3\n");
     Seed("hiscores", "damaged.dat", "12\nA\nnone\nB\n");
+
+    SSaveGame save;
+    save.m_mission = "missions/outpost.txt";
+    save.m_missionTitle = "Outpost";
+    save.m_nLevel = 3;
+    save.m_levelFile = "levels/patrol.lvl";
+    save.m_title = "The Patrol";
+    save.m_nTime = 1766395800;
+    save.m_carried.m_nScore = 4321;
+    save.m_carried.m_nFirepower = 2;
+    save.m_carried.m_bBoots = true;
+    save.m_carried.m_nItems = 2;
+    save.m_carried.m_aItemSet[0] = save.m_carried.m_aItemSet[1] = 2;
+    save.m_carried.m_aItemIndex[0] = 19;
+    save.m_carried.m_aItemIndex[1] = 18;
+    save.m_stats.m_nSecrets = 4;
+    save.m_stats.m_nSecretsFound = 1;
+    save.m_stats.m_nWords = 2;
+    save.m_stats.m_nWordsFound = 2;
+    std::string text = SaveFormat(save);
+    Seed("savegame", "slot.sav", text);
+    Seed("savegame", "truncated.sav", text.substr(0, text.size() / 2));
+    Seed("savegame", "foreign.sav", "zapnor-save 2\nmission x\nend\n");
 
     std::string missionDir = g_out + "/archive.tmp/shared";
     std::filesystem::create_directories(missionDir + "/art");

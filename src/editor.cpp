@@ -570,21 +570,19 @@ void NextBackground()
 void TitleEntry()
 {
     SEditor& ed = *s_pEd;
-    char szTyped[64];
-    vxiTakeTyped(szTyped, sizeof szTyped);
-    for (const char* p = szTyped; *p; p++)
+    for (int c; (c = vxiTakeTyped()) >= 0;)
     {
-        if (*p == '\r' || *p == 27)
+        if (c == VX_TYPED_RETURN || c == VX_TYPED_ESCAPE)
         {
             ed.m_bTitleEntry = false;
-            vxiTextInput(false);
+            vxiEnableTyping(false);
             return;
         }
-        if (*p == 8 && !ed.m_sTitle.empty())
+        if (c == VX_TYPED_BACKSPACE && !ed.m_sTitle.empty())
             ed.m_sTitle.pop_back();
         // The mission file has no quoting: a comma would end the field.
-        else if (*p >= 32 && *p < 127 && *p != ',' && ed.m_sTitle.size() < 31)
-            ed.m_sTitle += *p;
+        else if (c >= 32 && c < 127 && c != ',' && ed.m_sTitle.size() < 31)
+            ed.m_sTitle += (char)c;
     }
 }
 
@@ -684,7 +682,8 @@ bool HandleKeys()
     if (vxiKeyPressed(VXKEY_T))
     {
         ed.m_bTitleEntry = true;
-        vxiTextInput(true);
+        vxiEnableTyping(true);
+        vxiClearTyped();
         ed.m_Edit.BeginStroke(); // the level line changes: saving is due
         ed.m_Edit.EndStroke();
     }
@@ -1022,7 +1021,7 @@ int EditorRun(const char* szMission)
         bRunning = HandleKeys();
         Draw();
     }
-    vxiTextInput(false);
+    vxiEnableTyping(false);
     g_pCurMission = pBefore;
     PathSetMissionDir(nullptr);
     s_pEd = nullptr;

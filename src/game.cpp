@@ -67,8 +67,8 @@ const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 int bulletcount = 0;
 bool g_bInputFromDemo = false;
 SGameRecorder* g_pGameRecorder = nullptr;
+SGameWatcher* g_pGameWatcher = nullptr;
 
-static const int MENU_ABORT_GAME = 4;
 static const int MAX_FRAME_TIMES = 128;
 static const int TELEPORT_FRAMES = 12;
 
@@ -192,6 +192,8 @@ static void DestroyThings()
 
 void GameLevelSetup()
 {
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelLeaving)
+        g_pGameWatcher->m_pfnLevelLeaving();
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -215,7 +217,11 @@ void GameLevelSetup()
     g_pLevel = nullptr;
     PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
+    {
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+            g_pGameWatcher->m_pfnLevelSetUp();
         return;
+    }
     g_pLevel = level_pointer(0, 0, 0);
 
     delete pBackground;
@@ -232,6 +238,8 @@ void GameLevelSetup()
     g_ThingFactory.PerLevelInitialize();
     parse_level();
     SfxLevelStarts();
+    if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
+        g_pGameWatcher->m_pfnLevelSetUp();
 }
 
 // Inside the frame update a level change only waits here: its set-up destroys every thing, the
@@ -451,8 +459,10 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     if (input.m_bMenu)
     {
-        if (input.m_nMenuResult == MENU_ABORT_GAME)
+        if (input.m_nMenuResult == GAME_MENU_ABORT)
             g_bGameRunning = false;
+        if (g_pGameWatcher && g_pGameWatcher->m_pfnMenu)
+            g_pGameWatcher->m_pfnMenu(input.m_nMenuResult);
         GameRedrawScreen();
     }
 
@@ -506,10 +516,12 @@ static void PlayMissionTune()
     vxSoundMusic(nMission > 0 ? PathData(szTune).c_str() : nullptr);
 }
 
-void GameBegin(int nLevel)
+void GameBegin(int nLevel, const SCarried* pCarried)
 {
     PlayMissionTune();
     GameSetup();
+    if (pCarried)
+        GameApplyCarried(*pCarried);
     GameDrawSkin();
     GraphFlip();
     ilevel = nLevel;
@@ -524,9 +536,9 @@ void GameBegin(int nLevel)
     GraphFlip();
 }
 
-int game_startup()
+int game_startup(int nLevel, const SCarried* pCarried)
 {
-    GameBegin(0);
+    GameBegin(nLevel, pCarried);
     if (g_pGameRecorder)
         g_pGameRecorder->m_pfnBegin();
 

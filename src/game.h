@@ -75,9 +75,10 @@ bool GameThingResult(CThing* pThing, int nResult);
 
 // ---- Session ----------------------------------------------------------------------------------
 
+struct SCarried;
 void GameInitialSetup();
-int game_startup();    // plays one game, returns the final score
-void GameSetup();      // new-game reset
+int game_startup(int nLevel = 0, const SCarried* pCarried = nullptr); // one game; its score
+void GameSetup();                                                     // new-game reset
 void GameLevelSetup(); // sets up level ilevel of the current mission
 void SetLevel(int n);  // past the last level it ends the game instead; inside the frame
                        // update the set-up waits until the update returns
@@ -152,8 +153,48 @@ struct SGameRecorder
 };
 extern SGameRecorder* g_pGameRecorder;
 
+// What a level set-up carries over from the level before it, read at the end of a set-up: a
+// game begun with it at that level starts as a death there would restart it. (Bullets still in
+// flight are not part of it: they leave the moved view within a frame or two.)
+struct SCarried
+{
+    int m_nScore = 0;
+    int m_nFirepower = 1;
+    int m_nLives = 3;
+    bool m_bBoots = false; // the boots' higher jump
+    int m_nFooCount = 0;
+    int m_nBulletCount = 0;
+    int m_nItems = 0;        // the inventory's items that outlast a level, oldest first
+    int m_aItemSet[10] = {}; // sprite set and index of each
+    int m_aItemIndex[10] = {};
+};
+// Both live in savegame.cpp beside the saves they serve. GameApplyCarried follows GameSetup.
+void GameReadCarried(SCarried* pCarried);
+void GameApplyCarried(const SCarried& carried);
+
+// Watches a live game for the player's progress and saved games; null when nothing watches
+// (demos, the headless runner). Every member may be null.
+struct SGameWatcher
+{
+    void (*m_pfnLevelLeaving)(); // a level set-up begins; the previous level's things still live
+    void (*m_pfnLevelSetUp)();   // a level set-up has ended
+    // The in-game menu closed with nResult, before the screen is redrawn and the frame runs.
+    void (*m_pfnMenu)(int nResult);
+};
+extern SGameWatcher* g_pGameWatcher;
+
+// The in-game menu's rows.
+enum
+{
+    GAME_MENU_CONTINUE = 1,
+    GAME_MENU_SAVE = 2,
+    GAME_MENU_RESTORE = 3,
+    GAME_MENU_ABORT = 4,
+};
+
 // What game_startup does before its loop, at any level: new game, skin, level set-up, drawing.
-void GameBegin(int nLevel);
+// With pCarried the game starts with what it holds instead of a new game's score and items.
+void GameBegin(int nLevel, const SCarried* pCarried = nullptr);
 
 // ---- Frame update -----------------------------------------------------------------------------
 

@@ -47,6 +47,12 @@ static char s_szNotice[FRAME_COLUMNS - 1];
 static float s_fNoticeEnd = 0;
 static vxVisual* s_pUnderNotice = nullptr;
 
+static const int CAPTION_COLUMNS = VIEW_WIDTH / 8 - 2;
+static const int CAPTION_Y = VIEW_Y + 8;
+static char s_aszCaption[2][CAPTION_COLUMNS + 1];
+static float s_fCaptionEnd = 0;
+static vxVisual* s_pUnderCaption = nullptr;
+
 int GraphParseScale(const char* szText)
 {
     if (!szText || szText[0] < '1' || szText[0] > '0' + GRAPH_MAX_SCALE || szText[1] != 0)
@@ -229,28 +235,79 @@ void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const char
     GraphDrawString(pVisual, pFont, x, y, (const unsigned char*)szText);
 }
 
-// Sends the back buffer to the display, with the notice over it while one is up.
-static void ShowFrame()
+// A box of text lines drawn over the back buffer, and what it covered to put back after the flip.
+struct SOverlay
 {
-    if (s_szNotice[0] && vxTimeGetTime() >= s_fNoticeEnd)
-        s_szNotice[0] = 0;
-    if (s_szNotice[0] && pVisBack && !s_pUnderNotice)
-        s_pUnderNotice = vxgOpenVisual("memory", 320, NOTICE_HEIGHT, pVisBack->m_nDepth, false);
-    int nWidth = 8 * ((int)strlen(s_szNotice) + 2);
-    if (!s_szNotice[0] || !s_pUnderNotice)
-    {
-        vxgFlip(pVisMain, pVisBack);
-        return;
-    }
-    int x = (320 - nWidth) / 2;
-    vxgDrawVisual(s_pUnderNotice, pVisBack, 0, 0, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    int m_nX, m_nY, m_nWidth, m_nHeight;
+    vxVisual* m_pUnder;
+};
+
+static bool DrawOverlay(SOverlay* pOverlay, vxVisual*& pUnder, const char* const* aszLines,
+                        int nLines, int nCentreX, int nY)
+{
+    int nColumns = 0;
+    int nShown = 0;
+    for (int i = 0; i < nLines; i++)
+        if (aszLines[i][0])
+        {
+            nColumns = SDL_max(nColumns, (int)strlen(aszLines[i]));
+            nShown++;
+        }
+    if (nShown == 0 || !pVisBack)
+        return false;
+    if (!pUnder)
+        pUnder = vxgOpenVisual("memory", 320, 10 * nLines + 2, pVisBack->m_nDepth, false);
+    if (!pUnder)
+        return false;
+    pOverlay->m_nWidth = 8 * (nColumns + 2);
+    pOverlay->m_nHeight = 10 * nShown + 2;
+    pOverlay->m_nX = nCentreX - pOverlay->m_nWidth / 2;
+    pOverlay->m_nY = nY;
+    pOverlay->m_pUnder = pUnder;
+    vxgDrawVisual(pUnder, pVisBack, 0, 0, pOverlay->m_nX, nY, pOverlay->m_nWidth,
+                  pOverlay->m_nHeight);
     vxColor colFore = pVisBack->m_colFore;
     vxgSetColorFore(pVisBack, MESSAGE_BACK);
-    vxgDrawBox(pVisBack, x, NOTICE_Y, nWidth, NOTICE_HEIGHT);
+    vxgDrawBox(pVisBack, pOverlay->m_nX, nY, pOverlay->m_nWidth, pOverlay->m_nHeight);
     vxgSetColorFore(pVisBack, colFore);
-    GraphDrawString(pVisBack, g_pFont8x8, x + 8, NOTICE_Y + 2, s_szNotice);
+    int y = nY + 2;
+    for (int i = 0; i < nLines; i++)
+        if (aszLines[i][0])
+        {
+            int nWidth = 8 * (int)strlen(aszLines[i]);
+            GraphDrawString(pVisBack, g_pFont8x8, nCentreX - nWidth / 2, y, aszLines[i]);
+            y += 10;
+        }
+    return true;
+}
+
+static void TakeOverlayAway(const SOverlay& overlay)
+{
+    vxgDrawVisual(pVisBack, overlay.m_pUnder, overlay.m_nX, overlay.m_nY, 0, 0, overlay.m_nWidth,
+                  overlay.m_nHeight);
+}
+
+// Sends the back buffer to the display, with the caption and the notice over it while they are
+// up.
+static void ShowFrame()
+{
+    float fNow = vxTimeGetTime();
+    if (s_szNotice[0] && fNow >= s_fNoticeEnd)
+        s_szNotice[0] = 0;
+    if ((s_aszCaption[0][0] || s_aszCaption[1][0]) && fNow >= s_fCaptionEnd)
+        s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
+
+    const char* aszCaption[2] = {s_aszCaption[0], s_aszCaption[1]};
+    const char* aszNotice[1] = {s_szNotice};
+    SOverlay caption, notice;
+    bool bCaption =
+        DrawOverlay(&caption, s_pUnderCaption, aszCaption, 2, VIEW_X + VIEW_WIDTH / 2, CAPTION_Y);
+    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 1, 160, NOTICE_Y);
     vxgFlip(pVisMain, pVisBack);
-    vxgDrawVisual(pVisBack, s_pUnderNotice, x, NOTICE_Y, 0, 0, nWidth, NOTICE_HEIGHT);
+    if (bNotice)
+        TakeOverlayAway(notice);
+    if (bCaption)
+        TakeOverlayAway(caption);
 }
 
 void GraphFlip()
@@ -472,11 +529,21 @@ void GraphNotice(const char* szText, float fSeconds)
     s_fNoticeEnd = vxTimeGetTime() + fSeconds;
 }
 
+void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds)
+{
+    snprintf(s_aszCaption[0], sizeof(s_aszCaption[0]), "%s", szLine1 ? szLine1 : "");
+    snprintf(s_aszCaption[1], sizeof(s_aszCaption[1]), "%s", szLine2 ? szLine2 : "");
+    s_fCaptionEnd = vxTimeGetTime() + fSeconds;
+}
+
 void GraphDone()
 {
     s_szNotice[0] = 0;
+    s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
     vxgCloseVisual(s_pUnderNotice);
     s_pUnderNotice = nullptr;
+    vxgCloseVisual(s_pUnderCaption);
+    s_pUnderCaption = nullptr;
     if (g_pFont8x8)
     {
         delete g_pFont8x8;

@@ -92,3 +92,7 @@ void GraphWaitForAnswer();
 // the back buffer, the view and the game never see it. Longer text is cut to the frame's width;
 // a new notice replaces the one showing.
 void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);
+// A caption of one or two centred lines over the top of the view, on every frame flipped in the
+// next fSeconds, drawn and taken away as a notice is (the game never sees it). An empty line is
+// left out; a new caption replaces the one showing.
+void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds);

@@ -71,7 +71,7 @@ bool IsNewHighScore(int score)
     return (int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore;
 }
 
-void AddHighScore(const char* name, int score)
+int AddHighScore(const char* name, int score)
 {
     SScore entry;
     memset(&entry, 0, sizeof entry);
@@ -82,13 +82,15 @@ void AddHighScore(const char* name, int score)
     size_t at = 0;
     while (at < g_aScores.size() && g_aScores[at].m_nScore >= score)
         at++;
-    if (at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES)
+    bool bIn = at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES;
+    if (bIn)
     {
         g_aScores.insert(g_aScores.begin() + at, entry);
         g_bScoresChanged = true;
     }
     while (g_aScores.size() > MAX_HIGH_SCORES)
         g_aScores.pop_back();
+    return bIn ? (int)at : -1;
 }
 
 void GetHighScore(int i, SScore& entry)
@@ -276,6 +278,8 @@ bool HighScoresStore()
     return false;
 }
 
+static int s_nMarked = -1;
+
 static void DrawTable()
 {
     for (int i = 0; i < (int)g_aScores.size(); i++)
@@ -283,11 +287,15 @@ static void DrawTable()
         char text[LINE_SIZE];
         snprintf(text, sizeof text, "%d  %d  %s", i, g_aScores[i].m_nScore, g_aScores[i].m_szName);
         GraphDrawString(pVisBack, g_pFont8x8, 24, 24 + 12 * i, text);
+        // The menus' cursor glyph, in the margin of the table's box.
+        if (i == s_nMarked)
+            GraphDrawString(pVisBack, g_pFont8x8, 16, 24 + 12 * i, "\x80");
     }
 }
 
-void ShowHighScores()
+void ShowHighScores(int nMarked)
 {
+    s_nMarked = nMarked;
     MenuInit(&HighScoresMenu, instructionsHighScoreItems, instructionsHighScoreCursor, 220, 128,
              vxColor(0, 173, 173, 255));
     MenuPictureScreen(pImgHighScores, PathData("hiscores.tga").c_str(), &HighScoresMenu, DrawTable);

@@ -47,6 +47,8 @@ const char* HighScoresFile();
 // A failure is told to the player and keeps the old file. True when the file holds the table.
 bool HighScoresStore();
 bool IsNewHighScore(int score);
-void AddHighScore(const char* name, int score);
+// Returns the entry's place in the table, or -1 when it did not get in.
+int AddHighScore(const char* name, int score);
 void GetHighScore(int i, SScore& entry);
-void ShowHighScores();
+// nMarked, when 0 or more, is the entry just made: a marker points at it.
+void ShowHighScores(int nMarked = -1);

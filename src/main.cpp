@@ -1,10 +1,12 @@
 #include "main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "credits.h"
 #include "demo.h"
@@ -16,7 +18,10 @@
 #include "level.h"
 #include "mission.h"
 #include "missionarchive.h"
+#include "nameentry.h"
 #include "paths.h"
+#include "progress.h"
+#include "savegame.h"
 #include "settings.h"
 #include "usermission.h"
 #include "vximage.h"
@@ -52,6 +57,7 @@ enum
 {
     MAIN_START = 1,
     MAIN_SELECT_MISSION = 2,
+    MAIN_RESTORE = 3,
     MAIN_INSTRUCTIONS = 6,
     MAIN_HIGH_SCORES = 8,
     MAIN_CREDITS = 9,
@@ -386,14 +392,63 @@ void MurgStopEngine(bool bSaveHighScores)
     pSkinGame = nullptr;
 }
 
-void StartNewGame()
+void PlayGame(int nLevel, const SCarried* pCarried, const SMissionStats* pStats)
 {
-    score = game_startup();
+    ProgressWatchGame(true, pStats);
+    score = game_startup(nLevel, pCarried);
+    bool bComplete = ProgressMissionComplete();
+    ProgressWatchGame(false);
+    // A program asked to end enters the score under the proposed name and shows nothing more.
+    bool bQuitting = vxiQuitRequested();
+    if (bComplete && !bQuitting)
+    {
+        int nMission = 0;
+        while (nMission < (int)g_apMissions.size() && g_apMissions[nMission] != g_pCurMission)
+            nMission++;
+        bool bLast = nMission + 1 >= (int)g_apMissions.size();
+        ProgressShowEnding(bLast);
+        // The next game goes on with the next mission.
+        if (!bLast)
+            g_pCurMission = g_apMissions[nMission + 1];
+    }
     if (IsNewHighScore(score))
     {
-        AddHighScore("Todo, get username", score);
+        std::string name =
+            bQuitting ? ProgressProposedName() : NameEntryRun(ProgressProposedName());
+        ProgressSetLastName(name.c_str());
+        int nPlace = AddHighScore(name.c_str(), score);
         HighScoresStore();
+        if (!bQuitting)
+            ShowHighScores(nPlace);
     }
+}
+
+void StartNewGame()
+{
+    int nLevel = ChooseStartLevel();
+    if (nLevel >= 0)
+        PlayGame(nLevel, nullptr, nullptr);
+}
+
+void RestoreGame()
+{
+    // A demo records a game from a fresh start at its level; a restored one it could not replay.
+    if (g_pGameRecorder)
+    {
+        printf("No restoring while a demo is recorded.\n");
+        GraphShowMessage("No restoring while a demo is recorded.");
+        return;
+    }
+    int nSlot = SaveChooseSlot("Restore which slot?");
+    SSaveGame save;
+    int nMission = 0;
+    int nLevel = 0;
+    if (nSlot < 1 || !SaveLoadChosen(nSlot, &save, &nMission, &nLevel))
+        return;
+    g_pCurMission = g_apMissions[nMission];
+    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, save.m_missionTitle.c_str(),
+           save.m_title.c_str(), save.m_carried.m_nScore);
+    PlayGame(nLevel, &save.m_carried, &save.m_stats);
 }
 
 void MurgCleanup()
@@ -423,6 +478,9 @@ void DoMainMenu()
         case MAIN_SELECT_MISSION:
             SelectMission();
             break;
+        case MAIN_RESTORE:
+            RestoreGame();
+            break;
         case MAIN_INSTRUCTIONS:
             ShowInstructions();
             break;
@@ -445,6 +503,42 @@ void DoMainMenu()
     }
 }
 
+// The description of the mission under the cursor, in a box below the list; a '*' at the end of
+// its row marks the current mission.
+static int s_nDescriptionY = 0;
+static const int DESCRIPTION_COLUMNS = 38;
+static const int DESCRIPTION_LINES = 6;
+
+static void ShowMissionDescription(int nRow)
+{
+    std::vector<std::string> aLines;
+    const CMission* pMission =
+        nRow >= 1 && nRow <= (int)g_apMissions.size() ? g_apMissions[nRow - 1] : nullptr;
+    for (int i = 0; pMission && i < pMission->NumDescriptionLines(); i++)
+    {
+        std::string rest = pMission->GetDescriptionLine(i);
+        while (!rest.empty())
+        {
+            size_t n = rest.size() <= (size_t)DESCRIPTION_COLUMNS
+                           ? rest.size()
+                           : rest.rfind(' ', DESCRIPTION_COLUMNS);
+            if (n == std::string::npos || n == 0)
+                n = DESCRIPTION_COLUMNS;
+            aLines.push_back(rest.substr(0, n));
+            rest.erase(0, n);
+            if (!rest.empty() && rest[0] == ' ')
+                rest.erase(0, 1);
+        }
+    }
+    if (aLines.size() > (size_t)DESCRIPTION_LINES)
+        aLines.resize(DESCRIPTION_LINES);
+    vxgSetColorFore(pVisBack, vxColor(129, 0, 129, 255));
+    vxgDrawBox(pVisBack, 0, s_nDescriptionY, 320, 8 * DESCRIPTION_LINES + 8);
+    for (size_t i = 0; i < aLines.size(); i++)
+        GraphDrawString(pVisBack, g_pFont8x8, 8, s_nDescriptionY + 4 + 8 * (int)i,
+                        aLines[i].c_str());
+}
+
 void SelectMission()
 {
     const int MISSION_ROW_SIZE = 128;
@@ -458,7 +552,8 @@ void SelectMission()
         const char* szName = g_apMissions[i - 1]->GetName();
         char* szRow = new char[MISSION_ROW_SIZE];
         // A mission file without a title line leaves its name unset.
-        snprintf(szRow, MISSION_ROW_SIZE, "|  %-31.31s |", szName ? szName : "");
+        snprintf(szRow, MISSION_ROW_SIZE, "|  %-31.31s%c|", szName ? szName : "",
+                 g_apMissions[i - 1] == g_pCurMission ? '*' : ' ');
         pRows[i].m_bSelectable = 1;
         pRows[i].m_szText = szRow;
     }
@@ -470,19 +565,71 @@ void SelectMission()
     const char szCursor[] = "\x80\x81\x82\x83";
     CMenu menu;
     MenuInit(&menu, pRows, szCursor, -1, -1, vxColor(129, 0, 129, 255));
+    menu.m_pfnShowRow = ShowMissionDescription;
+    // Where do_menu will centre the list, and the description below it.
+    s_nDescriptionY = (12 - (n + 2) / 2) * 8 + 8 * (n + 2) + 8;
 
     int r = do_menu(&menu);
-    if (r >= 1 && r <= n && g_apMissions[r - 1]->m_bUnreadable)
+    for (int i = 0; i < n + 2; i++)
+        delete[] pRows[i].m_szText;
+    delete[] pRows;
+    if (r < 1 || r > n)
+        return;
+    if (g_apMissions[r - 1]->m_bUnreadable)
     {
         const char* szFault = "This mission is damaged and cannot be played; the game's output "
                               "says what is wrong with it.";
         printf("%s\n", szFault);
         GraphShowMessage(szFault);
+        return;
     }
-    else if (r >= 1 && r <= n)
-        g_pCurMission = g_apMissions[r - 1];
+    g_pCurMission = g_apMissions[r - 1];
+    // Where the player has been further than the first level, the game starts from a choice.
+    if (ProgressReached(g_pCurMission) > 0)
+    {
+        int nLevel = ChooseStartLevel();
+        if (nLevel >= 0)
+            PlayGame(nLevel, nullptr, nullptr);
+    }
+}
 
-    for (int i = 0; i < n + 2; i++)
-        delete[] pRows[i].m_szText;
-    delete[] pRows;
+std::vector<std::string> StartLevelRows(const CMission* pMission, int nReached,
+                                        std::vector<int>* pLevels)
+{
+    pLevels->assign(1, 0);
+    for (int i = std::max(1, nReached - (START_LEVEL_ROWS - 2)); i <= nReached; i++)
+        pLevels->push_back(i);
+    std::vector<std::string> aRows;
+    for (int nLevel : *pLevels)
+    {
+        const CLevel* pLevel = pMission ? pMission->GetLevel(nLevel) : nullptr;
+        const char* szTitle = pLevel && pLevel->GetThirdText() ? pLevel->GetThirdText() : "";
+        char szRow[64];
+        snprintf(szRow, sizeof szRow, "|  %2d %-28.28s |", nLevel + 1, szTitle);
+        aRows.push_back(szRow);
+    }
+    return aRows;
+}
+
+int ChooseStartLevel()
+{
+    int nReached = ProgressReached(g_pCurMission);
+    if (nReached <= 0)
+        return 0;
+    std::vector<int> aLevels;
+    std::vector<std::string> aText = StartLevelRows(g_pCurMission, nReached, &aLevels);
+    int nRows = (int)aText.size();
+    aText.insert(aText.begin(), "{" + std::string(34, '~') + "}");
+    aText.push_back("[" + std::string(34, '~') + "]");
+    std::vector<SMenuItem> aItems;
+    for (int i = 0; i < nRows + 2; i++)
+        aItems.push_back({(unsigned char)(i > 0 && i <= nRows), aText[(size_t)i].c_str()});
+    aItems.push_back({0, nullptr});
+    const char szCursor[] = "\x80\x81\x82\x83";
+    CMenu menu;
+    MenuInit(&menu, aItems.data(), szCursor, -1, -1, vxColor(129, 0, 129, 255));
+    GraphNotice("Start from which level?", 1000.0f);
+    int r = do_menu(&menu);
+    GraphNotice("", 0);
+    return r >= 1 && r <= nRows ? aLevels[(size_t)r - 1] : -1;
 }

@@ -30,6 +30,8 @@ void menu_move(CMenu* menu, int& row, int delta, unsigned char glyph)
 
     vxgDrawImageAlpha(pVisBack, g_pFont8x8, (glyph % 32) * 8, (glyph / 32) * 8, nCursorX,
                       menu->m_nY + 8 * row, 8, 8);
+    if (menu->m_pfnShowRow)
+        menu->m_pfnShowRow(row);
     GraphFlip();
 }
 
@@ -147,6 +149,7 @@ void MenuInit(CMenu* pMenu, SMenuItem* pItems, const char* szCursor, int nX, int
     pMenu->m_nSize = 0;
     pMenu->m_clrBack = clrBack;
     pMenu->m_nSound = nSound;
+    pMenu->m_pfnShowRow = nullptr;
 }
 
 void MenuPictureScreen(vxImage*& pPicture, const char* szFile, CMenu* pMenu, void (*pfnDrawOver)())

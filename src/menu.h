@@ -19,6 +19,8 @@ struct CMenu
     int m_nSize = -1;
     vxColor m_clrBack; // boxes behind the rows and the cursor
     int m_nSound = -1; // played whenever the selected row changes
+    // When set, draws what goes with the selected row into the back buffer before each showing.
+    void (*m_pfnShowRow)(int nRow) = nullptr;
 };
 
 // Fills a menu record; the row count is left to do_menu.

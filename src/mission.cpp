@@ -57,6 +57,8 @@ CMission::~CMission()
 {
     for (CLevel* level : m_apLevels)
         delete level;
+    for (char* szLine : m_aszDescription)
+        delete[] szLine;
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
     delete[] m_szFolder;
@@ -205,6 +207,8 @@ int CMission::LoadPath(const char* path)
         case DESCRIPTION:
             if (separator)
                 state = LEVELS;
+            else
+                m_aszDescription.push_back(vxStrDeepCopy(line));
             break;
         case LEVELS:
             if (separator)

@@ -54,11 +54,15 @@ public:
     int LoadSprites();
     int SaveSprites();
 
+    int NumDescriptionLines() const { return (int)m_aszDescription.size(); }
+    const char* GetDescriptionLine(int i) const { return m_aszDescription[i]; }
+
     std::vector<CLevel*> m_apLevels;
     CSpriteData* m_apSpriteData[MAX_SPRITE_SETS];
     char* m_szFolder = nullptr;
     // Listed, but damaged: choosing it says so instead of playing it.
     bool m_bUnreadable = false;
+    std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
 };
 
 extern std::vector<CMission*> g_apMissions;

@@ -8,12 +8,14 @@
 
 #include "graph.h"
 #include "paths.h"
+#include "progress.h"
 #include "window.h"
 
 SSettings g_Settings;
 
 static const char* const SETTINGS_FILE = "zapnor.conf";
 static const int MAX_FILE_SIZE = 64 * 1024;
+static const size_t LAST_NAME_MAX = 127; // the score table's name limit
 
 static const char* const s_aszActionNames[VX_NUM_ACTIONS] = {
     "walk_left", "walk_right", "jump", "fire", "use", "menu",
@@ -58,7 +60,11 @@ static const char s_szDefaults[] =
     "pad_jump = 0\n"
     "pad_fire = 1\n"
     "pad_use = 2\n"
-    "pad_menu = 7 9\n";
+    "pad_menu = 7 9\n"
+    "\n"
+    "# The name the high-score table's name box proposes. The game keeps the last name entered\n"
+    "# there; empty, it proposes the login name. A '#' cannot be part of it.\n"
+    "last_name =\n";
 
 const char* SettingsDefaultText()
 {
@@ -154,6 +160,11 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
         snprintf(szError, nErrorSize, "%s wants a number from 0 to 100, not \"%s\"", name.c_str(),
                  value.c_str());
         return false;
+    }
+    if (name == "last_name")
+    {
+        pSettings->m_lastName = value.substr(0, LAST_NAME_MAX);
+        return true;
     }
     bool bKeys = name.compare(0, 4, "key_") == 0;
     bool bPad = name.compare(0, 4, "pad_") == 0;
@@ -306,4 +317,42 @@ std::string SettingsLoad()
     }
     SettingsApplyBindings(g_Settings);
     return file;
+}
+
+// The line sets szName: "szName = ..." with blanks allowed around the name.
+static bool SetsName(const std::string& line, const char* szName)
+{
+    size_t equals = line.find('=');
+    size_t hash = line.find('#');
+    return equals != std::string::npos && (hash == std::string::npos || hash > equals) &&
+           Trimmed(line.substr(0, equals)) == szName;
+}
+
+bool SettingsStore(const char* szName, const std::string& value)
+{
+    std::string dir = PathUserConfigDir();
+    if (dir.empty())
+        return false;
+    std::string file = dir + "/" + SETTINGS_FILE;
+    std::string text;
+    if (!ReadWhole(file, &text))
+        text = s_szDefaults;
+    std::string wanted = std::string(szName) + " = " + value;
+    std::string out;
+    bool bDone = false;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!bDone && SetsName(line, szName))
+        {
+            line = wanted;
+            bDone = true;
+        }
+        out += line + "\n";
+    }
+    if (!bDone)
+        out += wanted + "\n";
+    return ProgressWriteFile(file, out);
 }

@@ -20,6 +20,7 @@ struct SSettings
     int m_anKeys[VX_NUM_ACTIONS] = {};
     int m_aButtons[VX_NUM_ACTIONS][VX_MAX_BINDINGS] = {}; // gamepad buttons
     int m_anButtons[VX_NUM_ACTIONS] = {};
+    std::string m_lastName; // the last name entered on the score table, "" for none yet
 };
 
 extern SSettings g_Settings;
@@ -40,3 +41,9 @@ void SettingsApplyBindings(const SSettings& settings);
 // defaults there first; a file that cannot be read or written is told to the player and the
 // defaults count. The file's name; "" without a home folder.
 std::string SettingsLoad();
+
+// Sets one setting in the player's file to value: its line is rewritten in place (a file without
+// one gets it at the end, and a missing file is the defaults with it), every other line kept as it
+// is, written through a temporary file and a rename. False when there is no home folder or the
+// file cannot be written.
+bool SettingsStore(const char* szName, const std::string& value);

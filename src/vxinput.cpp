@@ -80,9 +80,6 @@ int mouse_b = 0;
 int mouse_pressed = 0;
 int mouse_press_x = -1;
 int mouse_press_y = -1;
-static char s_szTyped[64];
-static int s_nTyped = 0;
-static bool s_bTextInput = false;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
 bool g_bCloseAsked = false;
@@ -327,6 +324,58 @@ void vxiDone()
     signal(SIGTERM, SIG_DFL);
 }
 
+static int s_aTyped[VX_TYPED_QUEUE];
+static int s_nTyped = 0;
+static int s_nTypedRead = 0;
+
+void vxiEnableTyping(bool bOn)
+{
+    SDL_EnableUNICODE(bOn ? 1 : 0);
+}
+
+void vxiClearTyped()
+{
+    s_nTyped = 0;
+    s_nTypedRead = 0;
+}
+
+int vxiTakeTyped()
+{
+    if (s_nTypedRead >= s_nTyped)
+    {
+        vxiClearTyped();
+        return -1;
+    }
+    return s_aTyped[s_nTypedRead++];
+}
+
+// Without unicode translation (or for a key it leaves empty) the symbol itself is the character;
+// Shift makes a letter a capital. Only ASCII: the font's upper half holds the game's own glyphs.
+static int TypedCharacter(const SDL_keysym& key)
+{
+    if (key.sym == SDLK_BACKSPACE)
+        return VX_TYPED_BACKSPACE;
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)
+        return VX_TYPED_RETURN;
+    if (key.sym == SDLK_ESCAPE)
+        return VX_TYPED_ESCAPE;
+    int c = key.unicode;
+    if (c == 0 && key.sym >= 32 && key.sym < 127)
+    {
+        c = key.sym;
+        if ((key.mod & KMOD_SHIFT) && c >= 'a' && c <= 'z')
+            c = c - 'a' + 'A';
+    }
+    return c >= 32 && c < 127 ? c : -1;
+}
+
+static void QueueTyped(const SDL_keysym& key)
+{
+    int c = TypedCharacter(key);
+    if (c >= 0 && s_nTyped < VX_TYPED_QUEUE)
+        s_aTyped[s_nTyped++] = c;
+}
+
 static void Refresh(int nCode)
 {
     g_iKeys[nCode] = (s_aKeyboard[nCode] || s_aPadHolds[nCode]) ? 1 : 0;
@@ -494,10 +543,10 @@ void vxiPoll()
             if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
                 s_bAltDown = true;
             if (!WindowKey(event.key.keysym))
+            {
                 SetKey(event.key.keysym.sym, 1);
-            if (s_bTextInput && event.key.keysym.unicode > 0 && event.key.keysym.unicode < 128 &&
-                s_nTyped < (int)sizeof(s_szTyped) - 1)
-                s_szTyped[s_nTyped++] = (char)event.key.keysym.unicode;
+                QueueTyped(event.key.keysym);
+            }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
@@ -645,19 +694,4 @@ void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
     bool bInside = nScreenX >= 0 && x >= 0 && y >= 0 && x < 320 * nScale && y < 200 * nScale;
     *pX = bInside ? x / nScale : -1;
     *pY = bInside ? y / nScale : -1;
-}
-
-void vxiTextInput(bool bOn)
-{
-    s_bTextInput = bOn;
-    s_nTyped = 0;
-    SDL_EnableUNICODE(bOn ? 1 : 0);
-}
-
-void vxiTakeTyped(char* szText, int nSize)
-{
-    int n = s_nTyped < nSize - 1 ? s_nTyped : nSize - 1;
-    memcpy(szText, s_szTyped, n);
-    szText[n] = 0;
-    s_nTyped = 0;
 }

@@ -105,10 +105,6 @@ extern bool g_bCloseAsked;
 // A point in screen pixels as a pixel of the 320 x 200 frame, however the flip enlarges and
 // places it; -1, -1 outside the frame.
 void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY);
-// Typed text: while on, every key press that types a character (Backspace 8, Return 13
-// included) is kept, up to 63 of them, until vxiTakeTyped hands them over, 0-terminated.
-void vxiTextInput(bool bOn);
-void vxiTakeTyped(char* szText, int nSize);
 
 // Also opens the first gamepad, when there is one.
 bool vxiInit(vxVisual* pVisual, int nFlags);
@@ -144,6 +140,20 @@ bool vxiFocusLost();
 // Sleeps until input may have arrived or fSeconds have passed, whichever is first; the caller
 // polls afterwards. Where arrivals cannot be watched it sleeps about a millisecond.
 void vxiWaitForInput(float fSeconds);
+// Text typed since the last vxiClearTyped, for entering a name: each key press that gives a
+// printable ASCII character (from SDL's unicode translation, else the key's own symbol, shifted)
+// queues it, and Backspace, Return and Escape queue VX_TYPED_BACKSPACE, VX_TYPED_RETURN and
+// VX_TYPED_ESCAPE. At most VX_TYPED_QUEUE presses are kept; later ones are dropped.
+const int VX_TYPED_BACKSPACE = 8;
+const int VX_TYPED_RETURN = 13;
+const int VX_TYPED_ESCAPE = 27;
+const int VX_TYPED_QUEUE = 64;
+// Turns on SDL's unicode translation (off by default; it costs a little per key press).
+void vxiEnableTyping(bool bOn);
+void vxiClearTyped();
+// The oldest queued character, or -1 when none is left.
+int vxiTakeTyped();
+
 // Waiting for any key but Return also hands over to a new screen: a gamepad Return (the jump
 // button) held from before no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);

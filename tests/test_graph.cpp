@@ -430,4 +430,50 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
     GraphDone();
 }
 
+// The level's caption over the top of the view, together with a notice: both only in what the
+// flip sent, the back buffer (and so the game's view) untouched.
+TEST(GraphCaption, ShowsOverTheViewBesideANoticeAndLeavesTheFrameAlone)
+{
+    ASSERT_EQ(vxgInit(), 0);
+    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
+    ASSERT_NE(pVisMain, nullptr);
+    vxgSetFrameScale(pVisMain, 2);
+    ASSERT_TRUE(GraphOpenBuffers(320, 200));
+    g_pFont8x8 = new vxImage;
+    MakeFont(*g_pFont8x8);
+    vxgSetColorFore(pVisBack, vxColor(0, 0, 255));
+    vxgDrawBox(pVisBack, 0, 0, 320, 200);
+    auto Shown = [](int x, int y)
+    {
+        Uint8 r, g, b;
+        SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    unsigned int nBackBlue = ReadPixel(pVisBack, 0, 0);
+
+    // Two lines centred on the view's middle column (x 112), from y 24, ten pixels apart (a
+    // glyph's pixel (1, 1) is blue 9).
+    GraphCaption("Yard", "Oops", 10.0f);
+    GraphNotice("Saved");
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0," + std::to_string('Y') + ",9");
+    EXPECT_EQ(Shown(120 + 1, 36 + 1), "0," + std::to_string('s') + ",9");
+    EXPECT_EQ(Shown(88 + 1, 24 + 1), "10,40,150") << "the box";
+    EXPECT_EQ(Shown(86, 30), "0,0,255") << "the box is the text and a cell each side";
+    EXPECT_EQ(Shown(140, 190), "0," + std::to_string('S') + ",0");
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(ReadPixel(pVisBack, x, y), nBackBlue) << x << "," << y;
+
+    // An empty line is left out; a caption whose time is up is gone.
+    GraphCaption("", "Oops", 10.0f);
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0," + std::to_string('O') + ",9");
+    EXPECT_EQ(Shown(96 + 1, 36 + 1), "0,0,255");
+    GraphCaption("Yard", "", 0);
+    GraphFlip();
+    EXPECT_EQ(Shown(96 + 1, 26 + 1), "0,0,255");
+    GraphDone();
+}
+
 } // namespace

@@ -596,7 +596,8 @@ TEST_F(SelectMissionTest, ListsTheMissionsCutAndPadded)
 
     vxColor box(129, 0, 129);
     EXPECT_EQ(TextAt(16, 80, 36, box), "{" + std::string(34, '~') + "}");
-    EXPECT_EQ(TextAt(16, 88, 36, box).substr(2), " Short" + std::string(26, ' ') + " |");
+    EXPECT_EQ(TextAt(16, 88, 36, box).substr(2), " Short" + std::string(26, ' ') + "*|")
+        << "the current mission is marked";
     EXPECT_EQ(TextAt(16, 96, 36, box), "|  " + longName.substr(0, 31) + " |");
     EXPECT_EQ(TextAt(16, 104, 36, box), "|  Third" + std::string(26, ' ') + " |");
     EXPECT_EQ(TextAt(16, 112, 36, box), "[" + std::string(34, '~') + "]");
@@ -661,8 +662,10 @@ protected:
 TEST_F(MainMenuTest, RowsThatDoNothingShowTheTitleAgainAndQuitReturns)
 {
     Keys keys;
-    // Restore game, Ordering info, (not!), Dont quit: each shows the menu again from row 1.
-    for (int nRow : {3, 4, 5, 7})
+    // Restore game's slot list left with Escape, then Ordering info, (not!), Dont quit: each shows
+    // the menu again from row 1.
+    keys.Taps(SDLK_DOWN, 2).Tap(SDLK_RETURN).Wait(150).Tap(SDLK_ESCAPE).Wait(150);
+    for (int nRow : {4, 5, 7})
         keys.Taps(SDLK_DOWN, nRow - 1).Tap(SDLK_RETURN).Wait(150);
     keys.Taps(SDLK_DOWN, 9).Tap(SDLK_RETURN);
     Run(keys);

@@ -102,6 +102,10 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
         Key("Down");
     Key("Return"); // Abort Game
     SleepMs(800);
+    Key("Return"); // the score of 0 gets in the table: the proposed name
+    SleepMs(500);
+    Key("Return"); // the table's OK
+    SleepMs(500);
     Key("Escape", 150); // leaves the title screen
     ASSERT_EQ(WaitForExit(20), 0) << Read("record.log");
 

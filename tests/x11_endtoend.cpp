@@ -292,17 +292,25 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     int n = (int)g_apMissions.size();
     ASSERT_GE(n, 2) << "the shipped data needs two missions for this test";
-    std::vector<std::string> rows{"{" + std::string(34, '~') + "}"};
-    for (CMission* p : g_apMissions)
+    // The current mission's row ends in a '*'.
+    auto listWithCurrent = [&](int nCurrent)
     {
-        char row[128];
-        snprintf(row, sizeof row, "|  %-31.31s |", p->GetName() ? p->GetName() : "");
-        rows.push_back(row);
-    }
-    rows.push_back("[" + std::string(34, '~') + "]");
+        std::vector<std::string> rows{"{" + std::string(34, '~') + "}"};
+        for (int i = 0; i < n; i++)
+        {
+            const char* szName = g_apMissions[i]->GetName();
+            char row[128];
+            snprintf(row, sizeof row, "|  %-31.31s%c|", szName ? szName : "",
+                     i == nCurrent ? '*' : ' ');
+            rows.push_back(row);
+        }
+        rows.push_back("[" + std::string(34, '~') + "]");
+        Frame list = TitleScreen();
+        list.Menu(m_font, 16, (12 - (n + 2) / 2) * 8, rows, 0x810081);
+        return list;
+    };
     int yList = (12 - (n + 2) / 2) * 8;
-    Frame list = TitleScreen();
-    list.Menu(m_font, 16, yList, rows, 0x810081);
+    Frame list = listWithCurrent(0);
 
     Key("Down");
     Key("Return");
@@ -311,7 +319,8 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     Key("Down");
     Key("Return");
     ExpectScreen("5-title-after-choice", TitleScreen());
-    // Once more, and Escape keeps the second mission.
+    // Once more, now marking the second mission, and Escape keeps it.
+    list = listWithCurrent(1);
     Key("Down");
     Key("Return");
     ExpectScreen("6-missions-again", list, 16, std::max(yList, 0), 36 * 8,
@@ -344,12 +353,22 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 6 * 8);
     Key("Down", 80, 3);
     Key("Return");
+
+    // The finished game qualified (five entries only): the name box proposes the login name,
+    // which Backspace takes away for a name of our own.
+    SleepMs(500);
+    Key("BackSpace", 40, 40);
+    for (const char* szKey : {"shift+t", "e", "s", "t", "e", "r"})
+        Key(szKey);
+    Key("Return");
+    SleepMs(500);
+    Key("Return"); // the table's OK
     ExpectScreen("10-title-after-game", TitleScreen());
 
-    // The finished game qualified (five entries only) and was written at once.
+    // The table was written at once, with the name entered.
     std::string table = ReadFile(GAME_TABLE);
     EXPECT_EQ(table.rfind("6\nWisp\n40000\nGlint\n30000\n", 0), 0u) << table;
-    EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("Ember\n5000\nTester\n"), std::string::npos) << table;
 
     // Quit.
     Key("Down", 80, 9);
@@ -360,6 +379,77 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     // The game played the chosen mission (its output is complete once it has exited).
     std::string firstLevel = g_apMissions[1]->GetLevel(0)->GetFilename();
     EXPECT_NE(ReadFile("zapnor.log").find("level_load( " + firstLevel + " )"), std::string::npos)
+        << ReadFile("zapnor.log");
+}
+
+// Play, save, quit, start again, restore: the same level with the same score.
+TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
+{
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectScreen("1-title", TitleScreen());
+    Key("Return"); // Start zap game: the first level of the first mission
+    SleepMs(1500);
+    // Off the landing pad and along the coins below it, then on to the next level (L and Up).
+    Key("Right", 2500);
+    Shell("xdotool keydown l keydown Up");
+    SleepMs(300);
+    Shell("xdotool keyup Up keyup l");
+    SleepMs(2500);
+    Shot atStart = TakeShot("2-second-level");
+    Key("Escape");
+    SleepMs(300);
+    Key("Down");
+    Key("Return"); // Save Game
+    SleepMs(300);
+    Key("Return"); // slot 1
+    SleepMs(500);
+    Key("Escape");
+    SleepMs(300);
+    Key("Down", 80, 3);
+    Key("Return"); // Abort Game
+    SleepMs(500);
+    Key("Escape"); // the name box keeps the proposal
+    SleepMs(300);
+    Key("Return"); // the table's OK
+    ExpectScreen("3-title", TitleScreen());
+    Key("Down", 80, 9);
+    Key("Return");
+    ASSERT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
+    std::string save = ReadFile("home/.local/share/zapnor/saves/slot1.sav");
+    ASSERT_NE(save.find("\nlevel 1 "), std::string::npos) << save;
+    EXPECT_EQ(save.find("\nscore 0\n"), std::string::npos) << "no coin taken: " << save;
+
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectScreen("4-title", TitleScreen());
+    Key("Down", 80, 2);
+    Key("Return"); // Restore game
+    SleepMs(300);
+    Key("Return"); // slot 1
+    SleepMs(2500);
+    Shot restored = TakeShot("5-restored");
+    // The status display's score field and the view of the level at its start.
+    for (const int* r : {(const int[]){224, 24, 80, 8}, (const int[]){16, 40, 192, 136}})
+    {
+        int nWrong = 0;
+        for (int y = r[1]; y < r[1] + r[3]; y++)
+            for (int x = r[0]; x < r[0] + r[2]; x++)
+                nWrong += atStart.At(m_wx + x, m_wy + y) != restored.At(m_wx + x, m_wy + y);
+        EXPECT_LT(nWrong, r[2] * r[3] / 20) << "at " << r[0] << "," << r[1];
+    }
+    Key("Escape");
+    SleepMs(300);
+    Key("Down", 80, 3);
+    Key("Return");
+    SleepMs(500);
+    Key("Escape");
+    SleepMs(300);
+    Key("Return");
+    Key("Down", 80, 9);
+    Key("Return");
+    EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
+    EXPECT_NE(ReadFile("zapnor.log").find("Restored slot 1"), std::string::npos)
         << ReadFile("zapnor.log");
 }
 

@@ -160,7 +160,8 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
         EXPECT_EQ(bPlayed, c.bPlay || c.bDemo) << "a game ran";
         if (c.bPlay)
         {
-            EXPECT_NE(table.find("Todo, get username\n"), std::string::npos) << table;
+            // Entered under the proposed name, without asking.
+            EXPECT_EQ(table.rfind("6\n", 0), 0u) << table;
         }
         else
         {

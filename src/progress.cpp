@@ -1,0 +1,323 @@
+#include "progress.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "block.h"
+#include "demo.h"
+#include "game.h"
+#include "graph.h"
+#include "hiscores.h"
+#include "menu.h"
+#include "mission.h"
+#include "paths.h"
+#include "savegame.h"
+#include "settings.h"
+#include "thing.h"
+#include "vximage.h"
+
+SMissionStats g_MissionStats;
+
+static const char* const PROGRESS_FILE = "progress.txt";
+static const char* const PROGRESS_HEADER = "zapnor-progress 1";
+static const int LINE_SIZE = 512;
+static const float TITLE_SECONDS = 2.0f;
+
+bool ProgressWriteFile(const std::string& path, const std::string& text)
+{
+    size_t nSlash = path.rfind('/');
+    if (nSlash != std::string::npos && !PathMakeDirs(path.substr(0, nSlash)))
+        return false;
+    std::string temp = path + ".tmp";
+    FILE* file = fopen(temp.c_str(), "w");
+    if (!file)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
+    ok = fclose(file) == 0 && ok;
+    if (ok)
+        ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        remove(temp.c_str());
+    return ok;
+}
+
+static std::string UserFile(const char* szName)
+{
+    std::string dir = PathUserDataDir();
+    return dir.empty() ? std::string() : dir + "/" + szName;
+}
+
+// The mission's name as the mission list gives it, "" for one that is not listed.
+static std::string MissionKey(const CMission* pMission)
+{
+    for (int i = 0; i < (int)g_apMissions.size(); i++)
+    {
+        char szName[LINE_SIZE];
+        if (g_apMissions[i] == pMission && DemoMissionName(i, szName, sizeof szName))
+            return szName;
+    }
+    return std::string();
+}
+
+// ---- Levels reached ---------------------------------------------------------------------------
+
+static bool s_bLoaded = false;
+static std::map<std::string, int> s_aReached;
+
+void ProgressLoad()
+{
+    if (s_bLoaded)
+        return;
+    s_bLoaded = true;
+    s_aReached.clear();
+    std::string path = UserFile(PROGRESS_FILE);
+    FILE* file =
+        path.empty() || !PathIsRegularFile(path.c_str()) ? nullptr : fopen(path.c_str(), "r");
+    if (!file)
+        return;
+    char line[LINE_SIZE];
+    bool bHeader = fgets(line, sizeof line, file) &&
+                   strncmp(line, PROGRESS_HEADER, strlen(PROGRESS_HEADER)) == 0;
+    while (bHeader && fgets(line, sizeof line, file))
+    {
+        char szName[LINE_SIZE];
+        int nLevel = 0;
+        if (sscanf(line, "%511s %d", szName, &nLevel) == 2 && nLevel > 0 && nLevel < 100000)
+            s_aReached[szName] = nLevel;
+    }
+    fclose(file);
+}
+
+void ProgressForget()
+{
+    s_bLoaded = false;
+    s_aReached.clear();
+}
+
+int ProgressReached(const CMission* pMission)
+{
+    ProgressLoad();
+    std::map<std::string, int>::const_iterator it = s_aReached.find(MissionKey(pMission));
+    if (!pMission || it == s_aReached.end())
+        return 0;
+    // A mission that has lost levels since keeps what is still there.
+    int nLast = pMission->NumLevels() - 1;
+    return it->second < nLast ? it->second : (nLast > 0 ? nLast : 0);
+}
+
+void ProgressNoteReached(const CMission* pMission, int nLevel)
+{
+    ProgressLoad();
+    std::string key = MissionKey(pMission);
+    if (key.empty() || nLevel <= 0 || nLevel <= s_aReached[key])
+        return;
+    s_aReached[key] = nLevel;
+    std::string text = std::string(PROGRESS_HEADER) + "\n";
+    for (const auto& entry : s_aReached)
+        if (entry.second > 0)
+            text += entry.first + " " + std::to_string(entry.second) + "\n";
+    std::string path = UserFile(PROGRESS_FILE);
+    if (path.empty() || !ProgressWriteFile(path, text))
+        printf("Cannot write the levels reached to %s.\n",
+               path.empty() ? "the data folder (no home folder)" : path.c_str());
+}
+
+// ---- Names --------------------------------------------------------------------------------------
+
+// Printable ASCII only, at most what the score table keeps.
+static std::string CleanName(const char* szName)
+{
+    std::string name;
+    for (const char* p = szName ? szName : ""; *p && name.size() < HIGH_SCORE_NAME_SIZE - 1; p++)
+        if (*p >= 32 && *p < 127)
+            name += *p;
+    return name;
+}
+
+std::string ProgressProposedName()
+{
+    std::string name = CleanName(g_Settings.m_lastName.c_str());
+    if (!name.empty())
+        return name;
+    const char* szLogin = getlogin();
+    if (!szLogin || !szLogin[0])
+    {
+        const passwd* pEntry = getpwuid(getuid());
+        szLogin = pEntry ? pEntry->pw_name : nullptr;
+    }
+    if (!szLogin || !szLogin[0])
+        szLogin = getenv("USER");
+    return CleanName(szLogin);
+}
+
+void ProgressSetLastName(const char* szName)
+{
+    // In the settings file a '#' would start a comment.
+    std::string name;
+    for (char c : CleanName(szName))
+        if (c != '#')
+            name += c;
+    if (name == g_Settings.m_lastName)
+        return;
+    g_Settings.m_lastName = name;
+    if (!SettingsStore("last_name", name))
+        printf("Cannot keep the name in the settings file.\n");
+}
+
+// ---- Watching a live game ---------------------------------------------------------------------
+
+// The level in play (-1 before the game's first set-up) and what it holds.
+static int s_nLevelInPlay = -1;
+static int s_nLevelCrates = 0;
+static bool s_bLevelWord = false;
+static bool s_bMissionComplete = false;
+
+static int CountThings(int nType)
+{
+    int n = 0;
+    for (const CThing* pThing : g_apThings)
+        if (pThing->m_nType == nType)
+            n++;
+    return n;
+}
+
+static bool HasWholeWord()
+{
+    bool abLetter[6] = {false, false, false, false, false, false};
+    for (const CThing* pThing : g_apThings)
+    {
+        if (pThing->m_nType != BLOCK_LETTER)
+            continue;
+        int nOrder = static_cast<const CLetter*>(pThing)->m_nOrder;
+        if (nOrder >= 0 && nOrder < 6)
+            abLetter[nOrder] = true;
+    }
+    for (bool b : abLetter)
+        if (!b)
+            return false;
+    return true;
+}
+
+// The level in play is left for good: what it held and what was found joins the stats.
+static void FinishLevel()
+{
+    int nLeft = CountThings(BLOCK_BOX);
+    g_MissionStats.m_nSecrets += s_nLevelCrates;
+    g_MissionStats.m_nSecretsFound += nLeft < s_nLevelCrates ? s_nLevelCrates - nLeft : 0;
+    if (s_bLevelWord)
+    {
+        g_MissionStats.m_nWords++;
+        if (CLetter::c_nBonusIndex >= 6)
+            g_MissionStats.m_nWordsFound++;
+    }
+    s_nLevelInPlay = -1;
+}
+
+static void WatchLeaving()
+{
+    if (s_nLevelInPlay >= 0 && ilevel != s_nLevelInPlay)
+        FinishLevel();
+}
+
+static void WatchSetUp()
+{
+    bool bDied = s_nLevelInPlay == ilevel;
+    s_nLevelInPlay = ilevel;
+    s_nLevelCrates = CountThings(BLOCK_BOX);
+    s_bLevelWord = HasWholeWord();
+    ProgressNoteReached(g_pCurMission, ilevel);
+    SaveNoteCheckpoint();
+
+    const CLevel* pLevel = g_pCurMission ? g_pCurMission->GetLevel(ilevel) : nullptr;
+    const char* szTitle = pLevel && pLevel->GetThirdText() ? pLevel->GetThirdText() : "";
+    GraphCaption(szTitle, bDied ? "The hero died - again!" : "", TITLE_SECONDS);
+}
+
+static SGameWatcher s_Watcher = {WatchLeaving, WatchSetUp, SaveGameMenuChoice};
+
+void ProgressWatchGame(bool bOn, const SMissionStats* pStats)
+{
+    g_pGameWatcher = bOn ? &s_Watcher : nullptr;
+    s_nLevelInPlay = -1;
+    if (bOn)
+    {
+        g_MissionStats = pStats ? *pStats : SMissionStats();
+        s_bMissionComplete = false;
+    }
+    else
+        GraphCaption("", "", 0); // the last level's title is not for the screens after the game
+}
+
+bool ProgressMissionComplete()
+{
+    if (s_bMissionComplete)
+        return true;
+    if (!g_pGameWatcher || !g_pCurMission || ilevel < g_pCurMission->NumLevels())
+        return false;
+    // The last exit ends the game without a set-up: its level's things are still there.
+    if (s_nLevelInPlay >= 0)
+        FinishLevel();
+    s_bMissionComplete = true;
+    return true;
+}
+
+// ---- Ending -------------------------------------------------------------------------------------
+
+static vxImage* s_pImgComplete = nullptr;
+static vxImage* s_pImgGameComplete = nullptr;
+static std::string s_endingText;
+
+std::string ProgressEndingText(const char* szMission, int nScore, const SMissionStats& stats)
+{
+    char szText[LINE_SIZE];
+    snprintf(szText, sizeof szText,
+             "%.30s\n\nFinal score %d\nSecrets found %d of %d\nBonus words %d of %d",
+             szMission ? szMission : "", nScore, stats.m_nSecretsFound, stats.m_nSecrets,
+             stats.m_nWordsFound, stats.m_nWords);
+    return szText;
+}
+
+// The mission-complete picture leaves rows 56 to 120 for these lines.
+static void DrawEndingText()
+{
+    int y = 56;
+    const char* p = s_endingText.c_str();
+    while (*p)
+    {
+        size_t n = strcspn(p, "\n");
+        std::string line(p, n);
+        GraphDrawString(pVisBack, g_pFont8x8, (320 - 8 * (int)line.size()) / 2, y, line.c_str());
+        y += 12;
+        p += n;
+        if (*p)
+            p++;
+    }
+}
+
+void ProgressShowEnding(bool bLastMission)
+{
+    static SMenuItem aOk[] = {
+        {0, "{~~~~~~}"},
+        {1, "|  OK  |"},
+        {0, "[~~~~~~]"},
+        {0, nullptr},
+    };
+    static const char szCursor[] = "\x80\x81\x82\x83";
+    CMenu menu;
+    MenuInit(&menu, aOk, szCursor, 128, 160, vxColor(10, 40, 150, 255));
+    s_endingText =
+        ProgressEndingText(g_pCurMission ? g_pCurMission->GetName() : "", score, g_MissionStats);
+    printf("Mission complete: %s\n", s_endingText.c_str());
+    MenuPictureScreen(s_pImgComplete, PathData("complete.tga").c_str(), &menu, DrawEndingText);
+    if (bLastMission)
+    {
+        MenuInit(&menu, aOk, szCursor, 128, 160, vxColor(10, 40, 150, 255));
+        MenuPictureScreen(s_pImgGameComplete, PathData("victory.tga").c_str(), &menu);
+    }
+}

@@ -1,0 +1,486 @@
+#include "savegame.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "demo.h"
+#include "graph.h"
+#include "hero.h"
+#include "inventory.h"
+#include "menu.h"
+#include "mission.h"
+#include "paths.h"
+#include "thing.h"
+
+static const char* const SAVE_MAGIC = "zapnor-save";
+static const size_t SAVE_TEXT_MAX = 200; // a name or title in a save
+static const int ROW_COLUMNS = 40;
+
+// ---- Format -----------------------------------------------------------------------------------
+
+std::string SaveFormat(const SSaveGame& save)
+{
+    const SCarried& c = save.m_carried;
+    char szBuf[1024];
+    snprintf(szBuf, sizeof szBuf,
+             "%s %d\nmission %s\nmission-title %s\nlevel %d %s\ntitle %s\ntime %lld\n"
+             "score %d\nfirepower %d\nlives %d\nboots %d\nfoocount %d\nbulletcount %d\n",
+             SAVE_MAGIC, SAVE_VERSION, save.m_mission.c_str(), save.m_missionTitle.c_str(),
+             save.m_nLevel, save.m_levelFile.c_str(), save.m_title.c_str(), save.m_nTime,
+             c.m_nScore, c.m_nFirepower, c.m_nLives, c.m_bBoots ? 1 : 0, c.m_nFooCount,
+             c.m_nBulletCount);
+    std::string text = szBuf;
+    for (int i = 0; i < c.m_nItems; i++)
+        text += "item " + std::to_string(c.m_aItemSet[i]) + " " +
+                std::to_string(c.m_aItemIndex[i]) + "\n";
+    snprintf(szBuf, sizeof szBuf, "secrets %d %d\nwords %d %d\nend\n", save.m_stats.m_nSecretsFound,
+             save.m_stats.m_nSecrets, save.m_stats.m_nWordsFound, save.m_stats.m_nWords);
+    return text + szBuf;
+}
+
+// A whole decimal number within [nMin, nMax], nothing around it.
+static bool ParseNumber(const std::string& word, long long nMin, long long nMax, long long* pn)
+{
+    if (word.empty() || word.size() > 20)
+        return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    long long n = strtoll(word.c_str(), &pEnd, 10);
+    if (errno != 0 || *pEnd || !(isdigit((unsigned char)word[0]) || word[0] == '-'))
+        return false;
+    *pn = n;
+    return n >= nMin && n <= nMax;
+}
+
+static bool ParseInt(const std::string& word, long long nMin, long long nMax, int* pn)
+{
+    long long n = 0;
+    if (!ParseNumber(word, nMin, nMax, &n))
+        return false;
+    *pn = (int)n;
+    return true;
+}
+
+// The rest of a line as a text: printable ASCII only, not empty, not too long.
+static bool ParseText(const std::string& rest, std::string* pText)
+{
+    if (rest.empty() || rest.size() > SAVE_TEXT_MAX)
+        return false;
+    for (char c : rest)
+        if (c < 32 || c > 126)
+            return false;
+    *pText = rest;
+    return true;
+}
+
+static std::string Word(const std::string& line, size_t* pAt)
+{
+    size_t nStart = *pAt;
+    size_t nEnd = line.find(' ', nStart);
+    if (nEnd == std::string::npos)
+        nEnd = line.size();
+    *pAt = nEnd < line.size() ? nEnd + 1 : nEnd;
+    return line.substr(nStart, nEnd - nStart);
+}
+
+enum
+{
+    HAVE_MISSION = 1,
+    HAVE_MISSION_TITLE = 2,
+    HAVE_LEVEL = 4,
+    HAVE_TITLE = 8,
+    HAVE_TIME = 16,
+    HAVE_SCORE = 32,
+    HAVE_FIREPOWER = 64,
+    HAVE_LIVES = 128,
+    HAVE_BOOTS = 256,
+    HAVE_FOOCOUNT = 512,
+    HAVE_BULLETCOUNT = 1024,
+    HAVE_SECRETS = 2048,
+    HAVE_WORDS = 4096,
+    HAVE_ALL = 8191,
+};
+
+// One line after the first; false when it breaks the form. *pnHave gains the key's bit.
+static bool ParseLine(const std::string& line, SSaveGame* pSave, int* pnHave)
+{
+    size_t at = 0;
+    std::string key = Word(line, &at);
+    std::string rest = line.substr(at);
+    size_t restAt = 0;
+    std::string a = Word(rest, &restAt);
+    std::string b = Word(rest, &restAt);
+    bool bTwo = restAt == rest.size() && !b.empty();
+    bool bOne = b.empty() && restAt == rest.size();
+    SCarried& c = pSave->m_carried;
+    int nBit = 0;
+    bool ok = false;
+    if (key == "item")
+    {
+        if (c.m_nItems >= 10 || !bTwo)
+            return false;
+        ok = ParseInt(a, 0, MAX_SPRITE_SETS - 1, &c.m_aItemSet[c.m_nItems]) &&
+             ParseInt(b, 0, SPRITES_PER_SET - 1, &c.m_aItemIndex[c.m_nItems]);
+        c.m_nItems++;
+        return ok;
+    }
+    if (key == "mission")
+        nBit = HAVE_MISSION, ok = ParseText(rest, &pSave->m_mission);
+    else if (key == "mission-title")
+        nBit = HAVE_MISSION_TITLE, ok = ParseText(rest, &pSave->m_missionTitle);
+    else if (key == "title")
+        nBit = HAVE_TITLE, ok = ParseText(rest, &pSave->m_title);
+    else if (key == "level")
+        nBit = HAVE_LEVEL,
+        ok = bTwo && ParseInt(a, 0, 9999, &pSave->m_nLevel) && ParseText(b, &pSave->m_levelFile);
+    else if (key == "time")
+        nBit = HAVE_TIME, ok = bOne && ParseNumber(a, 0, 1LL << 40, &pSave->m_nTime);
+    else if (key == "score")
+        nBit = HAVE_SCORE, ok = bOne && ParseInt(a, INT_MIN, INT_MAX, &c.m_nScore);
+    else if (key == "firepower")
+        nBit = HAVE_FIREPOWER, ok = bOne && ParseInt(a, 0, 1000, &c.m_nFirepower);
+    else if (key == "lives")
+        nBit = HAVE_LIVES, ok = bOne && ParseInt(a, -1000000, 1000000, &c.m_nLives);
+    else if (key == "boots")
+    {
+        int n = 0;
+        nBit = HAVE_BOOTS, ok = bOne && ParseInt(a, 0, 1, &n);
+        c.m_bBoots = n == 1;
+    }
+    else if (key == "foocount")
+        nBit = HAVE_FOOCOUNT, ok = bOne && ParseInt(a, 0, 1, &c.m_nFooCount);
+    else if (key == "bulletcount")
+        nBit = HAVE_BULLETCOUNT, ok = bOne && ParseInt(a, 0, 4, &c.m_nBulletCount);
+    else if (key == "secrets" || key == "words")
+    {
+        bool bSecrets = key == "secrets";
+        int* pnFound = bSecrets ? &pSave->m_stats.m_nSecretsFound : &pSave->m_stats.m_nWordsFound;
+        int* pnAll = bSecrets ? &pSave->m_stats.m_nSecrets : &pSave->m_stats.m_nWords;
+        nBit = bSecrets ? HAVE_SECRETS : HAVE_WORDS;
+        ok = bTwo && ParseInt(b, 0, 1000000, pnAll) && ParseInt(a, 0, *pnAll, pnFound);
+    }
+    if (!ok || (*pnHave & nBit))
+        return false;
+    *pnHave |= nBit;
+    return true;
+}
+
+bool SaveParse(const char* pData, size_t nSize, SSaveGame* pSave)
+{
+    *pSave = SSaveGame();
+    if (!pData || nSize == 0 || nSize > SAVE_MAX_BYTES || memchr(pData, 0, nSize))
+        return false;
+    std::string text(pData, nSize);
+    std::string header = std::string(SAVE_MAGIC) + " " + std::to_string(SAVE_VERSION);
+    size_t at = 0;
+    int nLine = 0;
+    int nHave = 0;
+    bool bEnd = false;
+    while (at < text.size())
+    {
+        size_t nEnd = text.find('\n', at);
+        // Every line ends with its newline: a file cut short anywhere is caught.
+        if (nEnd == std::string::npos || bEnd)
+            return false;
+        std::string line = text.substr(at, nEnd - at);
+        at = nEnd + 1;
+        if (nLine++ == 0)
+        {
+            if (line != header)
+                return false;
+        }
+        else if (line == "end")
+            bEnd = true;
+        else if (!ParseLine(line, pSave, &nHave))
+            return false;
+    }
+    return bEnd && nHave == HAVE_ALL;
+}
+
+// ---- Slots ------------------------------------------------------------------------------------
+
+std::string SaveSlotPath(int nSlot)
+{
+    std::string dir = PathUserDataDir();
+    if (dir.empty() || nSlot < 1 || nSlot > SAVE_SLOTS)
+        return std::string();
+    return dir + "/saves/slot" + std::to_string(nSlot) + ".sav";
+}
+
+ESaveSlot SaveReadSlot(int nSlot, SSaveGame* pSave)
+{
+    *pSave = SSaveGame();
+    std::string path = SaveSlotPath(nSlot);
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return SLOT_EMPTY;
+    // Only a regular file of a save's size is read at all: a folder, a device or a huge file is
+    // listed as unreadable without reading it.
+    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || (size_t)info.st_size > SAVE_MAX_BYTES)
+        return SLOT_UNREADABLE;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return SLOT_UNREADABLE;
+    char aData[SAVE_MAX_BYTES + 1];
+    size_t nRead = fread(aData, 1, sizeof aData, file);
+    fclose(file);
+    return SaveParse(aData, nRead, pSave) ? SLOT_SAVED : SLOT_UNREADABLE;
+}
+
+bool SaveWriteSlot(int nSlot, const SSaveGame& save)
+{
+    std::string path = SaveSlotPath(nSlot);
+    return !path.empty() && ProgressWriteFile(path, SaveFormat(save));
+}
+
+std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save)
+{
+    char szRow[128];
+    if (eState == SLOT_SAVED)
+    {
+        char szDate[32] = "";
+        time_t nTime = (time_t)save.m_nTime;
+        struct tm when;
+        if (localtime_r(&nTime, &when))
+            strftime(szDate, sizeof szDate, "%m-%d %H:%M", &when);
+        snprintf(szRow, sizeof szRow, "| %d %-8.8s %-8.8s%6d %-11.11s", nSlot,
+                 save.m_missionTitle.c_str(), save.m_title.c_str(), save.m_carried.m_nScore,
+                 szDate);
+    }
+    else
+        snprintf(szRow, sizeof szRow, "| %d %s", nSlot,
+                 eState == SLOT_EMPTY ? "(empty)" : "(unreadable)");
+    std::string row = szRow;
+    row.resize(ROW_COLUMNS - 1, ' ');
+    return row + "|";
+}
+
+bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string* pWhy)
+{
+    int nMission = DemoMissionIndex(save.m_mission.c_str());
+    if (nMission < 0)
+    {
+        *pWhy = "The saved game's mission \"" + save.m_missionTitle + "\" is no longer there.";
+        return false;
+    }
+    const CMission* pMission = g_apMissions[nMission];
+    int nLevel = -1;
+    const CLevel* pAt = pMission->GetLevel(save.m_nLevel);
+    if (pAt && pAt->GetFilename() && save.m_levelFile == pAt->GetFilename())
+        nLevel = save.m_nLevel;
+    for (int i = 0; nLevel < 0 && i < pMission->NumLevels(); i++)
+    {
+        const char* szFile = pMission->GetLevel(i)->GetFilename();
+        if (szFile && save.m_levelFile == szFile)
+            nLevel = i;
+    }
+    if (nLevel < 0)
+    {
+        *pWhy = "The saved game's level \"" + save.m_title + "\" is no longer in the mission " +
+                save.m_missionTitle + ".";
+        return false;
+    }
+    *pnMission = nMission;
+    *pnLevel = nLevel;
+    return true;
+}
+
+// ---- What a level set-up carries over ----------------------------------------------------------
+
+void GameReadCarried(SCarried* pCarried)
+{
+    *pCarried = SCarried();
+    pCarried->m_nScore = score;
+    pCarried->m_nFirepower = g_nFirepower;
+    pCarried->m_nLives = g_iLives;
+    pCarried->m_bBoots = pJumpInfo == &jumpBoots;
+    pCarried->m_nFooCount = foocount;
+    pCarried->m_nBulletCount = bulletcount;
+    for (int i = 0; i < InvGetSize() && i < 10; i++)
+    {
+        pCarried->m_aItemSet[i] = InvGetItem(i)->m_nSpriteSet;
+        pCarried->m_aItemIndex[i] = InvGetItem(i)->m_nSpriteIndex;
+        pCarried->m_nItems = i + 1;
+    }
+}
+
+// An item made as the level would make it from its sprite, straight into the inventory; a sprite
+// that makes no thing is left out.
+static void CarryItem(int set, int index)
+{
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pSet || index < 0 || index >= SPRITES_PER_SET)
+        return;
+    CThing* pItem = g_ThingFactory.Allocate(pSet->GetType(index));
+    if (!pItem)
+        return;
+    pItem->SetSprite(set, index);
+    pItem->Initialize(set, index);
+    if (!InvAdd(pItem))
+        delete pItem;
+}
+
+void GameApplyCarried(const SCarried& carried)
+{
+    score = carried.m_nScore;
+    g_nFirepower = carried.m_nFirepower;
+    g_iLives = carried.m_nLives;
+    HeroSetJumpMode(carried.m_bBoots ? JUMP_BOOTS : JUMP_NORMAL);
+    foocount = carried.m_nFooCount;
+    bulletcount = carried.m_nBulletCount;
+    for (int i = 0; i < carried.m_nItems && i < 10; i++)
+        CarryItem(carried.m_aItemSet[i], carried.m_aItemIndex[i]);
+}
+
+// ---- Checkpoint -------------------------------------------------------------------------------
+
+static bool s_bCheckpoint = false;
+static SSaveGame s_checkpoint;
+
+void SaveNoteCheckpoint()
+{
+    s_bCheckpoint = false;
+    int nMission = -1;
+    for (int i = 0; i < (int)g_apMissions.size(); i++)
+        if (g_apMissions[i] == g_pCurMission)
+            nMission = i;
+    char szName[1024];
+    const CLevel* pLevel = g_pCurMission ? g_pCurMission->GetLevel(ilevel) : nullptr;
+    if (!pLevel || !pLevel->GetFilename() || !DemoMissionName(nMission, szName, sizeof szName))
+        return;
+    s_checkpoint = SSaveGame();
+    s_checkpoint.m_mission = szName;
+    s_checkpoint.m_missionTitle = g_pCurMission->GetName() ? g_pCurMission->GetName() : "?";
+    s_checkpoint.m_nLevel = ilevel;
+    s_checkpoint.m_levelFile = pLevel->GetFilename();
+    s_checkpoint.m_title = pLevel->GetThirdText() && pLevel->GetThirdText()[0]
+                               ? pLevel->GetThirdText()
+                               : "Level " + std::to_string(ilevel + 1);
+    GameReadCarried(&s_checkpoint.m_carried);
+    s_checkpoint.m_stats = g_MissionStats;
+    s_bCheckpoint = true;
+}
+
+bool SaveCheckpoint(SSaveGame* pSave)
+{
+    if (!s_bCheckpoint)
+        return false;
+    *pSave = s_checkpoint;
+    return true;
+}
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+int SaveChooseSlot(const char* szNotice)
+{
+    static std::string aRows[SAVE_SLOTS + 2];
+    static SMenuItem aItems[SAVE_SLOTS + 3];
+    aRows[0] = "{" + std::string(ROW_COLUMNS - 2, '~') + "}";
+    aRows[SAVE_SLOTS + 1] = "[" + std::string(ROW_COLUMNS - 2, '~') + "]";
+    for (int n = 1; n <= SAVE_SLOTS; n++)
+    {
+        SSaveGame save;
+        aRows[n] = SaveSlotRow(n, SaveReadSlot(n, &save), save);
+    }
+    for (int i = 0; i < SAVE_SLOTS + 2; i++)
+        aItems[i] = {(unsigned char)(i > 0 && i <= SAVE_SLOTS), aRows[i].c_str()};
+    aItems[SAVE_SLOTS + 2] = {0, nullptr};
+    static const char szCursor[] = "\x80\x81\x82\x83";
+    CMenu menu;
+    MenuInit(&menu, aItems, szCursor, -1, -1, vxColor(0, 70, 90, 255));
+    GraphNotice(szNotice, 1000.0f);
+    int nSlot = do_menu(&menu);
+    GraphNotice("", 0);
+    return nSlot;
+}
+
+static void Tell(const std::string& text)
+{
+    printf("%s\n", text.c_str());
+    GraphShowMessage(text.c_str());
+}
+
+bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel)
+{
+    ESaveSlot eState = SaveReadSlot(nSlot, pSave);
+    if (eState != SLOT_SAVED)
+    {
+        std::string text = "Slot " + std::to_string(nSlot) +
+                           (eState == SLOT_EMPTY ? " holds no saved game."
+                                                 : " holds a file that is not a saved game.");
+        printf("%s\n", text.c_str());
+        GraphNotice(text.c_str());
+        return false;
+    }
+    std::string why;
+    if (!SaveLocate(*pSave, pnMission, pnLevel, &why))
+    {
+        Tell(why + " It cannot be restored.");
+        return false;
+    }
+    return true;
+}
+
+static void SaveFromMenu()
+{
+    SSaveGame save;
+    if (!SaveCheckpoint(&save))
+    {
+        // A level that failed to load, or a mission the list does not name, has no checkpoint.
+        printf("This level cannot be saved.\n");
+        GraphNotice("This level cannot be saved.");
+        return;
+    }
+    int nSlot = SaveChooseSlot("Save in which slot?");
+    if (nSlot < 1)
+        return;
+    save.m_nTime = (long long)time(nullptr);
+    if (SaveWriteSlot(nSlot, save))
+    {
+        std::string text = "Saved in slot " + std::to_string(nSlot) + ".";
+        printf("%s %s\n", text.c_str(), SaveSlotPath(nSlot).c_str());
+        GraphNotice(text.c_str());
+    }
+    else
+        Tell("The game could not be saved in " +
+             (SaveSlotPath(nSlot).empty() ? std::string("a per-user folder (no home folder)")
+                                          : SaveSlotPath(nSlot)) +
+             ".");
+}
+
+static void RestoreFromMenu()
+{
+    // A demo records input from a fresh start; a restored game cannot be replayed from it.
+    if (g_pGameRecorder)
+    {
+        printf("No restoring while a demo is recorded.\n");
+        GraphNotice("No restoring while a demo is recorded.");
+        return;
+    }
+    int nSlot = SaveChooseSlot("Restore which slot?");
+    SSaveGame save;
+    int nMission = 0;
+    int nLevel = 0;
+    if (nSlot < 1 || !SaveLoadChosen(nSlot, &save, &nMission, &nLevel))
+        return;
+    GameCleanup();
+    g_pCurMission = g_apMissions[nMission];
+    ProgressWatchGame(true, &save.m_stats);
+    GameBegin(nLevel, &save.m_carried);
+    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, save.m_missionTitle.c_str(),
+           save.m_title.c_str(), save.m_carried.m_nScore);
+}
+
+void SaveGameMenuChoice(int nResult)
+{
+    if (nResult == GAME_MENU_SAVE)
+        SaveFromMenu();
+    else if (nResult == GAME_MENU_RESTORE)
+        RestoreFromMenu();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "game.h"
+#include "progress.h"
+
+// Saved games: a checkpoint at the start of the level being played, holding what the level's
+// set-up carried over, so restoring it gives exactly what a death there would. One versioned text
+// file per slot, PathUserDataDir()/saves/slotN.sav, written atomically:
+//
+//   zapnor-save 1
+//   mission missions/outpost.txt      the mission as the mission list names it
+//   mission-title Outpost
+//   level 2 levels/machines.lvl       index and file of the level, to find it again
+//   title Machines                    the level's title when it was saved
+//   time 1766395800                   seconds since 1970
+//   score 1234 / firepower 2 / lives 3 / boots 0 / foocount 0 / bulletcount 0
+//   item 2 19                         a carried item's sprite set and index, up to ten lines
+//   secrets 1 3 / words 0 1           found and held by the levels finished before
+//   end
+//
+// A file that breaks any rule of this form (an unknown key, a value out of range, a missing
+// line, no "end", a foreign first line, more than SAVE_MAX_BYTES) is unreadable.
+
+const int SAVE_SLOTS = 6;
+const int SAVE_VERSION = 1;
+const size_t SAVE_MAX_BYTES = 4096;
+
+struct SSaveGame
+{
+    std::string m_mission;
+    std::string m_missionTitle;
+    int m_nLevel = 0;
+    std::string m_levelFile;
+    std::string m_title;
+    long long m_nTime = 0;
+    SCarried m_carried;
+    SMissionStats m_stats;
+};
+
+std::string SaveFormat(const SSaveGame& save);
+// False for anything that is not a whole save of this version.
+bool SaveParse(const char* pData, size_t nSize, SSaveGame* pSave);
+
+enum ESaveSlot
+{
+    SLOT_EMPTY,
+    SLOT_UNREADABLE,
+    SLOT_SAVED,
+};
+// The slot's file (slots count from 1); "" without a per-user folder.
+std::string SaveSlotPath(int nSlot);
+ESaveSlot SaveReadSlot(int nSlot, SSaveGame* pSave);
+bool SaveWriteSlot(int nSlot, const SSaveGame& save);
+// The slot's row in the slot list, 40 characters between its frame bars.
+std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save);
+
+// Where the save's mission and level are in the data now: the level is found by its file, at its
+// saved index first. False, with the reason for the player, when either no longer exists.
+bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string* pWhy);
+
+// The watcher's part: the level set-up just ended is the checkpoint a save takes.
+void SaveNoteCheckpoint();
+// The checkpoint of the level in play; false before the first set-up of a watched game.
+bool SaveCheckpoint(SSaveGame* pSave);
+// Save Game and Restore Game of the in-game menu.
+void SaveGameMenuChoice(int nResult);
+
+// The slot list; returns the chosen slot or -1 for Escape.
+int SaveChooseSlot(const char* szNotice);
+// Reads and locates the save of a chosen slot, telling the player why when it cannot be played.
+bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel);
