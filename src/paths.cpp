@@ -97,15 +97,6 @@ std::string PathData(const char* szName)
     return s_dataDir + "/" + szName;
 }
 
-std::string PathResolveData(const char* szName)
-{
-    if (!szName)
-        return std::string();
-    if (strncmp(szName, "data/", 5) == 0)
-        return PathData(szName + 5);
-    return szName;
-}
-
 std::string PathUserDataDir()
 {
     return UserDir("XDG_DATA_HOME", ".local/share");

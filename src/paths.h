@@ -16,9 +16,6 @@ void PathSetDataDir(const char* szDir);
 
 // A data file's full name: PathData("levels/yard.lvl") is "<data folder>/levels/yard.lvl".
 std::string PathData(const char* szName);
-// A name that a mission file gives relative to the working directory (a level's background):
-// "data/..." is looked up in the data folder, anything else is used as written; null gives "".
-std::string PathResolveData(const char* szName);
 
 // The per-user folders, $XDG_DATA_HOME/zapnor (default ~/.local/share/zapnor) and
 // $XDG_CONFIG_HOME/zapnor (default ~/.config/zapnor). Empty when neither the variable nor $HOME is

@@ -120,13 +120,16 @@ TEST(Paths, MissionFileNamesBelowDataFollowTheDataFolder)
     } cases[] = {
         {"data/back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
         {"data/sub/x.tga", "/usr/share/games/zapnor/sub/x.tga"},
-        {"back_stars.tga", "back_stars.tga"},
-        {"database/x.tga", "database/x.tga"},
-        {"/tmp/x.tga", "/tmp/x.tga"},
+        // Without the prefix a name is still one of the data folder (a shipped mission has no
+        // folder of its own), and nothing may lead outside it.
+        {"back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
+        {"database/x.tga", "/usr/share/games/zapnor/database/x.tga"},
+        {"/tmp/x.tga", ""},
+        {"data/../x.tga", ""},
         {nullptr, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PathResolveData(c.szName), c.szPath) << (c.szName ? c.szName : "null");
+        EXPECT_EQ(PathContentFile(c.szName), c.szPath) << (c.szName ? c.szName : "null");
     PathSetDataDir("data");
-    EXPECT_EQ(PathResolveData("data/back_stars.tga"), "data/back_stars.tga");
+    EXPECT_EQ(PathContentFile("data/back_stars.tga"), "data/back_stars.tga");
 }
