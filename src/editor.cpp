@@ -562,8 +562,7 @@ void NextBackground()
     while (i < ed.m_asBackgrounds.size() && ed.m_asBackgrounds[i] != ed.m_sBackground)
         i++;
     ed.m_sBackground = ed.m_asBackgrounds[(i + 1) % ed.m_asBackgrounds.size()];
-    ed.m_Edit.BeginStroke(); // the level line changed: saving is due
-    ed.m_Edit.EndStroke();
+    ed.m_Edit.MarkChanged();
     Notice("Background: " + ed.m_sBackground);
 }
 
@@ -684,8 +683,7 @@ bool HandleKeys()
         ed.m_bTitleEntry = true;
         vxiEnableTyping(true);
         vxiClearTyped();
-        ed.m_Edit.BeginStroke(); // the level line changes: saving is due
-        ed.m_Edit.EndStroke();
+        ed.m_Edit.MarkChanged();
     }
     if (vxiKeyPressed(VXKEY_G))
         NextBackground();

@@ -51,6 +51,8 @@ public:
     // Edits since the last Load, Clear, Save or MarkSaved.
     bool Changed() const { return m_bChanged; }
     void MarkSaved() { m_bChanged = false; }
+    // Something kept beside the cells (the level's title, its background) changed.
+    void MarkChanged() { m_bChanged = true; }
 
 private:
     struct SChange

@@ -37,12 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        while ((int)g_apMissions.size() > m_nShipped)
-        {
-            delete g_apMissions.back();
-            g_apMissions.pop_back();
-        }
-        g_pCurMission = g_apMissions[0];
+        // The next test loads the shipped missions afresh.
+        FreeMissions();
         PathSetMissionDir(nullptr);
         delete m_pHome;
         std::string cmd = "rm -rf '" + m_sHome + "'";
