@@ -17,6 +17,7 @@
 #include "paths.h"
 #include "tempdir.h"
 #include "testdirs.h"
+#include "userhome.h"
 #include "usermission.h"
 
 namespace
@@ -187,6 +188,28 @@ TEST_F(MissionArchive, HostileArchivesAreRefusedWhole)
               MakeArchive({{"m/", "", AE_IFDIR}, mission, {"m/sub/l.lvl", "x"}}));
     EXPECT_EQ(Import("good.tar.gz", &name, &error), 0) << error;
     EXPECT_EQ(ReadText(m_sMissions + "/m/sub/l.lvl"), "x");
+}
+
+// What -export and -import do: one player's mission reaches a friend's missions folder.
+TEST_F(MissionArchive, ExportedForAFriendWhoImportsIt)
+{
+    CUserHome home(m_sDir + "/player");
+    ASSERT_TRUE(UserMissionCreate("gift", nullptr));
+    WriteText(UserMissionDir("gift") + "/level1.lvl", std::string(51200, '\x01'));
+    std::string mission = ReadText(UserMissionDir("gift") + "/" + USER_MISSION_FILE);
+    char szOld[4096];
+    ASSERT_TRUE(getcwd(szOld, sizeof szOld));
+    ASSERT_EQ(chdir(m_sDir.c_str()), 0);
+    EXPECT_EQ(MissionArchiveCommand("gift", nullptr), 0);
+    EXPECT_EQ(MissionArchiveCommand("nobody", nullptr), 1);
+    EXPECT_EQ(MissionArchiveCommand("../player", nullptr), 1);
+
+    home.Set(m_sDir + "/friend");
+    EXPECT_EQ(MissionArchiveCommand(nullptr, "gift.tar.gz"), 0);
+    EXPECT_EQ(ReadText(UserMissionDir("gift") + "/" + USER_MISSION_FILE), mission);
+    EXPECT_EQ(ReadText(UserMissionDir("gift") + "/level1.lvl").size(), 51200u);
+    EXPECT_EQ(MissionArchiveCommand(nullptr, "gift.tar.gz"), 1) << "a second import is refused";
+    ASSERT_EQ(chdir(szOld), 0);
 }
 
 } // namespace
