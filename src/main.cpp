@@ -18,6 +18,7 @@
 #include "level.h"
 #include "mission.h"
 #include "missionarchive.h"
+#include "missioncheck.h"
 #include "nameentry.h"
 #include "paths.h"
 #include "progress.h"
@@ -353,17 +354,24 @@ int MurgStartEngine()
     int nMissions = LoadMissions(missionList.c_str());
     if (nMissions != 0)
     {
-        // Without this line the player sees only a window that closes again.
+        // Without this message the player sees only a window that closes again.
+        char szMessage[256];
         if (nMissions == -3)
-            printf("Cannot open %s: start the game from the folder that holds data/, or name "
-                   "the data folder in ZAPNOR_DATA_DIR.\n",
-                   missionList.c_str());
+            snprintf(szMessage, sizeof(szMessage),
+                     "Cannot open %s: start the game from the folder that holds data/, or name "
+                     "the data folder in ZAPNOR_DATA_DIR.",
+                     missionList.c_str());
         else
-            printf("No mission could be read from %s.\n", missionList.c_str());
+            snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
+                     missionList.c_str());
+        printf("%s\n", szMessage);
+        GraphShowMessage(szMessage);
         return -1;
     }
     LoadUserMissions();
     level_init();
+    if (!GameChooseCheckedMission())
+        return -1;
 
     if (!vxiInit(pVisMain, 14))
         return -1;
@@ -435,8 +443,7 @@ void RestoreGame()
     // A demo records a game from a fresh start at its level; a restored one it could not replay.
     if (g_pGameRecorder)
     {
-        printf("No restoring while a demo is recorded.\n");
-        GraphShowMessage("No restoring while a demo is recorded.");
+        WindowNotice("No restoring while a demo is recorded.");
         return;
     }
     int nSlot = SaveChooseSlot("Restore which slot?");
@@ -575,10 +582,14 @@ void SelectMission()
     delete[] pRows;
     if (r < 1 || r > n)
         return;
+    // A mission that cannot be played is refused here, once, rather than played broken.
+    char szFault[512];
     if (g_apMissions[r - 1]->m_bUnreadable)
+        snprintf(szFault, sizeof(szFault),
+                 "This mission cannot be played; the game's output says what is wrong with it.");
+    if (g_apMissions[r - 1]->m_bUnreadable ||
+        !GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
     {
-        const char* szFault = "This mission is damaged and cannot be played; the game's output "
-                              "says what is wrong with it.";
         printf("%s\n", szFault);
         GraphShowMessage(szFault);
         return;

@@ -38,6 +38,8 @@ public:
     int Load(const char* fileName);
     // Load from a full path (a player's mission in its own folder).
     int LoadPath(const char* path);
+    // The file name Load was given, as the mission list names it; null before.
+    const char* GetFile() const { return m_szFile; }
     int NumLevels() const { return (int)m_apLevels.size(); }
     CLevel* GetLevel(int i) const;
     void AddLevel(CLevel* level);
@@ -63,6 +65,7 @@ public:
     // Listed, but damaged: choosing it says so instead of playing it.
     bool m_bUnreadable = false;
     std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
+    char* m_szFile = nullptr;
 };
 
 extern std::vector<CMission*> g_apMissions;

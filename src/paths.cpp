@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,51 @@ bool PathIsRegularFile(const char* szPath)
     return szPath && stat(szPath, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string PathDataFile(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+    {
+        printf("The name \"%s\" would reach outside the data folder; it is not read.\n",
+               szName ? szName : "");
+        return std::string();
+    }
+    if (strncmp(szName, "data/", 5) == 0 && szName[5])
+        szName += 5;
+    return PathData(szName);
+}
+
+int PathOpenRegular(const char* szPath, bool* pbNotRegular)
+{
+    if (pbNotRegular)
+        *pbNotRegular = false;
+    if (!szPath)
+        return -1;
+    int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        close(fd);
+        if (pbNotRegular)
+            *pbNotRegular = true;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular)
+{
+    int fd = PathOpenRegular(szPath, pbNotRegular);
+    if (fd < 0)
+        return nullptr;
+    FILE* pFile = fdopen(fd, "r");
+    if (!pFile)
+        close(fd);
+    return pFile;
+}
+
 void PathSetMissionDir(const char* szDir)
 {
     s_missionDir = szDir ? szDir : "";
@@ -164,17 +210,13 @@ const char* PathMissionDir()
 
 std::string PathContentFile(const char* szName)
 {
-    if (!PathIsSafeName(szName))
-        return std::string();
-    if (strncmp(szName, "data/", 5) == 0)
-        return PathIsSafeName(szName + 5) ? PathData(szName + 5) : std::string();
-    if (!s_missionDir.empty())
+    if (!s_missionDir.empty() && PathIsSafeName(szName) && strncmp(szName, "data/", 5) != 0)
     {
         std::string own = s_missionDir + "/" + szName;
         if (PathIsRegularFile(own.c_str()))
             return own;
     }
-    return PathData(szName);
+    return PathDataFile(szName);
 }
 
 std::string PathContentTarget(const char* szName)

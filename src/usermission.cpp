@@ -11,6 +11,7 @@
 #include "leveledit.h"
 #include "mission.h"
 #include "missionarchive.h"
+#include "missioncheck.h"
 #include "paths.h"
 
 std::string UserMissionsDir()
@@ -27,57 +28,32 @@ std::string UserMissionDir(const char* szName)
     return base + "/" + szName;
 }
 
-// Whether szName, as the mission names it, is a regular file in the mission's folder or the
-// data folder; resolved with the mission's folder set, as the game resolves it.
-static bool HasContent(const char* szName)
-{
-    std::string path = PathContentFile(szName);
-    return !path.empty() && PathIsRegularFile(path.c_str());
-}
-
 bool UserMissionCheck(CMission* pMission, std::string* pFault)
 {
-    std::string before = PathMissionDir();
-    PathSetMissionDir(pMission->GetFolder());
+    char szFault[512];
     std::string fault;
-    if (!pMission->GetName() || !pMission->GetName()[0])
-        fault = "no title";
-    else if (pMission->NumLevels() == 0)
-        fault = "no level";
-    for (int i = 0; fault.empty() && i < pMission->NumLevels(); i++)
+    if (!GameCheckMission(pMission, szFault, sizeof(szFault)))
     {
-        const CLevel* pLevel = pMission->GetLevel(i);
-        if (!HasContent(pLevel->GetFilename()))
-            fault = std::string("level ") + (pLevel->GetFilename() ? pLevel->GetFilename() : "") +
-                    " is missing or reaches outside";
-        else if (pLevel->GetBackground() && *pLevel->GetBackground() &&
-                 !HasContent(pLevel->GetBackground()))
-            fault = std::string("background ") + pLevel->GetBackground() +
-                    " is missing or reaches outside";
-    }
-    for (int n = 0; fault.empty() && n < MAX_SPRITE_SETS; n++)
-    {
-        CSpriteData* pSet = pMission->GetSpriteData(n);
-        if (!pSet)
-            continue;
-        if (!HasContent(pSet->GetImageFile()) || !HasContent(pSet->GetDataFile()))
-            fault = "sprite set " + std::to_string(n) + " names a file missing or outside";
-        else if (pSet->LoadData(PathContentFile(pSet->GetDataFile()).c_str()) != 0)
-            fault = "sprite set " + std::to_string(n) + " has damaged sprite data";
+        fault = szFault;
+        if (!fault.empty() && fault.back() == '.')
+            fault.pop_back();
     }
     // A level with faults may be saved, but not played.
+    std::string before = PathMissionDir();
+    PathSetMissionDir(pMission->GetFolder());
     CMissionSprites sprites(pMission);
     for (int i = 0; fault.empty() && i < pMission->NumLevels(); i++)
     {
+        const char* szFile = pMission->GetLevel(i)->GetFilename();
         CLevelEdit level;
-        if (level.Load(pMission->GetLevel(i)->GetFilename()) != 0)
-            fault = std::string("level ") + pMission->GetLevel(i)->GetFilename() + " is unreadable";
+        if (level.Load(szFile) != 0)
+            fault = std::string("level ") + szFile + " is unreadable";
         else
         {
             std::vector<SLevelFault> faults = LevelCheck(level.Grid(), sprites);
             if (!faults.empty())
-                fault = std::string("level ") + pMission->GetLevel(i)->GetFilename() + ": " +
-                        LevelFaultText(faults[0], "elsewhere");
+                fault =
+                    std::string("level ") + szFile + ": " + LevelFaultText(faults[0], "elsewhere");
         }
     }
     PathSetMissionDir(before.c_str());

@@ -19,10 +19,9 @@ std::string UserMissionDir(const char* szName);
 // were added.
 int LoadUserMissions();
 
-// Whether a loaded mission can be played: a title, at least one level, every level, sheet, sprite
-// data file and background it names safe and present in its folder or the data folder, and no
-// level with a fault (levelcheck.h). False with *pFault saying what is wrong. Reads the sprite
-// sets' data (not their sheets).
+// Whether a loaded mission can be played: it passes GameCheckMission (missioncheck.h) with its
+// names resolved in its own folder and the data folder, and no level has a fault (levelcheck.h).
+// False with *pFault saying what is wrong. Loads the mission's sprite sets.
 bool UserMissionCheck(CMission* pMission, std::string* pFault);
 
 // Writes pMission's mission file into its folder (title, levels, sprite sets); 0 or -1.
