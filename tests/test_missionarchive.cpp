@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mission.h"
 #include "missionarchive.h"
 #include "paths.h"
 #include "tempdir.h"
@@ -194,7 +195,9 @@ TEST_F(MissionArchive, HostileArchivesAreRefusedWhole)
 TEST_F(MissionArchive, ExportedForAFriendWhoImportsIt)
 {
     CUserHome home(m_sDir + "/player");
-    ASSERT_TRUE(UserMissionCreate("gift", nullptr));
+    CMission* pMade = UserMissionCreate("gift", nullptr);
+    ASSERT_TRUE(pMade);
+    delete pMade;
     WriteText(UserMissionDir("gift") + "/level1.lvl", std::string(51200, '\x01'));
     std::string mission = ReadText(UserMissionDir("gift") + "/" + USER_MISSION_FILE);
     char szOld[4096];
