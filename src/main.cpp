@@ -364,8 +364,7 @@ int MurgStartEngine()
         else
             snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
                      missionList.c_str());
-        printf("%s\n", szMessage);
-        GraphShowMessage(szMessage);
+        WindowNotice(szMessage);
         return -1;
     }
     LoadUserMissions();
@@ -590,8 +589,7 @@ void SelectMission()
     if (g_apMissions[r - 1]->m_bUnreadable ||
         !GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
     {
-        printf("%s\n", szFault);
-        GraphShowMessage(szFault);
+        WindowNotice(szFault);
         return;
     }
     g_pCurMission = g_apMissions[r - 1];

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "game.h"
-#include "graph.h"
 #include "level.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
+#include "vximage.h"
+#include "window.h"
 
 // The things, hero starts and exits in a level's grid, as parse_level would find them.
 struct SLevelCount
@@ -127,9 +128,10 @@ bool GameChooseCheckedMission()
             g_pCurMission = pMission;
             return true;
         }
-        printf("%s\n", szFault);
         if (!bShown)
-            GraphShowMessage(szFault);
+            WindowNotice(szFault);
+        else
+            printf("%s\n", szFault);
         bShown = true;
     }
     return false;
