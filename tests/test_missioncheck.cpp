@@ -210,6 +210,21 @@ TEST_F(MissionCheck, StartTakesTheFirstPlayableMission)
     g_pCurMission = pPlayable;
 }
 
+TEST_F(MissionCheck, EveryShippedMissionPasses)
+{
+    ASSERT_TRUE(HarnessShippedMissions()) << "run in the build folder";
+    CMission* pCurrent = g_pCurMission;
+    for (CMission* pMission : g_apMissions)
+    {
+        char szFault[512] = "";
+        testing::internal::CaptureStdout();
+        bool bOk = GameCheckMission(pMission, szFault, sizeof(szFault));
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(bOk) << szFault;
+    }
+    g_pCurMission = pCurrent;
+}
+
 // In play the empty pair never becomes a thing, and a level set-up stops at the limit.
 TEST_F(MissionCheck, LevelSetUpBoundsItsThings)
 {
