@@ -15,6 +15,7 @@
 
 static SBenchScene s_busiest;
 static SBenchScene s_stress;
+static SBenchScene s_crowded;
 
 // Frames in stretches of BENCH_SCENE_FRAMES, each from the scene's fresh start, so that every
 // run measures the same frames whatever its iteration count.
@@ -57,6 +58,11 @@ static void BM_FrameStressLevel(benchmark::State& state)
 {
     RunFrames(state, s_stress);
 }
+// As many things as a level may hold: the cost per thing must stay what it is with 500.
+static void BM_FrameCrowdedLevel(benchmark::State& state)
+{
+    RunFrames(state, s_crowded);
+}
 static void BM_LevelSetupBusiest(benchmark::State& state)
 {
     RunLevelSetup(state, s_busiest);
@@ -68,6 +74,7 @@ static void BM_LevelSetupStress(benchmark::State& state)
 
 BENCHMARK(BM_FrameBusiestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStressLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCrowdedLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelSetupBusiest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelSetupStress)->Unit(benchmark::kMicrosecond);
 
@@ -83,10 +90,12 @@ int main(int argc, char** argv)
 
     s_busiest = BenchBusiestScene();
     s_stress = BenchStressScene();
+    s_crowded = BenchStressScene(GAME_MAX_LEVEL_THINGS);
     report << "busiest: " << s_busiest.m_sName << ", hero at (" << s_busiest.m_nHeroX << ", "
            << s_busiest.m_nHeroY << "), " << s_busiest.m_nVisible << " of " << s_busiest.m_nThings
            << " things in view\n";
     report << "stress:  " << s_stress.m_sName << ", " << s_stress.m_nVisible << " in view\n";
+    report << "crowded: " << s_crowded.m_sName << ", " << s_crowded.m_nVisible << " in view\n";
 
     benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
                                                         : benchmark::ConsoleReporter::OO_Tabular);

@@ -19,8 +19,6 @@
 #include "thing.h"
 #include "vxinput.h"
 
-static const int STRESS_THINGS = 500;
-
 int BenchOpen()
 {
     if (chdir(ZAPNOR_BUILD_DIR) != 0 || access("data/missions.txt", R_OK) != 0)
@@ -213,7 +211,7 @@ static void PutPair(std::vector<unsigned char>& cells, int cx, int cy, int nPair
     pBlock[1] = (unsigned char)(nSprite % 256);
 }
 
-SBenchScene BenchStressScene()
+SBenchScene BenchStressScene(int nThings)
 {
     SBenchScene scene;
     scene.m_nMission = 0;
@@ -231,7 +229,8 @@ SBenchScene BenchStressScene()
 
     // A 32 x 24 cell field around the view: floors every fourth row, things on the rows between.
     // The hero stands in a walled pocket in the middle, on a floor.
-    const int nLeft = 48, nTop = 38, nWidth = 32, nHeight = 24;
+    const int nWidth = 32 * ((nThings + 999) / 1000), nLeft = 64 - nWidth / 2, nTop = 38,
+              nHeight = 24;
     scene.m_nHeroX = 64;
     scene.m_nHeroY = 48;
     std::vector<unsigned char> cells(LEVEL_SIZE, 0);
@@ -246,11 +245,11 @@ SBenchScene BenchStressScene()
     }
 
     int nPlaced = 0;
-    for (int nPair = 0; nPair < 2 && nPlaced < STRESS_THINGS; nPair++)
+    for (int nPair = 0; nPair < 2 && nPlaced < nThings; nPair++)
     {
-        for (int cy = nTop; cy < nTop + nHeight && nPlaced < STRESS_THINGS; cy++)
+        for (int cy = nTop; cy < nTop + nHeight && nPlaced < nThings; cy++)
         {
-            for (int cx = nLeft; cx < nLeft + nWidth && nPlaced < STRESS_THINGS; cx++)
+            for (int cx = nLeft; cx < nLeft + nWidth && nPlaced < nThings; cx++)
             {
                 bool bPocket = cx >= scene.m_nHeroX - 2 && cx <= scene.m_nHeroX + 3 &&
                                cy >= scene.m_nHeroY - 2 && cy <= scene.m_nHeroY;

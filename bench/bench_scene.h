@@ -29,9 +29,10 @@ int BenchOpen();
 // (and where it survives BENCH_SCENE_FRAMES frames of standing still).
 SBenchScene BenchBusiestScene();
 
-// A level written by the bench itself: 500 things of every kind the shipped sprite sets offer,
-// in and around the view, between floors and walls of a solid block.
-SBenchScene BenchStressScene();
+// A level written by the bench itself: nThings things of every kind the shipped sprite sets
+// offer, in and around the view, between floors and walls of a solid block. The field is 32
+// cells wide for every thousand things or part of one, 24 high.
+SBenchScene BenchStressScene(int nThings = 500);
 
 // Starts the scene afresh: new game, level set-up with population, the hero on its cell.
 void BenchStartScene(const SBenchScene& scene);

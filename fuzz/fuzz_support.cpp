@@ -42,11 +42,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     for (int i = 1; i < *argc; i++)
         (*argv)[i] = const_cast<char*>(g_args[i - 1].c_str());
 
-    char dir[] = "/tmp/zapnor-fuzz-XXXXXX";
-    if (!mkdtemp(dir))
+    // In memory: on a disk every input's files cost more than parsing them.
+    char dir[] = "/dev/shm/zapnor-fuzz-XXXXXX";
+    char fallback[] = "/tmp/zapnor-fuzz-XXXXXX";
+    char* made = mkdtemp(dir);
+    if (!made)
+        made = mkdtemp(fallback);
+    if (!made)
         abort();
-    g_scratch = dir;
-    if (chdir(dir) != 0 || !std::filesystem::create_directory("data"))
+    g_scratch = made;
+    if (chdir(made) != 0 || !std::filesystem::create_directory("data"))
         abort();
     atexit(RemoveScratch);
     if (!freopen("/dev/null", "w", stdout))

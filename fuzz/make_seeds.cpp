@@ -8,6 +8,7 @@
 #include "block.h"
 #include "hiscores.h"
 #include "level.h"
+#include "missionarchive.h"
 #include "savegame.h"
 
 static std::string g_out;
@@ -109,6 +110,30 @@ int main(int argc, char** argv)
     Seed("hiscores", "ascending.dat", "3\nlow\n1\nmid\n2\nhigh\n3\n");
     Seed("hiscores", "damaged.dat", "12\nA\nnone\nB\n");
 
+    Seed("demo", "short.dem",
+         "zapnor-demo 1\nmission missions/outpost.txt\nlevel 1\n"
+         "start bulletcount=0 foocount=1 debug=0\n; a comment\n12 R\n3 RC h=1\n1 - d=2 menu=1\n"
+         "40 LUS\r\n2 lk\n"
+         "check level=1 score=150 health=9 x=4 xs=1 y=17 things=12\n");
+    Seed("demo", "script.dem", "zapnor-demo 1\nmission m\nlevel 0\n5 D\n");
+
+    // A field of pickups, crates and spikes with the hero walking right and jumping, drawn.
+    std::string play(1, '\1');
+    const int aTypes[16] = {0, 17, 15, 37, 43, 38, 44, 7, 13, 26, 25, 8, 14, 23, 28, 35};
+    for (int i = 0; i < 16; i++)
+    {
+        play += (char)aTypes[i];
+        play += (char)(i == 7 || i == 8 ? SPRITE_SOLID : 0);
+        for (int k = 0; k < 4; k++)
+            play += std::string("\x05\0\0\0", 4);
+    }
+    for (int c = 0; c < 16 * 12; c++)
+        play += (char)(c % 5 == 0 ? (c / 5) % 16 : 0);
+    for (int f = 0; f < 200; f++)
+        play += (char)(f % 9 == 0 ? 0x18 : 0x08);
+    Seed("play", "field.bin", play);
+    Seed("play", "empty.bin", std::string(1, '\0'));
+
     SSaveGame save;
     save.m_mission = "missions/outpost.txt";
     save.m_missionTitle = "Outpost";
@@ -131,5 +156,18 @@ int main(int argc, char** argv)
     Seed("savegame", "slot.sav", text);
     Seed("savegame", "truncated.sav", text.substr(0, text.size() / 2));
     Seed("savegame", "foreign.sav", "zapnor-save 2\nmission x\nend\n");
+
+    std::string missionDir = g_out + "/archive.tmp/shared";
+    std::filesystem::create_directories(missionDir + "/art");
+    Seed("archive.tmp/shared", "mission.txt",
+         "Shared\n~\nlevel1.lvl,data/back_stars.tga,One\n~\n~\n");
+    Seed("archive.tmp/shared", "level1.lvl", level.substr(0, 512));
+    Seed("archive.tmp/shared/art", "sheet.tga", Tga(2, 2, 2, 24, 0));
+    std::string archivePath = g_out + "/archive.tmp/shared.tar.gz";
+    std::string error;
+    if (MissionArchiveExport(missionDir.c_str(), archivePath.c_str(), &error) != 0)
+        return 1;
+    Seed("archive", "mission.tar.gz", ReadBack(archivePath));
+    std::filesystem::remove_all(g_out + "/archive.tmp");
     return 0;
 }

@@ -58,11 +58,44 @@ const char* block_type_names[NUM_BLOCK_TYPES] = {
 };
 
 static const int LINE_SIZE = 1024;
-static const int PATH_SIZE = 1024;
 
+// As strtol reads a decimal number (blanks, a sign, digits, anything after them ignored; none is
+// 0), held within +-SPRITE_VALUE_LIMIT. By hand: a set has 1920 of them to read.
 static int ParseDecimal(const char* text)
 {
-    return (int)strtol(text, nullptr, 10);
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        text++;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        text++;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; text++)
+    {
+        if (value <= SPRITE_VALUE_LIMIT)
+            value = value * 10 + (*text - '0');
+    }
+    if (value > SPRITE_VALUE_LIMIT)
+        value = SPRITE_VALUE_LIMIT;
+    return (int)(negative ? -value : value);
+}
+
+// Appends value and its end byte to the line at p; returns the new end.
+static char* PutDecimal(char* p, int value, char end)
+{
+    char digits[16];
+    int n = 0;
+    long long rest = value < 0 ? -(long long)value : value;
+    do
+    {
+        digits[n++] = (char)('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        *p++ = '-';
+    while (n > 0)
+        *p++ = digits[--n];
+    *p++ = end;
+    return p;
 }
 
 CSpriteData::CSpriteData()
@@ -96,27 +129,24 @@ int CSpriteData::LoadSpriteImage()
     m_pImage = new vxImage();
     if (!m_szImageFile)
         return -1;
-    char path[PATH_SIZE];
-    int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), m_szImageFile);
-    if (n < 0 || n >= PATH_SIZE)
+    std::string path = PathContentFile(m_szImageFile);
+    if (path.empty())
         return -1;
-    return m_pImage->Load(path);
+    return m_pImage->Load(path.c_str());
 }
 
 int CSpriteData::LoadData(const char* fileName)
 {
     if (!fileName)
         return -1;
-    FILE* file = fopen(fileName, "r");
+    bool bNotRegular = false;
+    FILE* file = PathOpenRegularFile(fileName, &bNotRegular);
     if (!file)
     {
-        char path[PATH_SIZE];
-        int n = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
-        if (n >= 0 && n < PATH_SIZE)
-            file = fopen(path, "r");
-    }
-    if (!file)
+        if (bNotRegular)
+            printf("CSpriteData::LoadData( %s ): not a regular file, not read.\n", fileName);
         return -1;
+    }
 
     char line[LINE_SIZE];
     int result = -2;
@@ -130,13 +160,15 @@ int CSpriteData::LoadData(const char* fileName)
 
         if (!vxStrReadLine(file, line, LINE_SIZE))
             goto done;
+        // Read in place: a number ends at the comma that ends its field.
+        const char* field = line;
         for (int k = 0; k < SPRITE_EXTRAS; k++)
         {
-            char* field = vxStrPart(line, k + 1, ",");
-            if (!field)
+            if (k > 0 && !(field = strchr(field, ',')))
                 goto done;
+            if (k > 0)
+                field++;
             m_anExtras[i][k] = ParseDecimal(field);
-            delete[] field;
         }
 
         if (!vxStrReadLine(file, line, LINE_SIZE))
@@ -159,11 +191,13 @@ int CSpriteData::SaveData(const char* fileName)
     fprintf(file, "%d\n", SPRITES_PER_SET);
     for (int i = 0; i < SPRITES_PER_SET; i++)
     {
-        fprintf(file, "%d\n", m_anTypes[i]);
-        for (int k = 0; k < SPRITE_EXTRAS - 1; k++)
-            fprintf(file, "%d,", m_anExtras[i][k]);
-        fprintf(file, "%d\n", m_anExtras[i][SPRITE_EXTRAS - 1]);
-        fprintf(file, "%d\n", m_anSpare[i]);
+        // One sprite's three lines: at most 14 values of 11 characters and an end byte each.
+        char lines[14 * 12];
+        char* p = PutDecimal(lines, m_anTypes[i], '\n');
+        for (int k = 0; k < SPRITE_EXTRAS; k++)
+            p = PutDecimal(p, m_anExtras[i][k], k < SPRITE_EXTRAS - 1 ? ',' : '\n');
+        p = PutDecimal(p, m_anSpare[i], '\n');
+        fwrite(lines, 1, (size_t)(p - lines), file);
     }
     // The content compiler trusts this result: a full disk must not pass for a written set.
     bool written = !ferror(file);

@@ -17,6 +17,9 @@ enum ESpriteFlag
     SPRITE_PERSISTENT = 16
 };
 const int SPRITE_EXTRA_FLAGS = 4;
+// Every value a sprite data file gives is held within +-SPRITE_VALUE_LIMIT when it is read, far
+// beyond what any kind uses, so that the game's sums of them cannot overflow.
+const int SPRITE_VALUE_LIMIT = 1000000;
 
 // Block types: what a level block of a sprite becomes (a thing, the hero's start, or nothing).
 // Numbers without a name here have no meaning.
@@ -66,7 +69,9 @@ public:
     CSpriteData();
     ~CSpriteData();
 
+    // The sheet named by SetImageFile, in the data folder.
     int LoadSpriteImage();
+    // The data file fileName as it is named (a mission resolves its names in the data folder).
     int LoadData(const char* fileName);
     // 0, -1 when the file cannot be opened, -2 when it cannot be written whole.
     int SaveData(const char* fileName);

@@ -48,7 +48,7 @@ SDemoCheck DemoCurrentCheck()
 // The n-th mission line of the list, read the way LoadMissions reads it.
 static bool MissionListLine(int nIndex, char* szLine, int nSize)
 {
-    FILE* pFile = fopen(MissionList().c_str(), "r");
+    FILE* pFile = PathOpenRegularFile(MissionList().c_str());
     if (!pFile)
         return false;
     int n = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "paths.h"
 #include "vxstring.h"
 
 static const int LINE_SIZE = 1024;
@@ -205,10 +206,13 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
 {
     if (szError && nErrorSize > 0)
         szError[0] = 0;
-    FILE* pFile = szFile ? fopen(szFile, "r") : nullptr;
+    // A FIFO or a device would hang the game, or feed it without end.
+    bool bNotRegular = false;
+    FILE* pFile = PathOpenRegularFile(szFile, &bNotRegular);
     if (!pFile)
     {
-        SetError(szError, nErrorSize, szFile ? szFile : "(none)", 0, "cannot open the demo file");
+        SetError(szError, nErrorSize, szFile ? szFile : "(none)", 0,
+                 bNotRegular ? "not a regular file" : "cannot open the demo file");
         return false;
     }
 

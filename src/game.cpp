@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "block.h"
@@ -132,6 +133,23 @@ static void RemoveBulletAt(size_t i)
     g_apBullets.erase(g_apBullets.begin() + i);
 }
 
+const std::vector<CThing*>& GameSolidThings()
+{
+    static std::vector<CThing*> s_apSolid;
+    static unsigned int s_nVersion = 0;
+    static bool s_bMade = false;
+    if (!s_bMade || s_nVersion != g_nThingListVersion)
+    {
+        s_apSolid.clear();
+        for (CThing* pThing : g_apThings)
+            if (pThing->m_bSolid)
+                s_apSolid.push_back(pThing);
+        s_nVersion = g_nThingListVersion;
+        s_bMade = true;
+    }
+    return s_apSolid;
+}
+
 bool GameThingResult(CThing* pThing, int nResult)
 {
     if (nResult != -1 && nResult != -2)
@@ -140,6 +158,7 @@ bool GameThingResult(CThing* pThing, int nResult)
     if (it == g_apThings.end())
         return false;
     g_apThings.erase(it);
+    g_nThingListVersion++;
     if (nResult == -1)
         delete pThing;
     return true;
@@ -188,6 +207,7 @@ static void DestroyThings()
     for (size_t i = 0; i < g_apThings.size(); i++)
         delete g_apThings[i];
     g_apThings.clear();
+    g_nThingListVersion++;
 }
 
 void GameLevelSetup()
@@ -215,6 +235,7 @@ void GameLevelSetup()
         pLevel = g_pCurMission->GetLevel(ilevel);
     // A failed load has already released slot 0's old cells: nothing may read them any more.
     g_pLevel = nullptr;
+    PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
     {
         if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
@@ -225,8 +246,9 @@ void GameLevelSetup()
 
     delete pBackground;
     pBackground = new vxImage;
-    const char* szBackground = pLevel->GetBackground();
-    if (pBackground->Load(szBackground ? PathResolveData(szBackground).c_str() : nullptr) != 0)
+    std::string background =
+        pLevel->GetBackground() ? PathContentFile(pLevel->GetBackground()) : "";
+    if (background.empty() || pBackground->Load(background.c_str()) != 0)
     {
         delete pBackground;
         pBackground = nullptr;
@@ -1051,9 +1073,19 @@ void GameDrawSkin()
         vxgDrawImage(pVisBack, pSkinGame, 0, 0, 320, 200);
 }
 
+int GameSaturatingAdd(int a, int b)
+{
+    long long n = (long long)a + b;
+    if (n > INT_MAX)
+        return INT_MAX;
+    if (n < INT_MIN)
+        return INT_MIN;
+    return (int)n;
+}
+
 void update_score(int delta, int cx, int cy)
 {
-    score += delta;
+    score = GameSaturatingAdd(score, delta);
     char szText[32];
     snprintf(szText, sizeof(szText), "%10d", score);
     RestoreSkin(224, 24, 80, 8);
@@ -1064,7 +1096,7 @@ void update_score(int delta, int cx, int cy)
 
 void update_health(int delta)
 {
-    health = std::min(std::max(health + delta, 0), 10);
+    health = std::min(std::max(GameSaturatingAdd(health, delta), 0), 10);
     if (delta < 0 && health > 0)
         SfxPlay(SFX_HURT);
     if (health <= 0)
@@ -1111,6 +1143,12 @@ void parse_level()
     {
         for (int cx = 0; cx < LEVEL_WIDTH; cx++)
         {
+            if (g_apThings.size() >= (size_t)GAME_MAX_LEVEL_THINGS)
+            {
+                printf("parse_level(): more than %d things; the rest of the level is left out.\n",
+                       GAME_MAX_LEVEL_THINGS);
+                return;
+            }
             sprite_factory(0, 0, cx, cy, 0, true);
             sprite_factory(0, 0, cx, cy, 1, true);
         }
@@ -1129,6 +1167,10 @@ void sprite_factory(unsigned char set, unsigned char index, int cx, int cy, int 
         set = pPair[0];
         index = pPair[1];
     }
+    // The empty pair is never a thing, whatever type the set gives its first sprite: every
+    // empty cell would be.
+    if (set == 0 && index == 0)
+        return;
 
     CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
     if (!pSet)
@@ -1169,5 +1211,6 @@ void AddThing(CThing* thing)
     if (!thing)
         return;
     g_apThings.push_back(thing);
+    g_nThingListVersion++;
     thing->OnAdded();
 }

@@ -19,6 +19,11 @@ extern bool g_bGameRunning;
 extern bool g_bDrawFrames;
 
 extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
+// The things of g_apThings that are solid, in their order there: what the solidity tests go
+// through, so that their cost follows the few solid things rather than all of them. Made again
+// after g_apThings changes (g_nThingListVersion). A thing that stops being solid stays in it
+// until then, so callers still test m_bSolid; a thing becomes solid only before it is added.
+const std::vector<CThing*>& GameSolidThings();
 struct CBullet;
 extern std::vector<CBullet*> g_apBullets; // owns the bullets in flight
 
@@ -220,12 +225,19 @@ struct vxVisual;
 void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);
 
 void GameDrawSkin();
+// a + b, held at the ends of int instead of overflowing.
+int GameSaturatingAdd(int a, int b);
+// The score is held at the ends of int, as are health's sums before their clamp.
 void update_score(int delta, int cx, int cy); // cx or cy -1: no floating score
 void update_health(int delta);                // clamps to 0..10, dies at 0
 void GameDrawFirepower();
 void HeroModifyFirepower(int delta);
 
 // ---- Level population -------------------------------------------------------------------------
+
+// A level holds at most this many things: each costs every frame, so more would slow the game
+// down past playing. A mission check refuses a level above it; parse_level leaves the rest out.
+const int GAME_MAX_LEVEL_THINGS = 2048;
 
 int GameLoadSprites();
 void parse_level();

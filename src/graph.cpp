@@ -127,11 +127,22 @@ static bool OpenScreen(bool bFullScreen)
         GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
                             bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
                             s_nFrameWidth, s_nFrameHeight);
-    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight, 0,
-                             false);
+    // Pictures cannot be drawn in a palette: on a screen of fewer than 16 bits SDL is asked for
+    // 32, which it converts to the screen's own format at each update.
+    int nDesktopDepth = vxgDesktopDepth();
+    int nDepth = nDesktopDepth > 0 && nDesktopDepth < 16 ? 32 : 0;
+    pVisMain = vxgOpenVisual(bFullScreen ? "fullscreen" : nullptr, mode.m_nWidth, mode.m_nHeight,
+                             nDepth, false);
     if (!pVisMain)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
+        return false;
+    }
+    if (pVisMain->m_nDepth < 16)
+    {
+        printf("The screen offers %d bits a pixel and no conversion to 16 or 32, which the game "
+               "needs to show its pictures.\n",
+               pVisMain->m_nDepth);
         return false;
     }
     s_bFullScreen = bFullScreen;
@@ -152,13 +163,24 @@ static bool OpenFrame(int nWidth, int nHeight)
 
 bool GraphInit(bool bFullScreen, int nWidth, int nHeight)
 {
+    // Without a display SDL 1.2 would go on to draw the game as text on the terminal.
+    const char* szDisplay = getenv("DISPLAY");
+    const char* szDriver = getenv("SDL_VIDEODRIVER");
+    if ((!szDisplay || !*szDisplay) && (!szDriver || !*szDriver))
+    {
+        printf("no display: DISPLAY is not set, so there is no screen to open a window on.\n");
+        return false;
+    }
     if (vxgInit() != 0)
     {
         printf("GraphInit(): COULDNT OPEN GMAIN\n");
         return false;
     }
     SDL_WM_SetCaption("Murg Zapnor", nullptr);
-    SDL_RWops* pIconFile = SDL_RWFromFile(PathData("icon.bmp").c_str(), "rb");
+    // A FIFO named like the icon would hold start-up up.
+    std::string icon = PathData("icon.bmp");
+    SDL_RWops* pIconFile =
+        PathIsRegularFile(icon.c_str()) ? SDL_RWFromFile(icon.c_str(), "rb") : nullptr;
     if (pIconFile)
     {
         s_pIcon = SDL_LoadBMP_RW(pIconFile, 1);

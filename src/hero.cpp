@@ -153,9 +153,8 @@ bool check_solid(int cx, int cy, bool bThings)
     if (!bThings)
         return false;
 
-    for (size_t i = 0; i < g_apThings.size(); i++)
+    for (const CThing* pThing : GameSolidThings())
     {
-        const CThing* pThing = g_apThings[i];
         if (pThing->m_bSolid && ThingBoxOverlaps(pThing, pThing->m_SolidBounds, cx * 16, cy * 16,
                                                  cx * 16 + 15, cy * 16 + 15))
             return true;
@@ -175,9 +174,10 @@ bool CheckCollision(int x1, int y1, int x2, int y2, bool bShoot)
         }
     }
 
-    for (size_t i = 0; i < g_apThings.size(); i++)
+    // The first solid thing in list order is the one hit; shooting it may change the list, so
+    // the loop ends there.
+    for (CThing* pThing : GameSolidThings())
     {
-        CThing* pThing = g_apThings[i];
         if (!pThing->m_bSolid || !ThingBoxOverlaps(pThing, pThing->m_ShootBounds, x1, y1, x2, y2))
             continue;
         if (bShoot && pThing->m_bShootable)

@@ -11,11 +11,13 @@ std::vector<unsigned char*> apLevels;
 
 static const int PATH_SIZE = 1024;
 
-// The data folder + fileName into path; false when it does not fit.
-static bool BuildDataPath(char* path, const char* fileName)
+// Where fileName is read (bWrite false) or written, into path; false when it does not fit or
+// the name could lead outside the mission's and the data folder.
+static bool BuildDataPath(char* path, const char* fileName, bool bWrite)
 {
-    int n = snprintf(path, PATH_SIZE, "%s/%s", PathDataDir(), fileName);
-    return n >= 0 && n < PATH_SIZE;
+    std::string full = bWrite ? PathContentTarget(fileName) : PathContentFile(fileName);
+    int n = snprintf(path, PATH_SIZE, "%s", full.c_str());
+    return !full.empty() && n >= 0 && n < PATH_SIZE;
 }
 
 static bool SlotHasGrid(int slot)
@@ -33,17 +35,32 @@ unsigned char* level_load(int slot, const char* fileName)
     level_delete(slot);
     if (slot < 0 || slot > (int)apLevels.size())
         return nullptr;
+    unsigned char* grid = level_read(fileName);
+    if (grid)
+        apLevels.insert(apLevels.begin() + slot, grid);
+    return grid;
+}
 
+unsigned char* level_read(const char* fileName)
+{
     char path[PATH_SIZE];
-    if (!BuildDataPath(path, fileName))
+    if (!PathIsSafeName(fileName))
+    {
+        printf("level_load( %s ): the name would reach outside the data folder; not read.\n",
+               fileName);
+        return nullptr;
+    }
+    if (!BuildDataPath(path, fileName, false))
     {
         printf("level_load( %s/%s ): failed to open file.\n", PathDataDir(), fileName);
         return nullptr;
     }
-    int fd = open(path, O_RDONLY);
+    bool bNotRegular = false;
+    int fd = PathOpenRegular(path, &bNotRegular);
     if (fd < 0)
     {
-        printf("level_load( %s ): failed to open file.\n", path);
+        printf("level_load( %s ): %s.\n", path,
+               bNotRegular ? "not a regular file, not read" : "failed to open file");
         return nullptr;
     }
 
@@ -53,21 +70,11 @@ unsigned char* level_load(int slot, const char* fileName)
     while (have < LEVEL_SIZE)
     {
         ssize_t got = read(fd, grid + have, LEVEL_SIZE - have);
-        if (got < 0 && have == 0)
-        {
-            // Opening succeeds on a folder (an empty level name), but there is nothing to read.
-            close(fd);
-            delete[] grid;
-            printf("level_load( %s ): failed to open file.\n", path);
-            return nullptr;
-        }
         if (got <= 0)
             break;
         have += (int)got;
     }
     close(fd);
-
-    apLevels.insert(apLevels.begin() + slot, grid);
     return grid;
 }
 
@@ -84,7 +91,7 @@ int level_save(int slot, const char* fileName)
     if (!fileName)
         fileName = "";
     char path[PATH_SIZE];
-    bool fits = BuildDataPath(path, fileName);
+    bool fits = BuildDataPath(path, fileName, true);
     if (!SlotHasGrid(slot))
         return -1;
     if (!fits)

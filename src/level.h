@@ -21,6 +21,9 @@ extern std::vector<unsigned char*> apLevels;
 
 void level_init();
 unsigned char* level_load(int slot, const char* fileName);
+// A level file's cells in a new[] array the caller owns, as level_load reads them but into no
+// slot and without its progress line; null, with the message printed, when it cannot be read.
+unsigned char* level_read(const char* fileName);
 void level_delete(int slot);
 int level_save(int slot, const char* fileName);
 SLevelBlock level_get_block(int slot, int x, int y);

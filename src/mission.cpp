@@ -61,6 +61,13 @@ CMission::~CMission()
         delete[] szLine;
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
+    delete[] m_szFile;
+    delete[] m_szFolder;
+}
+
+void CMission::SetFolder(const char* szFolder)
+{
+    vxStrReplace(m_szFolder, szFolder);
 }
 
 CLevel* CMission::GetLevel(int i) const
@@ -89,13 +96,16 @@ void CMission::AddSpriteData(int n, CSpriteData* set)
 
 int CMission::LoadSprites()
 {
+    PathSetMissionDir(m_szFolder);
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
         CSpriteData* set = m_apSpriteData[n];
         if (!set)
             continue;
         set->LoadSpriteImage();
-        set->LoadData(set->GetDataFile());
+        std::string path = set->GetDataFile() ? PathContentFile(set->GetDataFile()) : "";
+        if (!path.empty())
+            set->LoadData(path.c_str());
     }
     return 0;
 }
@@ -107,10 +117,9 @@ int CMission::SaveSprites()
         CSpriteData* set = m_apSpriteData[n];
         if (!set || !set->GetDataFile())
             continue;
-        char path[PATH_SIZE];
-        int len = snprintf(path, sizeof path, "%s/%s", PathDataDir(), set->GetDataFile());
-        if (len >= 0 && len < PATH_SIZE)
-            set->SaveData(path);
+        std::string path = PathDataFile(set->GetDataFile());
+        if (!path.empty())
+            set->SaveData(path.c_str());
     }
     return 0;
 }
@@ -164,13 +173,28 @@ int CMission::Load(const char* fileName)
         return -1;
     if (!fileName[0])
         return -2;
+    vxStrReplace(m_szFile, fileName);
     char path[PATH_SIZE];
     int len = snprintf(path, sizeof path, "%s/%s", PathDataDir(), fileName);
-    if (len < 0 || len >= PATH_SIZE)
+    if (len < 0 || len >= PATH_SIZE || !PathIsSafeName(fileName))
+    {
+        printf("CMission::Load( %s ): the name would reach outside the data folder; not read.\n",
+               fileName);
         return -3;
-    FILE* file = fopen(path, "r");
+    }
+    return LoadPath(path);
+}
+
+int CMission::LoadPath(const char* path)
+{
+    bool bNotRegular = false;
+    FILE* file = PathOpenRegularFile(path, &bNotRegular);
     if (!file)
+    {
+        if (bNotRegular)
+            printf("CMission::Load( %s ): not a regular file, not read.\n", path);
         return -3;
+    }
 
     enum
     {
@@ -224,18 +248,20 @@ int LoadMissions(const char* fileName)
         return -1;
     if (!fileName[0])
         return -2;
-    FILE* file = fopen(fileName, "r");
+    bool bNotRegular = false;
+    FILE* file = PathOpenRegularFile(fileName, &bNotRegular);
     if (!file)
-        return -3;
-
-    // The line keeps its newline until it is known to be more than an empty line.
-    char line[LINE_SIZE];
-    while (fgets(line, LINE_SIZE, file) && !feof(file))
     {
-        size_t len = strlen(line);
-        if (len <= 1)
+        if (bNotRegular)
+            printf("LoadMissions( %s ): not a regular file, not read.\n", fileName);
+        return -3;
+    }
+
+    char line[LINE_SIZE];
+    while (vxStrReadLine(file, line, LINE_SIZE))
+    {
+        if (!line[0])
             continue;
-        line[len - 1] = 0;
         CMission* mission = new CMission();
         mission->Load(line);
         g_apMissions.push_back(mission);

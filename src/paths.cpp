@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace
 {
 
 std::string s_dataDir = "data";
+std::string s_missionDir;
 
 bool HoldsMissions(const std::string& dir)
 {
@@ -96,15 +98,6 @@ std::string PathData(const char* szName)
     return s_dataDir + "/" + szName;
 }
 
-std::string PathResolveData(const char* szName)
-{
-    if (!szName)
-        return std::string();
-    if (strncmp(szName, "data/", 5) == 0)
-        return PathData(szName + 5);
-    return szName;
-}
-
 std::string PathUserDataDir()
 {
     return UserDir("XDG_DATA_HOME", ".local/share");
@@ -156,4 +149,79 @@ bool PathIsRegularFile(const char* szPath)
 {
     struct stat st;
     return szPath && stat(szPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string PathDataFile(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+    {
+        printf("The name \"%s\" would reach outside the data folder; it is not read.\n",
+               szName ? szName : "");
+        return std::string();
+    }
+    if (strncmp(szName, "data/", 5) == 0 && szName[5])
+        szName += 5;
+    return PathData(szName);
+}
+
+int PathOpenRegular(const char* szPath, bool* pbNotRegular)
+{
+    if (pbNotRegular)
+        *pbNotRegular = false;
+    if (!szPath)
+        return -1;
+    int fd = open(szPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        close(fd);
+        if (pbNotRegular)
+            *pbNotRegular = true;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular)
+{
+    int fd = PathOpenRegular(szPath, pbNotRegular);
+    if (fd < 0)
+        return nullptr;
+    FILE* pFile = fdopen(fd, "r");
+    if (!pFile)
+        close(fd);
+    return pFile;
+}
+
+void PathSetMissionDir(const char* szDir)
+{
+    s_missionDir = szDir ? szDir : "";
+    while (s_missionDir.size() > 1 && s_missionDir.back() == '/')
+        s_missionDir.pop_back();
+}
+
+const char* PathMissionDir()
+{
+    return s_missionDir.c_str();
+}
+
+std::string PathContentFile(const char* szName)
+{
+    if (!s_missionDir.empty() && PathIsSafeName(szName) && strncmp(szName, "data/", 5) != 0)
+    {
+        std::string own = s_missionDir + "/" + szName;
+        if (PathIsRegularFile(own.c_str()))
+            return own;
+    }
+    return PathDataFile(szName);
+}
+
+std::string PathContentTarget(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+        return std::string();
+    return (s_missionDir.empty() ? s_dataDir : s_missionDir) + "/" + szName;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 // Where the game's files are. The data folder is found once at start-up; everything that opens a
@@ -16,9 +17,6 @@ void PathSetDataDir(const char* szDir);
 
 // A data file's full name: PathData("levels/yard.lvl") is "<data folder>/levels/yard.lvl".
 std::string PathData(const char* szName);
-// A name that a mission file gives relative to the working directory (a level's background):
-// "data/..." is looked up in the data folder, anything else is used as written; null gives "".
-std::string PathResolveData(const char* szName);
 
 // The per-user folders, $XDG_DATA_HOME/zapnor (default ~/.local/share/zapnor) and
 // $XDG_CONFIG_HOME/zapnor (default ~/.config/zapnor). Empty when neither the variable nor $HOME is
@@ -36,3 +34,29 @@ bool PathIsSafeName(const char* szName);
 
 // True for an existing regular file (after following links); false for folders, FIFOs, devices.
 bool PathIsRegularFile(const char* szPath);
+
+// The full name of a file that a data file names (a mission in the mission list; a level,
+// background, sprite sheet or sprite data file in a mission), inside the data folder. Mission
+// files name their backgrounds from the game's folder ("data/back.tga"): a leading "data/" stands
+// for the data folder. Empty, with a message printed, when the name is not safe (PathIsSafeName).
+std::string PathDataFile(const char* szName);
+
+// Opens an existing regular file to read. A FIFO, device or folder is refused without waiting on
+// it (it is opened without blocking, looked at, and closed again). -1 when the file cannot be
+// opened or is refused; *pbNotRegular, when given, tells the two apart.
+int PathOpenRegular(const char* szPath, bool* pbNotRegular = nullptr);
+// The same as a stdio stream opened "r"; null when refused.
+FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular = nullptr);
+
+// A player's mission brings its own files in its own folder. While one is set (the mission being
+// played or edited), PathContentFile looks there first; "" (the start) means the data folder only.
+void PathSetMissionDir(const char* szDir);
+const char* PathMissionDir();
+// The full name of a file a mission names (a level, sprite sheet, sprite data, background): in
+// the mission's folder when it holds that regular file, else PathDataFile's. A leading "data/"
+// (how mission files name backgrounds) always means the data folder. Empty, with PathDataFile's
+// message, when the name is not safe, so nothing a mission names leads outside the two folders.
+std::string PathContentFile(const char* szName);
+// Where a mission's own file is written: in the mission's folder when one is set, else the data
+// folder; empty for a name that is not safe.
+std::string PathContentTarget(const char* szName);

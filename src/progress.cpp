@@ -124,8 +124,13 @@ void ProgressNoteReached(const CMission* pMission, int nLevel)
             text += entry.first + " " + std::to_string(entry.second) + "\n";
     std::string path = UserFile(PROGRESS_FILE);
     if (path.empty() || !ProgressWriteFile(path, text))
-        printf("Cannot write the levels reached to %s.\n",
-               path.empty() ? "the data folder (no home folder)" : path.c_str());
+    {
+        // Said without waiting: it would come again at every level.
+        std::string why = "Cannot write the levels reached to " +
+                          (path.empty() ? std::string("a per-user folder (no home folder)") : path);
+        printf("%s.\n", why.c_str());
+        GraphNotice(why.c_str());
+    }
 }
 
 // ---- Names --------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
+#include "window.h"
 
 static const char* const SAVE_MAGIC = "zapnor-save";
 static const size_t SAVE_TEXT_MAX = 200; // a name or title in a save
@@ -402,8 +403,7 @@ int SaveChooseSlot(const char* szNotice)
 
 static void Tell(const std::string& text)
 {
-    printf("%s\n", text.c_str());
-    GraphShowMessage(text.c_str());
+    WindowNotice(text.c_str());
 }
 
 bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel)

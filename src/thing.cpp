@@ -14,7 +14,12 @@ CThing::CThing()
 {
 }
 
-CThing::~CThing() {}
+unsigned int g_nThingListVersion = 0;
+
+CThing::~CThing()
+{
+    g_nThingListVersion++;
+}
 
 int CThing::Tick()
 {
@@ -180,6 +185,16 @@ CThing* CThingFactory::Allocate(int type)
         }
     }
     return nullptr;
+}
+
+bool CThingFactory::Knows(int type) const
+{
+    for (const SDescriptor& d : m_aDescriptors)
+    {
+        if (d.nType == type)
+            return true;
+    }
+    return false;
 }
 
 void CThingFactory::PerLevelInitialize()

@@ -125,12 +125,19 @@ public:
 
     int Register(int type, CThing* (*allocate)(), void (*perLevelInit)());
     CThing* Allocate(int type);
+    // Whether Allocate makes a thing of this type.
+    bool Knows(int type) const;
     void PerLevelInitialize();
 
     std::vector<SDescriptor> m_aDescriptors;
 };
 
 extern CThingFactory g_ThingFactory;
+
+// Counts changes to which things are live: a thing destroyed, and whatever adds a thing to
+// g_apThings or takes one out, moves it on, so that lists derived from g_apThings know when to
+// be made again (see GameSolidThings).
+extern unsigned int g_nThingListVersion;
 
 // Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
 // THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.

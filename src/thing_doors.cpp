@@ -114,6 +114,7 @@ int CDoorActivator::Action()
     while (InventoryHolds(pKey))
         InvRemove(pKey);
     g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
+    g_nThingListVersion++;
 
     vxSoundPlay(g_iSounds[3]);
     for (CThing* pThing : g_apThings)

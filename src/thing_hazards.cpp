@@ -16,6 +16,8 @@ THING_KIND(CDynamite);
 
 // The 14 steps add up to 0, so a ball comes back to rest height every 14 frames.
 const int anBounceOffsets[15] = {-8, -6, -4, -2, -2, -1, 0, 0, 0, 1, 2, 4, 6, 10, 999};
+// The steps before the end mark; their offsets add up to 0.
+static const int BOUNCE_CYCLE = 14;
 
 namespace
 {
@@ -94,7 +96,10 @@ void CSpikeBall::BounceStep()
 int CSpikeBall::Tick()
 {
     // Skipped steps put balls of one level out of step with each other; only the first tick
-    // has any.
+    // has any. A whole cycle of steps moves a ball back where it was, so a huge skip costs no
+    // more than one cycle.
+    if (m_nBounceSkip > 0)
+        m_nBounceSkip %= BOUNCE_CYCLE;
     while (m_nBounceSkip > 0)
     {
         m_nBounceSkip--;

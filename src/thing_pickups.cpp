@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <climits>
+
 #include "block.h"
 #include "game.h"
 #include "hero.h"
@@ -27,7 +30,9 @@ CPickup::CPickup()
 
 void CPickup::Initialize(int set, int index)
 {
-    m_nScore = ThingSpriteExtra(set, index, 2) * 100 + ThingSpriteExtra(set, index, 1);
+    long long nScore =
+        (long long)ThingSpriteExtra(set, index, 2) * 100 + ThingSpriteExtra(set, index, 1);
+    m_nScore = (int)std::min(std::max(nScore, (long long)INT_MIN), (long long)INT_MAX);
     m_nHealth = ThingSpriteExtra(set, index, 0);
     int flags = ThingSpriteExtra(set, index, SPRITE_EXTRA_FLAGS);
     m_bFalls = (flags & SPRITE_FALLS) != 0;

@@ -198,6 +198,12 @@ bool vxgDesktopSize(int* pWidth, int* pHeight)
     return true;
 }
 
+int vxgDesktopDepth()
+{
+    const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
+    return pInfo && pInfo->vfmt ? pInfo->vfmt->BitsPerPixel : 0;
+}
+
 bool vxgHasFullScreenMode(int nWidth, int nHeight)
 {
     // SDL's mode list is not safe to ask for when video did not start.

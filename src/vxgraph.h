@@ -64,6 +64,8 @@ vxVisual* vxgOpenClippedView(vxVisual* pParent, int x, int y, int w, int h);
 
 // The desktop's size as SDL reports it before a video mode is set; false when it is not known.
 bool vxgDesktopSize(int* pWidth, int* pHeight);
+// Bits per pixel of the desktop as SDL reports it before a video mode is set; 0 when not known.
+int vxgDesktopDepth();
 // Whether full screen offers a mode of exactly this size.
 bool vxgHasFullScreenMode(int nWidth, int nHeight);
 // Makes flips onto the screen show the frame enlarged nScale times (at least 1), centred on

@@ -1,10 +1,15 @@
 #include "vximage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include "paths.h"
 #include "vxstring.h"
 
 // Larger headers are damaged or hostile; honouring them would ask for gigabytes.
@@ -138,74 +143,209 @@ static bool WriteFully(int fd, const unsigned char* pBuffer, size_t nSize)
     return true;
 }
 
+// Reads a file front to back through a buffer of its own.
+struct STgaReader
+{
+    int m_fd;
+    unsigned char m_aBuffer[4096];
+    size_t m_nHave = 0;
+    size_t m_nNext = 0;
+
+    // What is left of the file to read; the whole of it when it cannot be told.
+    size_t m_nLeft;
+
+    explicit STgaReader(int fd) : m_fd(fd)
+    {
+        struct stat st;
+        m_nLeft = fstat(fd, &st) == 0 ? (size_t)st.st_size : SIZE_MAX;
+    }
+
+    bool Fill()
+    {
+        m_nNext = 0;
+        m_nHave = ReadFully(m_fd, m_aBuffer, sizeof(m_aBuffer));
+        return m_nHave > 0;
+    }
+    bool Read(unsigned char* pTo, size_t nBytes)
+    {
+        while (nBytes > 0)
+        {
+            if (m_nNext == m_nHave && !Fill())
+                return false;
+            size_t n = m_nHave - m_nNext < nBytes ? m_nHave - m_nNext : nBytes;
+            memcpy(pTo, m_aBuffer + m_nNext, n);
+            m_nNext += n;
+            m_nLeft -= m_nLeft == SIZE_MAX ? 0 : n;
+            pTo += n;
+            nBytes -= n;
+        }
+        return true;
+    }
+    bool Skip(size_t nBytes)
+    {
+        unsigned char aDrop[256];
+        while (nBytes > 0)
+        {
+            size_t n = nBytes < sizeof(aDrop) ? nBytes : sizeof(aDrop);
+            if (!Read(aDrop, n))
+                return false;
+            nBytes -= n;
+        }
+        return true;
+    }
+};
+
+// One file pixel of nFileBytes into the image's format: 16-bit pixels as the bytes of a word,
+// the others as 0xAARRGGBB, opaque without an alpha byte.
+static unsigned char* PutFilePixel(unsigned char* pDest, const unsigned char* pSrc, int nFileBytes)
+{
+    if (nFileBytes == 2)
+    {
+        *pDest++ = pSrc[1];
+        *pDest++ = pSrc[0];
+        return pDest;
+    }
+    *pDest++ = pSrc[0];
+    *pDest++ = pSrc[1];
+    *pDest++ = pSrc[2];
+    *pDest++ = nFileBytes == 4 ? pSrc[3] : 255;
+    return pDest;
+}
+
+static const int TGA_TRUE_COLOUR = 2;
+static const int TGA_TRUE_COLOUR_RLE = 10;
+
 int vxImage::LoadTGA(const char* szFile)
 {
     if (!szFile || !*szFile)
         return -1;
     printf("vxImage::LoadTGA(%s)\n", szFile);
-    int fd = open(szFile, O_RDONLY);
+    bool bNotRegular = false;
+    int fd = PathOpenRegular(szFile, &bNotRegular);
     if (fd < 0)
     {
-        printf("vxImage::LoadTGA(%s): Couldn't open file\n", szFile);
+        printf("vxImage::LoadTGA(%s): %s\n", szFile,
+               bNotRegular ? "not a regular file" : "Couldn't open file");
         return -1;
     }
+    STgaReader reader(fd);
+    int nResult = ReadTGA(&reader, szFile);
+    close(fd);
+    return nResult;
+}
 
+int vxImage::ReadTGA(STgaReader* pReader, const char* szFile)
+{
     unsigned char header[18] = {0};
-    ReadFully(fd, header, sizeof(header));
+    if (!pReader->Read(header, sizeof(header)))
+    {
+        printf("vxImage::LoadTGA(%s): the file is too short for a picture\n", szFile);
+        return -1;
+    }
+    int nIdLength = header[0];
+    bool bColourMap = header[1] != 0;
     int nType = header[2];
+    int nMapLength = header[5] | (header[6] << 8);
+    int nMapEntryBits = header[7];
     int nWidth = header[12] | (header[13] << 8);
     int nHeight = header[14] | (header[15] << 8);
     int nDepth = header[16];
     bool bTopFirst = (header[17] & 0x20) != 0;
 
-    if (nType == 1 || nType == 3 || nType == 9 || nType == 10 || nType == 11)
+    if (nType == 1 || nType == 3 || nType == 9 || nType == 11)
     {
         printf("TGA type unsupported\n");
+        return -1;
     }
-    else if (nType != 2)
+    if (nType != TGA_TRUE_COLOUR && nType != TGA_TRUE_COLOUR_RLE)
     {
         printf("Invalid TGA type\n");
+        return -1;
     }
-    else if (nDepth == 16 || nDepth == 24 || nDepth == 32)
+    if (nDepth != 16 && nDepth != 24 && nDepth != 32)
     {
-        if (nWidth > c_nMaxImageSide || nHeight > c_nMaxImageSide)
+        printf("vxImage::LoadTGA(%s): %d bits a pixel are not read\n", szFile, nDepth);
+        return -1;
+    }
+    if (nWidth > c_nMaxImageSide || nHeight > c_nMaxImageSide)
+    {
+        printf("vxImage::LoadTGA(%s): image of %d x %d is too large\n", szFile, nWidth, nHeight);
+        return -1;
+    }
+    if (nWidth == 0 || nHeight == 0)
+    {
+        printf("vxImage::LoadTGA(%s): image of %d x %d has no pixels\n", szFile, nWidth, nHeight);
+        return -1;
+    }
+    // A true-colour picture may still carry an ID field and a colour map before its pixels.
+    size_t nSkip =
+        (size_t)nIdLength + (bColourMap ? (size_t)nMapLength * ((nMapEntryBits + 7) / 8) : 0);
+    if (!pReader->Skip(nSkip))
+    {
+        printf("vxImage::LoadTGA(%s): the file ends before its pixels\n", szFile);
+        return -1;
+    }
+
+    int nFileBytes = nDepth / 8;
+    bool bRle = nType == TGA_TRUE_COLOUR_RLE;
+    // A file too short for the pixels its header promises is refused before they are made room
+    // for: a few bytes could otherwise ask for a quarter of a gigabyte. A run-length packet
+    // gives at most 128 pixels.
+    size_t nPixels = (size_t)nWidth * nHeight;
+    size_t nLeast = bRle ? (nPixels + 127) / 128 * (1 + nFileBytes) : nPixels * nFileBytes;
+    if (pReader->m_nLeft < nLeast)
+    {
+        printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
+        return -1;
+    }
+    vxImage picture;
+    picture.CreateImage(nWidth, nHeight, nDepth == 16 ? 16 : 32, -1);
+    // A run-length packet repeats one pixel; packets may run on from one row into the next.
+    int nRun = 0;
+    bool bRepeat = false;
+    unsigned char aPixel[4] = {0};
+    std::vector<unsigned char> row(bRle ? 0 : (size_t)nWidth * nFileBytes);
+    for (int i = 0; i < nHeight; ++i)
+    {
+        unsigned char* pDest =
+            picture.m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * picture.m_nPitch;
+        // An uncompressed row is read whole.
+        if (!bRle && !pReader->Read(row.data(), row.size()))
         {
-            printf("vxImage::LoadTGA(%s): image of %d x %d is too large\n", szFile, nWidth,
-                   nHeight);
-            close(fd);
+            printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
             return -1;
         }
-        int nFileBytes = nDepth / 8;
-        CreateImage(nWidth, nHeight, nDepth == 16 ? 16 : 32, -1);
-        size_t nRowSize = (size_t)nWidth * nFileBytes;
-        unsigned char* pRow = new unsigned char[nRowSize ? nRowSize : 1];
-        for (int i = 0; i < nHeight; ++i)
+        for (int n = 0; n < nWidth && !bRle; ++n)
+            pDest = PutFilePixel(pDest, &row[(size_t)n * nFileBytes], nFileBytes);
+        for (int n = 0; n < nWidth && bRle; ++n)
         {
-            // A truncated file ends here; the rows and pixels it lacks stay zero.
-            size_t nPixels = ReadFully(fd, pRow, nRowSize) / nFileBytes;
-            unsigned char* pDest = m_pData + (size_t)(bTopFirst ? i : nHeight - 1 - i) * m_nPitch;
-            const unsigned char* pSrc = pRow;
-            for (size_t n = 0; n < nPixels; ++n, pSrc += nFileBytes)
+            bool bRead = true;
+            if (bRle && nRun == 0)
             {
-                if (nDepth == 16)
-                {
-                    *pDest++ = pSrc[1];
-                    *pDest++ = pSrc[0];
-                }
-                else
-                {
-                    *pDest++ = pSrc[0];
-                    *pDest++ = pSrc[1];
-                    *pDest++ = pSrc[2];
-                    *pDest++ = nDepth == 32 ? pSrc[3] : 255;
-                }
+                unsigned char nPacket = 0;
+                bRead = pReader->Read(&nPacket, 1);
+                nRun = (nPacket & 0x7F) + 1;
+                bRepeat = (nPacket & 0x80) != 0;
+                if (bRead && bRepeat)
+                    bRead = pReader->Read(aPixel, (size_t)nFileBytes);
             }
-            if (nPixels < (size_t)nWidth)
-                break;
+            if (bRead && !bRepeat)
+                bRead = pReader->Read(aPixel, (size_t)nFileBytes);
+            if (!bRead)
+            {
+                printf("vxImage::LoadTGA(%s): the file ends before its last pixel\n", szFile);
+                return -1;
+            }
+            nRun--;
+            pDest = PutFilePixel(pDest, aPixel, nFileBytes);
         }
-        delete[] pRow;
     }
-    close(fd);
+    std::swap(m_pData, picture.m_pData);
+    std::swap(m_nWidth, picture.m_nWidth);
+    std::swap(m_nHeight, picture.m_nHeight);
+    std::swap(m_nBitsPerPixel, picture.m_nBitsPerPixel);
+    std::swap(m_nBytesPerPixel, picture.m_nBytesPerPixel);
+    std::swap(m_nPitch, picture.m_nPitch);
     return 0;
 }
 

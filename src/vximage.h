@@ -2,6 +2,8 @@
 
 #include "vxgraph.h"
 
+struct STgaReader;
+
 // An owned rectangle of pixels; every loaded picture is 32 bpp, the word 0xAARRGGBB.
 class vxImage
 {
@@ -23,6 +25,10 @@ public:
     vxColor GetPixelColor(int x, int y);
 
     int Load(const char* szFile);
+    // Uncompressed and run-length encoded true-colour TGA files of 16, 24 or 32 bits, an ID field
+    // and a colour map skipped. 0 only for a picture read whole; -1, with the image left as it
+    // was, for a file that cannot be opened, is no regular file, holds another kind of picture
+    // or ends before its last pixel.
     int LoadTGA(const char* szFile);
     int LoadSPR(const char* szFile);
     int Save(const char* szFile, int, int, int);
@@ -38,4 +44,7 @@ public:
     int m_nBitsPerPixel;
     int m_nBytesPerPixel;
     int m_nPitch;
+
+private:
+    int ReadTGA(STgaReader* pReader, const char* szFile);
 };

@@ -59,12 +59,21 @@ void vxStrReplace(char*& szOwned, const char* sz)
 
 bool vxStrReadLine(FILE* pFile, char* szLine, int nSize)
 {
-    if (!fgets(szLine, nSize, pFile) || feof(pFile))
+    if (nSize <= 0)
         return false;
-    size_t nLength = strlen(szLine);
-    if (nLength > 0)
-        szLine[nLength - 1] = 0;
-    return true;
+    int c = getc_unlocked(pFile);
+    if (c == EOF)
+        return false;
+    int nLength = 0;
+    for (; c != EOF && c != '\n'; c = getc_unlocked(pFile))
+    {
+        if (nLength < nSize - 1)
+            szLine[nLength++] = (char)c;
+    }
+    if (nLength > 0 && szLine[nLength - 1] == '\r')
+        nLength--;
+    szLine[nLength] = 0;
+    return !ferror(pFile);
 }
 
 void vxStrPrintHundredths(float fValue, char* szText, int nSize)

@@ -11,9 +11,10 @@ char* vxStrPart(const char* szText, int n, const char* szSeparators);
 // Replaces an owned string with a copy of sz (null stays null). It copies before releasing, so
 // setting a string to itself is safe.
 void vxStrReplace(char*& szOwned, const char* sz);
-// Reads one line of at most nSize - 1 bytes and drops its last character (the newline). False at
-// the end of the file, so a last line without its newline does not count, and on a read error
-// (a directory opened as a file), which would otherwise never reach the end.
+// Reads one line without its end ("\n" or "\r\n"). A last line without a newline is read like
+// any other, since text editors often leave it off. A line longer than nSize - 1 bytes is cut
+// there and the rest of it skipped, so its tail is not taken for the next line. False at the end
+// of the file and on a read error (a directory opened as a file), which would never reach it.
 bool vxStrReadLine(FILE* pFile, char* szLine, int nSize);
 // Writes fValue as printf's "%.2f" does (at most nSize - 1 bytes and the terminating zero), at a
 // fraction of the cost: the frame rate is printed at every frame.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "block.h"
@@ -70,13 +71,16 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
     ASSERT_EQ(source.SaveData("full.dat"), 0);
     std::string text = ReadText("full.dat");
 
-    // The same file without its final newline: sprite 127's spare value is never stored.
+    // The same file without its final newline reads whole; without its last line it ends early.
     WriteText("nonl.dat", text.substr(0, text.size() - 1));
+    CSpriteData unterminated;
+    EXPECT_EQ(unterminated.LoadData("nonl.dat"), 0);
+    EXPECT_TRUE(SameValues(source, unterminated));
+    WriteText("cut.dat", text.substr(0, text.rfind('\n', text.size() - 2) + 1));
     CSpriteData cut;
     cut.m_anSpare[127] = 4242;
-    EXPECT_EQ(cut.LoadData("nonl.dat"), -2);
+    EXPECT_EQ(cut.LoadData("cut.dat"), -2);
     EXPECT_EQ(cut.m_anSpare[127], 4242);
-    EXPECT_EQ(cut.m_anSpare[126], source.m_anSpare[126]);
     EXPECT_EQ(cut.m_anExtras[127][11], source.m_anExtras[127][11]);
 
     // Sprite 5's extras line loses its last field: extras 0..10 stay, the rest keeps old values.
@@ -106,23 +110,28 @@ TEST_F(SpriteSets, EarlyEndsKeepWhatWasRead)
     CSpriteData empty;
     EXPECT_EQ(empty.LoadData("empty.dat"), -2);
     ASSERT_EQ(system("mkdir folder.dat"), 0);
-    EXPECT_EQ(empty.LoadData("folder.dat"), -2) << "a folder is no data file";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(empty.LoadData("folder.dat"), -1) << "a folder is no data file";
+    testing::internal::GetCapturedStdout();
 }
 
-TEST_F(SpriteSets, DataFileIsFoundBesideTheGameBeforeData)
+TEST_F(SpriteSets, DataFileIsReadWhereItIsNamedAndOnlyWhenRegular)
 {
-    CSpriteData a, b;
-    a.m_anTypes[0] = 1;
-    b.m_anTypes[0] = 2;
-    ASSERT_EQ(a.SaveData("s.dat"), 0);
-    ASSERT_EQ(b.SaveData("data/s.dat"), 0);
+    CSpriteData a;
+    a.m_anTypes[0] = 2;
+    ASSERT_EQ(a.SaveData("data/s.dat"), 0);
 
     CSpriteData set;
-    EXPECT_EQ(set.LoadData("s.dat"), 0);
-    EXPECT_EQ(set.GetType(0), 1);
-    unlink("s.dat");
-    EXPECT_EQ(set.LoadData("s.dat"), 0);
+    EXPECT_EQ(set.LoadData("s.dat"), -1) << "no search beside the game";
+    EXPECT_EQ(set.LoadData("data/s.dat"), 0);
     EXPECT_EQ(set.GetType(0), 2);
+    ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(set.LoadData("fifo.dat"), -1) << "and no wait on a FIFO";
+    EXPECT_EQ(set.LoadData("/dev/zero"), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "CSpriteData::LoadData( fifo.dat ): not a regular file, not read.\n"
+              "CSpriteData::LoadData( /dev/zero ): not a regular file, not read.\n");
 
     set.m_anTypes[0] = 7;
     EXPECT_EQ(set.LoadData("none.dat"), -1);

@@ -124,6 +124,16 @@ TEST(DemoFile, MalformedFilesAreRefusedWithFileAndLine)
     char szError[512];
     EXPECT_FALSE(DemoLoad("/nonexistent/x.dem", &demo, szError, sizeof(szError)));
     EXPECT_STREQ(szError, "/nonexistent/x.dem:0: cannot open the demo file");
+    // A FIFO would hang the loader, a device feed it without end.
+    std::string fifo = WriteFile("fifo.dem", "");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")})
+    {
+        EXPECT_FALSE(DemoLoad(path.c_str(), &demo, szError, sizeof(szError)));
+        EXPECT_EQ(szError, path + ":0: not a regular file");
+    }
+    unlink(fifo.c_str());
 }
 
 TEST(DemoFile, SavedDemoLoadsFrameForFrame)

@@ -165,6 +165,26 @@ TEST_F(GraphInitTest, ReportsAScreenThatCannotOpen)
         unsetenv("SDL_VIDEODRIVER");
 }
 
+// Without DISPLAY SDL would fall back to drawing on the terminal; only an explicit driver
+// is taken then.
+TEST_F(GraphInitTest, NoDisplayOpensNothing)
+{
+    std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+    const char* szDisplay = getenv("DISPLAY");
+    std::string display = szDisplay ? szDisplay : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(GraphInit(false, 320, 200));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "no display: DISPLAY is not set, so there is no screen to open a window on.\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(pVisMain, nullptr);
+    if (szDisplay)
+        setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+}
+
 // With -s the window is enlarged; the buffers every picture is composed in keep the frame's size.
 TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
 {

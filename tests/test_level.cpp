@@ -92,8 +92,9 @@ TEST_F(LevelStore, MissingFileEmptiesTheSlotItReplaced)
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(level_load(0, ""), nullptr) << "an empty name names the data folder itself";
-    EXPECT_EQ(Captured(), "level_load(  ): loading at slot 0.\n"
-                          "level_load( data/ ): failed to open file.\n");
+    EXPECT_EQ(Captured(),
+              "level_load(  ): loading at slot 0.\n"
+              "level_load(  ): the name would reach outside the data folder; not read.\n");
     EXPECT_TRUE(apLevels.empty());
 }
 

@@ -605,12 +605,26 @@ TEST_F(SelectMissionTest, ListsTheMissionsCutAndPadded)
     EXPECT_EQ(g_pCurMission, g_apMissions[0]) << "Escape keeps the current mission";
 }
 
-TEST_F(SelectMissionTest, ChoosingMakesTheMissionCurrent)
+TEST_F(SelectMissionTest, ChoosingMakesAPlayableMissionCurrentAndRefusesABrokenOne)
 {
-    AddMissions({"One", "Two", "Three"});
+    AddMissions({"One", "Two"});
+    CMission* pShipped = new CMission();
+    ASSERT_EQ(pShipped->Load("missions/outpost.txt"), 0) << "run in the build folder";
+    g_apMissions.push_back(pShipped);
     g_pCurMission = g_apMissions[2];
+
+    testing::internal::CaptureStdout();
     Select(Keys().Tap(SDLK_DOWN).Tap(SDLK_RETURN));
-    EXPECT_EQ(g_pCurMission, g_apMissions[1]);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g_pCurMission, pShipped) << "a mission without levels is refused";
+    EXPECT_NE(out.find("Mission (none) refused: (none) lists no level.\n"), std::string::npos)
+        << out;
+
+    g_pCurMission = g_apMissions[0];
+    testing::internal::CaptureStdout();
+    Select(Keys().Taps(SDLK_DOWN, 2).Tap(SDLK_RETURN));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g_pCurMission, pShipped);
 }
 
 TEST_F(SelectMissionTest, NoMissionsLeaveNothingToChoose)

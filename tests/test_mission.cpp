@@ -95,9 +95,10 @@ TEST_F(Missions, SeparatorsAndLineEndings)
         bool hasSet3;
     } cases[] = {
         {"no separator at all: title only", "T\nd\nl.lvl\n", 0, false},
-        {"a CR-terminated ~ is a level line", "T\n~\na.lvl\n~\r\n3,s.tga,s.dat\n~\n", 3, false},
+        {"a CR-LF line ending is a line ending", "T\r\n~\r\na.lvl\r\n~\r\n3,s.tga,s.dat\n~\n", 1,
+         true},
         {"~ with a blank is data", "T\n~\na.lvl\n~ \n~\n3,s.tga,s.dat\n~\n", 2, true},
-        {"the last line counts only with its newline", "T\n~\na.lvl\n~\n3,s.tga,s.dat", 1, false},
+        {"the last line counts without its newline", "T\n~\na.lvl\n~\n3,s.tga,s.dat", 1, true},
         {"the last line with its newline counts", "T\n~\na.lvl\n~\n3,s.tga,s.dat\n", 1, true},
         {"a zero byte in a line does no harm", "T\n~\n\0\n~\n3,s.tga,s.dat\n"s, 1, true},
     };
@@ -150,13 +151,15 @@ TEST_F(Missions, LoadResults)
     EXPECT_EQ(mission.GetName(), nullptr);
 }
 
-TEST_F(Missions, MissionListSkipsEmptyLinesAndAnUnterminatedLastLine)
+TEST_F(Missions, MissionListSkipsEmptyLinesAndReadsAnUnterminatedLastLine)
 {
     WriteText("data/a.txt", "Alpha\n");
     WriteText("data/b.txt", "Beta\n");
-    WriteText("data/missions.txt", "\n\na.txt\n\nmissing.txt\nb.txt\nlost.txt");
+    WriteText("data/c.txt", "Gamma");
+    WriteText("data/missions.txt", "\n\na.txt\n\nmissing.txt\r\nb.txt\nc.txt");
     ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
-    ASSERT_EQ(g_apMissions.size(), 3u);
+    ASSERT_EQ(g_apMissions.size(), 4u);
+    EXPECT_STREQ(g_apMissions[3]->GetName(), "Gamma") << "the last line and the title";
     EXPECT_EQ(g_pCurMission, g_apMissions[0]);
     EXPECT_STREQ(g_apMissions[0]->GetName(), "Alpha");
     EXPECT_EQ(g_apMissions[1]->GetName(), nullptr) << "an unreadable mission stays, empty";
@@ -181,7 +184,8 @@ TEST_F(Missions, MissionListResults)
     EXPECT_EQ(LoadMissions(nullptr), -1);
     EXPECT_EQ(LoadMissions(""), -2);
     EXPECT_EQ(LoadMissions("nothere.txt"), -3);
-    EXPECT_EQ(LoadMissions("only.txt"), -1);
+    EXPECT_EQ(LoadMissions("only.txt"), 0) << "a last line without its newline is a mission";
+    FreeMissions();
     EXPECT_EQ(LoadMissions("empty.txt"), -1);
     EXPECT_TRUE(g_apMissions.empty());
     EXPECT_EQ(g_pCurMission, nullptr);

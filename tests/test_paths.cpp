@@ -45,6 +45,28 @@ TEST(Paths, RegularFilesOnly)
     EXPECT_FALSE(PathIsRegularFile(fifo.c_str()));
     EXPECT_FALSE(PathIsRegularFile(dir.c_str()));
     EXPECT_FALSE(PathIsRegularFile((dir + "/missing").c_str()));
+
+    // Opening to read: a FIFO is refused at once instead of waiting for a writer.
+    struct
+    {
+        std::string path;
+        bool bOpens, bNotRegular;
+    } cases[] = {
+        {file, true, false},
+        {fifo, false, true},
+        {dir, false, true},
+        {"/dev/null", false, true},
+        {dir + "/missing", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        bool bNotRegular = !c.bNotRegular;
+        int fd = PathOpenRegular(c.path.c_str(), &bNotRegular);
+        EXPECT_EQ(fd >= 0, c.bOpens) << c.path;
+        EXPECT_EQ(bNotRegular, c.bNotRegular) << c.path;
+        if (fd >= 0)
+            close(fd);
+    }
     Shell("rm -rf " + dir);
 }
 
@@ -110,7 +132,7 @@ TEST(Paths, DataFolderSearchOrder)
     Shell("rm -rf " + dir);
 }
 
-TEST(Paths, MissionFileNamesBelowDataFollowTheDataFolder)
+TEST(Paths, MissionFileNamesResolveInsideTheDataFolder)
 {
     PathSetDataDir("/usr/share/games/zapnor/");
     struct
@@ -120,13 +142,20 @@ TEST(Paths, MissionFileNamesBelowDataFollowTheDataFolder)
     } cases[] = {
         {"data/back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
         {"data/sub/x.tga", "/usr/share/games/zapnor/sub/x.tga"},
-        {"back_stars.tga", "back_stars.tga"},
-        {"database/x.tga", "database/x.tga"},
-        {"/tmp/x.tga", "/tmp/x.tga"},
+        {"back_stars.tga", "/usr/share/games/zapnor/back_stars.tga"},
+        {"database/x.tga", "/usr/share/games/zapnor/database/x.tga"},
+        {"/tmp/x.tga", ""},
+        {"data/../../etc/shadow", ""},
         {nullptr, ""},
     };
+    testing::internal::CaptureStdout();
     for (const auto& c : cases)
-        EXPECT_EQ(PathResolveData(c.szName), c.szPath) << (c.szName ? c.szName : "null");
+        EXPECT_EQ(PathDataFile(c.szName), c.szPath) << (c.szName ? c.szName : "null");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The name \"/tmp/x.tga\" would reach outside the data folder; it is not read.\n"
+              "The name \"data/../../etc/shadow\" would reach outside the data folder; it is not "
+              "read.\n"
+              "The name \"\" would reach outside the data folder; it is not read.\n");
     PathSetDataDir("data");
-    EXPECT_EQ(PathResolveData("data/back_stars.tga"), "data/back_stars.tga");
+    EXPECT_EQ(PathDataFile("data/back_stars.tga"), "data/back_stars.tga");
 }

@@ -326,6 +326,55 @@ TEST_F(Progress, SaveRestoresWhatADeathGives)
         EXPECT_EQ(restored[i], death[i]);
 }
 
+// Presses the keys one after another from a second thread, each held across a menu's polls.
+std::thread PressLater(std::vector<SKey> keys)
+{
+    return std::thread(
+        [keys]
+        {
+            for (const SKey& key : keys)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                PushKey(key, {true});
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                PushKey(key, {false});
+            }
+        });
+}
+
+// The in-game menu's Restore Game replaces the game being played, mission and all.
+TEST_F(Progress, RestoreGameInTheMenuReplacesTheGame)
+{
+    if (!Shipped())
+        GTEST_SKIP() << "no data";
+    ProgressWatchGame(true);
+    HarnessStartGame(0);
+    score = 777;
+    SetLevel(3);
+    SSaveGame save;
+    ASSERT_TRUE(SaveCheckpoint(&save));
+    ASSERT_TRUE(SaveWriteSlot(2, save));
+
+    g_pCurMission = g_apMissions[DemoMissionIndex("missions/deepcore.txt")];
+    HarnessStartGame(0);
+    score = 5;
+    std::thread keys = PressLater({{SDLK_DOWN, 0, 0}, RETURN});
+    SaveGameMenuChoice(GAME_MENU_RESTORE);
+    keys.join();
+    EXPECT_EQ(g_pCurMission, g_apMissions[DemoMissionIndex("missions/outpost.txt")]);
+    EXPECT_EQ(ilevel, 3);
+    EXPECT_EQ(score, 777);
+    EXPECT_TRUE(g_bGameRunning);
+
+    // Not while a demo is recorded: the recording could not replay it.
+    SGameRecorder recorder = {[] {}, [](const SFrameInput&) {}, [] {}};
+    g_pGameRecorder = &recorder;
+    SetLevel(1);
+    SaveGameMenuChoice(GAME_MENU_RESTORE);
+    g_pGameRecorder = nullptr;
+    EXPECT_EQ(ilevel, 1);
+}
+
 std::string ValidSave()
 {
     SSaveGame save;

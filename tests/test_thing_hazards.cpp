@@ -2,6 +2,8 @@
 // small levels through the real frame update.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -143,6 +145,16 @@ TEST_F(Hazards, SpikeBallSkipsItsStartingStepsOnTheFirstTickOnly)
         EXPECT_EQ(pBall->m_nBounce, c.nBounceAfterSecond) << "a bounce lasts 14 frames";
         HarnessEndGame();
     }
+
+    // A huge skip is taken modulo the cycle: INT_MAX is one step, not two billion.
+    HarnessExtra(0, BALL, 0, 0);
+    Play({"@     ", "      ", "      ", "      ", "     b", "######"});
+    CSpikeBall* pBall = HarnessFind<CSpikeBall>();
+    ASSERT_NE(pBall, nullptr);
+    pBall->m_nBounceSkip = INT_MAX;
+    HarnessFrame(1);
+    EXPECT_EQ(pBall->m_nBounce, -14);
+    HarnessEndGame();
 }
 
 TEST_F(Hazards, CrawlerClimbsItsWallAndTurnsWhereItEnds)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <typeinfo>
 
 #include "block.h"
@@ -100,6 +101,43 @@ TEST_F(Pickups, ScoreAndHealthComeFromTheSpriteExtras)
             EXPECT_EQ(5, floating->m_szDigits[1]);
             EXPECT_EQ(0, floating->m_szDigits[2]);
         }
+        HarnessEndGame();
+    }
+}
+
+// Extras a sprite file gives are held within bounds as they are read, and the sums in score and
+// health saturate: no overflow, no death by a huge bonus, no score turning negative.
+TEST_F(Pickups, HugeExtrasAndScoresSaturateInsteadOfOverflowing)
+{
+    struct Case
+    {
+        int extra0, extra1, extra2;
+        int scoreBefore, healthBefore;
+        int scoreAfter, healthAfter;
+    };
+    const int L = SPRITE_VALUE_LIMIT;
+    for (const Case& c : {Case{INT_MAX, INT_MAX, INT_MAX, 0, 5, 100 * L + L, 10},
+                          Case{0, 100, 0, INT_MAX - 10, 5, INT_MAX, 5},
+                          Case{INT_MIN, 0, INT_MIN, 0, 5, -100 * L, 0},
+                          Case{0, 0, -1, INT_MIN + 10, 5, INT_MIN, 5}})
+    {
+        SCOPED_TRACE(testing::Message() << c.extra0 << " " << c.extra1 << " " << c.extra2);
+        HarnessNewMission();
+        HarnessSprite(0, FLOOR, 0, SPRITE_SOLID);
+        HarnessSprite(0, START, 32);
+        HarnessSprite(0, THING, 17);
+        HarnessExtra(0, THING, 0, c.extra0);
+        HarnessExtra(0, THING, 1, c.extra1);
+        HarnessExtra(0, THING, 2, c.extra2);
+        Play({"a", "S", "#"});
+        score = c.scoreBefore;
+        health = c.healthBefore;
+        HarnessFrame();
+        EXPECT_EQ(score, c.scoreAfter);
+        if (c.healthAfter > 0)
+            EXPECT_EQ(health, c.healthAfter);
+        else
+            EXPECT_EQ(health, 10) << "died and restarted the level";
         HarnessEndGame();
     }
 }

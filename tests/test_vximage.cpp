@@ -135,33 +135,96 @@ TEST_F(VxImageFiles, ThirtyTwoBitKeepsAlphaAndSixteenBitSwapsBytes)
     EXPECT_EQ(image.GetPixel(1, 0), 0xABCDu);
 }
 
-TEST_F(VxImageFiles, UnsupportedFilesLoadNothingButSucceed)
+TEST_F(VxImageFiles, UnsupportedFilesAreRefusedAndLeaveTheImage)
 {
     const Bytes pixels(12, 7);
     struct
     {
-        int nType, nDepth;
-        const char* szMessage;
+        int nType, nWidth, nDepth;
+        std::string message;
     } cases[] = {
-        {10, 24, "TGA type unsupported\n"},
-        {1, 24, "TGA type unsupported\n"},
-        {3, 24, "TGA type unsupported\n"},
-        {0, 24, "Invalid TGA type\n"},
-        {7, 24, "Invalid TGA type\n"},
-        {2, 8, ""},
-        {2, 15, ""},
+        {9, 2, 24, "TGA type unsupported\n"},
+        {11, 2, 24, "TGA type unsupported\n"},
+        {1, 2, 24, "TGA type unsupported\n"},
+        {3, 2, 24, "TGA type unsupported\n"},
+        {0, 2, 24, "Invalid TGA type\n"},
+        {7, 2, 24, "Invalid TGA type\n"},
+        {2, 2, 8, ": 8 bits a pixel are not read\n"},
+        {10, 2, 15, ": 15 bits a pixel are not read\n"},
+        {2, 0, 32, ": image of 0 x 2 has no pixels\n"},
     };
     for (auto& c : cases)
     {
         SCOPED_TRACE(c.nType * 100 + c.nDepth);
-        std::string path = Write("odd.tga", TgaFile(c.nType, 2, 2, c.nDepth, 0, pixels));
+        std::string path = Write("odd.tga", TgaFile(c.nType, c.nWidth, 2, c.nDepth, 0, pixels));
         vxImage image;
         MakeMarker(image);
         int nResult;
+        std::string message =
+            c.message[0] == ':' ? "vxImage::LoadTGA(" + path + ")" + c.message : c.message;
         EXPECT_EQ(LoadPrinting(image, path, &nResult),
-                  "vxImage::LoadTGA(" + path + ")\n" + c.szMessage);
-        EXPECT_EQ(nResult, 0);
+                  "vxImage::LoadTGA(" + path + ")\n" + message);
+        EXPECT_EQ(nResult, -1);
         ExpectMarker(image);
+    }
+}
+
+// Two rows, bottom first: row A (bottom) red, green, blue; row B (top) white, white, black.
+TEST_F(VxImageFiles, IdFieldColourMapAndRunLengthsAreRead)
+{
+    const unsigned int RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu,
+                       WHITE = 0xFFFFFFFFu, BLACK = 0xFF000000u;
+    Bytes plain = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0};
+    // Packets: raw red and green, a run of one blue, a run of two whites, raw black; then a raw
+    // packet of four that runs on from the bottom row into the top one.
+    Bytes rle = {0x01, 0, 0, 255, 0, 255, 0, 0x80, 255, 0, 0, 0x81, 255, 255, 255, 0x00, 0, 0, 0};
+    Bytes crossing = {0x03, 0,   0,    255, 0,   255, 0,    255, 0, 0, 255,
+                      255,  255, 0x80, 255, 255, 255, 0x00, 0,   0, 0};
+    struct
+    {
+        const char* szWhat;
+        int nType;
+        Bytes pixels;
+        int nIdLength, nMapType, nMapLength, nMapBits;
+    } cases[] = {
+        {"plain", 2, plain, 0, 0, 0, 0},
+        {"ID field", 2, plain, 5, 0, 0, 0},
+        {"ID field and a colour map of 24-bit entries", 2, plain, 3, 1, 4, 24},
+        {"a colour map of 15-bit entries", 2, plain, 0, 1, 3, 15},
+        {"run lengths", 10, rle, 0, 0, 0, 0},
+        {"a run from one row into the next", 10, crossing, 2, 1, 1, 32},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        Bytes file = TgaFile(c.nType, 3, 2, 24, 0, {});
+        file[0] = (unsigned char)c.nIdLength;
+        file[1] = (unsigned char)c.nMapType;
+        file[5] = (unsigned char)c.nMapLength;
+        file[7] = (unsigned char)c.nMapBits;
+        size_t nSkip = c.nIdLength + (c.nMapType ? c.nMapLength * ((c.nMapBits + 7) / 8) : 0);
+        file.insert(file.end(), nSkip, 0xEE);
+        file.insert(file.end(), c.pixels.begin(), c.pixels.end());
+        std::string path = Write("pic.tga", file);
+        vxImage image;
+        testing::internal::CaptureStdout();
+        int nResult = image.LoadTGA(path.c_str());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(nResult, 0);
+        std::vector<unsigned int> got;
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 3; x++)
+                got.push_back(image.GetPixel(x, y));
+        EXPECT_EQ(got, (std::vector<unsigned int>{WHITE, WHITE, BLACK, RED, GREEN, BLUE}));
+
+        // Cut anywhere, the picture is not read.
+        for (size_t nCut : {(size_t)17, 18 + nSkip - (nSkip ? 1 : 0), file.size() - 1})
+        {
+            std::string cut = Write("cut.tga", Bytes(file.begin(), file.begin() + nCut));
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(image.LoadTGA(cut.c_str()), -1) << nCut;
+            testing::internal::GetCapturedStdout();
+        }
     }
 }
 
@@ -199,24 +262,27 @@ TEST_F(VxImageFiles, HugeHeaderIsRefusedAndLeavesTheImage)
     }
 }
 
-TEST_F(VxImageFiles, TruncatedFileLeavesMissingPixelsZero)
+TEST_F(VxImageFiles, TruncatedFileIsNoPictureAndLeavesTheImage)
 {
     // 2 x 3 top-first at 32 bits: the file holds the first row and half of the second.
     std::string path =
         Write("cut.tga", TgaFile(2, 2, 3, 32, 0x20, {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255}));
     vxImage image;
-    ASSERT_EQ(image.LoadTGA(path.c_str()), 0);
-    EXPECT_EQ(image.m_nHeight, 3);
-    EXPECT_EQ(image.GetPixel(1, 0), 0xFF020202u);
-    EXPECT_EQ(image.GetPixel(0, 1), 0xFF030303u);
-    EXPECT_EQ(image.GetPixel(1, 1), 0u);
-    EXPECT_EQ(image.GetPixel(0, 2), 0u);
-    EXPECT_EQ(image.GetPixel(1, 2), 0u);
+    MakeMarker(image);
+    ASSERT_EQ(image.LoadTGA(path.c_str()), -1) << "it is no picture";
+    ExpectMarker(image);
+    // Nor is a header claiming the largest picture over a few bytes, or runs it cannot hold.
+    for (int nType : {2, 10})
+    {
+        std::string huge = Write("huge.tga", TgaFile(nType, 8192, 8192, 32, 0, Bytes(100, 0xFF)));
+        EXPECT_EQ(image.LoadTGA(huge.c_str()), -1);
+        ExpectMarker(image);
+    }
 
     // A header cut off before its depth byte loads nothing.
     std::string stub = Write("stub.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0});
     MakeMarker(image);
-    EXPECT_EQ(image.LoadTGA(stub.c_str()), 0);
+    EXPECT_EQ(image.LoadTGA(stub.c_str()), -1);
     ExpectMarker(image);
 }
 

@@ -272,9 +272,8 @@ static void ResetGameState()
     GameEscapeWanted();
 }
 
-void HarnessStartGame(int level)
+void HarnessWriteSets()
 {
-    HarnessOpenScreen();
     if (s_pMission && g_pCurMission == s_pMission)
     {
         for (int s = 0; s < MAX_SPRITE_SETS; s++)
@@ -286,6 +285,12 @@ void HarnessStartGame(int level)
             pSet->GetImage()->SaveTGA(("data/" + std::string(pSet->GetImageFile())).c_str());
         }
     }
+}
+
+void HarnessStartGame(int level)
+{
+    HarnessOpenScreen();
+    HarnessWriteSets();
     ResetGameState();
 
     GameBegin(level);
@@ -326,6 +331,7 @@ void HarnessEndGame()
     for (CThing* pThing : g_apThings)
         delete pThing;
     g_apThings.clear();
+    g_nThingListVersion++;
 }
 
 CProbe::~CProbe()

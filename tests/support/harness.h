@@ -99,6 +99,8 @@ int HarnessAddLevel(const std::vector<std::string>& rows, const std::vector<SHar
 
 bool HarnessShippedMissions();
 
+// Writes the harness mission's sprite sets to their files (HarnessStartGame does so first).
+void HarnessWriteSets();
 void HarnessStartGame(int level = 0);
 void HarnessHold(int code, bool bDown);
 void HarnessFrame(int n = 1);
