@@ -16,7 +16,7 @@
 static SBenchScene s_busiest;
 static SBenchScene s_stress;
 static SBenchScene s_crowded;
-// Stress levels of 256, 512, 1024 and 2048 things, movers and solid blocks side by side.
+// Levels of 256, 512, 1024 and 2048 things, movers and solid things side by side.
 static const int s_anMixedSizes[] = {256, 512, 1024, 2048};
 static SBenchScene s_aMixed[4];
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     s_stress = BenchStressScene();
     s_crowded = BenchStressScene(GAME_MAX_LEVEL_THINGS);
     for (int i = 0; i < 4; i++)
-        s_aMixed[i] = BenchStressScene(s_anMixedSizes[i]);
+        s_aMixed[i] = BenchStressScene(s_anMixedSizes[i], true);
     report << "busiest: " << s_busiest.m_sName << ", hero at (" << s_busiest.m_nHeroX << ", "
            << s_busiest.m_nHeroY << "), " << s_busiest.m_nVisible << " of " << s_busiest.m_nThings
            << " things in view\n";
