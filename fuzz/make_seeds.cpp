@@ -8,6 +8,7 @@
 #include "block.h"
 #include "hiscores.h"
 #include "level.h"
+#include "missionarchive.h"
 #include "savegame.h"
 
 static std::string g_out;
@@ -155,5 +156,18 @@ int main(int argc, char** argv)
     Seed("savegame", "slot.sav", text);
     Seed("savegame", "truncated.sav", text.substr(0, text.size() / 2));
     Seed("savegame", "foreign.sav", "zapnor-save 2\nmission x\nend\n");
+
+    std::string missionDir = g_out + "/archive.tmp/shared";
+    std::filesystem::create_directories(missionDir + "/art");
+    Seed("archive.tmp/shared", "mission.txt",
+         "Shared\n~\nlevel1.lvl,data/back_stars.tga,One\n~\n~\n");
+    Seed("archive.tmp/shared", "level1.lvl", level.substr(0, 512));
+    Seed("archive.tmp/shared/art", "sheet.tga", Tga(2, 2, 2, 24, 0));
+    std::string archivePath = g_out + "/archive.tmp/shared.tar.gz";
+    std::string error;
+    if (MissionArchiveExport(missionDir.c_str(), archivePath.c_str(), &error) != 0)
+        return 1;
+    Seed("archive", "mission.tar.gz", ReadBack(archivePath));
+    std::filesystem::remove_all(g_out + "/archive.tmp");
     return 0;
 }

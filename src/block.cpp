@@ -129,7 +129,7 @@ int CSpriteData::LoadSpriteImage()
     m_pImage = new vxImage();
     if (!m_szImageFile)
         return -1;
-    std::string path = PathDataFile(m_szImageFile);
+    std::string path = PathContentFile(m_szImageFile);
     if (path.empty())
         return -1;
     return m_pImage->Load(path.c_str());

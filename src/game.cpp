@@ -236,6 +236,7 @@ void GameLevelSetup()
         pLevel = g_pCurMission->GetLevel(ilevel);
     // A failed load has already released slot 0's old cells: nothing may read them any more.
     g_pLevel = nullptr;
+    PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
     {
         if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
@@ -246,7 +247,8 @@ void GameLevelSetup()
 
     delete pBackground;
     pBackground = new vxImage;
-    std::string background = pLevel->GetBackground() ? PathDataFile(pLevel->GetBackground()) : "";
+    std::string background =
+        pLevel->GetBackground() ? PathContentFile(pLevel->GetBackground()) : "";
     if (background.empty() || pBackground->Load(background.c_str()) != 0)
     {
         delete pBackground;

@@ -11,11 +11,13 @@ std::vector<unsigned char*> apLevels;
 
 static const int PATH_SIZE = 1024;
 
-// The data folder + fileName into path; false when it does not fit.
-static bool BuildDataPath(char* path, const char* fileName)
+// Where fileName is read (bWrite false) or written, into path; false when it does not fit or
+// the name could lead outside the mission's and the data folder.
+static bool BuildDataPath(char* path, const char* fileName, bool bWrite)
 {
-    int n = snprintf(path, PATH_SIZE, "%s/%s", PathDataDir(), fileName);
-    return n >= 0 && n < PATH_SIZE;
+    std::string full = bWrite ? PathContentTarget(fileName) : PathContentFile(fileName);
+    int n = snprintf(path, PATH_SIZE, "%s", full.c_str());
+    return !full.empty() && n >= 0 && n < PATH_SIZE;
 }
 
 static bool SlotHasGrid(int slot)
@@ -48,7 +50,7 @@ unsigned char* level_read(const char* fileName)
                fileName);
         return nullptr;
     }
-    if (!BuildDataPath(path, fileName))
+    if (!BuildDataPath(path, fileName, false))
     {
         printf("level_load( %s/%s ): failed to open file.\n", PathDataDir(), fileName);
         return nullptr;
@@ -89,7 +91,7 @@ int level_save(int slot, const char* fileName)
     if (!fileName)
         fileName = "";
     char path[PATH_SIZE];
-    bool fits = BuildDataPath(path, fileName);
+    bool fits = BuildDataPath(path, fileName, true);
     if (!SlotHasGrid(slot))
         return -1;
     if (!fits)

@@ -10,18 +10,21 @@
 
 #include "credits.h"
 #include "demo.h"
+#include "editor.h"
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"
 #include "instructions.h"
 #include "level.h"
 #include "mission.h"
+#include "missionarchive.h"
 #include "missioncheck.h"
 #include "nameentry.h"
 #include "paths.h"
 #include "progress.h"
 #include "savegame.h"
 #include "settings.h"
+#include "usermission.h"
 #include "vximage.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -98,6 +101,24 @@ int OptionTimeDemo(SCommandLine* pLine, const char* szNext)
     return szNext ? 1 : -1;
 }
 
+int OptionEdit(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szEdit = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionExport(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szExport = szNext;
+    return szNext ? 1 : -1;
+}
+
+int OptionImport(SCommandLine* pLine, const char* szNext)
+{
+    pLine->szImport = szNext;
+    return szNext ? 1 : -1;
+}
+
 int OptionNoSound(SCommandLine* pLine, const char*)
 {
     pLine->bNoSound = true;
@@ -166,6 +187,12 @@ const SOption c_aOptions[] = {
     {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
     {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
+    {"-edit", nullptr, false, "MISSION",
+     "Open the level editor on your mission MISSION (made when it is new)", OptionEdit},
+    {"-export", nullptr, false, "MISSION",
+     "Write your mission MISSION into the archive MISSION.tar.gz here, and exit", OptionExport},
+    {"-import", nullptr, false, "FILE", "Unpack the mission archive FILE among yours, and exit",
+     OptionImport},
     {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
     {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
     {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
@@ -267,6 +294,8 @@ int MurgMain(int argc, char** argv)
     int nParsed = MurgParseCommandLine(argc, argv, &line);
     if (nParsed != COMMAND_LINE_START)
         return nParsed;
+    if (line.szExport || line.szImport)
+        return MissionArchiveCommand(line.szExport, line.szImport);
     if (!PathsInit(argc > 0 ? argv[0] : nullptr))
     {
         printf("Start the game from the folder that holds data/, or name the data folder in "
@@ -280,9 +309,14 @@ int MurgMain(int argc, char** argv)
         return -1;
     const SDemoOptions& demo = line.demo;
     int nStatus = 0;
-    // Watching a demo plays no game of one's own: the table stays as it is on disk.
-    s_bSaveScores = !demo.szPlay && !demo.szTime;
-    if (demo.szPlay || demo.szTime)
+    // Watching a demo plays no game of one's own, nor does trying levels in the editor: the
+    // table stays as it is on disk.
+    s_bSaveScores = !demo.szPlay && !demo.szTime && !line.szEdit;
+    if (line.szEdit)
+    {
+        nStatus = EditorRun(line.szEdit);
+    }
+    else if (demo.szPlay || demo.szTime)
     {
         nStatus = DemoRunFromCommandLine(demo);
     }
@@ -333,6 +367,7 @@ int MurgStartEngine()
         WindowNotice(szMessage);
         return -1;
     }
+    LoadUserMissions();
     level_init();
     if (!GameChooseCheckedMission())
         return -1;
@@ -548,7 +583,11 @@ void SelectMission()
         return;
     // A mission that cannot be played is refused here, once, rather than played broken.
     char szFault[512];
-    if (!GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
+    if (g_apMissions[r - 1]->m_bUnreadable)
+        snprintf(szFault, sizeof(szFault),
+                 "This mission cannot be played; the game's output says what is wrong with it.");
+    if (g_apMissions[r - 1]->m_bUnreadable ||
+        !GameCheckMission(g_apMissions[r - 1], szFault, sizeof(szFault)))
     {
         WindowNotice(szFault);
         return;

@@ -26,6 +26,9 @@ struct SCommandLine
     bool bNoMusic = false;
     int nEffectVolume = -1; // 0 to 128; -1 when not given
     int nMusicVolume = -1;
+    const char* szEdit = nullptr;   // the player's mission to edit instead of playing
+    const char* szExport = nullptr; // the player's mission to write into an archive
+    const char* szImport = nullptr; // an archive to unpack as a player's mission
 };
 
 // MurgParseCommandLine's result when the game is to start.

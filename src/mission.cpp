@@ -62,6 +62,12 @@ CMission::~CMission()
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
         delete m_apSpriteData[n];
     delete[] m_szFile;
+    delete[] m_szFolder;
+}
+
+void CMission::SetFolder(const char* szFolder)
+{
+    vxStrReplace(m_szFolder, szFolder);
 }
 
 CLevel* CMission::GetLevel(int i) const
@@ -90,13 +96,14 @@ void CMission::AddSpriteData(int n, CSpriteData* set)
 
 int CMission::LoadSprites()
 {
+    PathSetMissionDir(m_szFolder);
     for (int n = 0; n < MAX_SPRITE_SETS; n++)
     {
         CSpriteData* set = m_apSpriteData[n];
         if (!set)
             continue;
         set->LoadSpriteImage();
-        std::string path = set->GetDataFile() ? PathDataFile(set->GetDataFile()) : "";
+        std::string path = set->GetDataFile() ? PathContentFile(set->GetDataFile()) : "";
         if (!path.empty())
             set->LoadData(path.c_str());
     }
@@ -175,6 +182,11 @@ int CMission::Load(const char* fileName)
                fileName);
         return -3;
     }
+    return LoadPath(path);
+}
+
+int CMission::LoadPath(const char* path)
+{
     bool bNotRegular = false;
     FILE* file = PathOpenRegularFile(path, &bNotRegular);
     if (!file)

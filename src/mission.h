@@ -36,6 +36,8 @@ public:
     ~CMission();
 
     int Load(const char* fileName);
+    // Load from a full path (a player's mission in its own folder).
+    int LoadPath(const char* path);
     // The file name Load was given, as the mission list names it; null before.
     const char* GetFile() const { return m_szFile; }
     int NumLevels() const { return (int)m_apLevels.size(); }
@@ -46,6 +48,11 @@ public:
         return (n >= 0 && n < MAX_SPRITE_SETS) ? m_apSpriteData[n] : nullptr;
     }
     void AddSpriteData(int n, CSpriteData* set);
+    // A player's mission keeps its files in a folder of its own (see paths.h); null for one
+    // shipped in the data folder.
+    const char* GetFolder() const { return m_szFolder; }
+    void SetFolder(const char* szFolder);
+    // Makes the mission's folder the one its names are resolved in, then loads every set.
     int LoadSprites();
     int SaveSprites();
 
@@ -54,6 +61,9 @@ public:
 
     std::vector<CLevel*> m_apLevels;
     CSpriteData* m_apSpriteData[MAX_SPRITE_SETS];
+    char* m_szFolder = nullptr;
+    // Listed, but damaged: choosing it says so instead of playing it.
+    bool m_bUnreadable = false;
     std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
     char* m_szFile = nullptr;
 };

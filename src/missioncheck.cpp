@@ -40,9 +40,13 @@ static SLevelCount CountLevel(CMission* pMission, const unsigned char* pGrid)
     return count;
 }
 
-bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
+static bool CheckMission(CMission* pMission, char* szFault, int nFaultSize)
 {
-    const char* szMission = pMission && pMission->GetFile() ? pMission->GetFile() : "(none)";
+    // A player's mission is not in the mission list: its folder names it.
+    const char* szMission = !pMission               ? "(none)"
+                            : pMission->GetFile()   ? pMission->GetFile()
+                            : pMission->GetFolder() ? pMission->GetFolder()
+                                                    : "(none)";
     auto Fault = [&](const char* szFile, const char* szWhat)
     {
         snprintf(szFault, (size_t)nFaultSize, "Mission %s refused: %s %s.", szMission, szFile,
@@ -63,7 +67,7 @@ bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
         if (pSet->LoadSpriteImage() != 0 || !pSet->GetImage()->m_pData)
             return Fault(pSet->GetImageFile() ? pSet->GetImageFile() : "a sprite sheet",
                          "cannot be read as a picture");
-        std::string data = PathDataFile(pSet->GetDataFile());
+        std::string data = PathContentFile(pSet->GetDataFile());
         if (data.empty() || pSet->LoadData(data.c_str()) != 0)
             return Fault(pSet->GetDataFile(), "cannot be read as sprite data");
     }
@@ -72,7 +76,9 @@ bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
     {
         CLevel* pLevel = pMission->GetLevel(i);
         const char* szFile = pLevel->GetFilename() ? pLevel->GetFilename() : "a level";
-        if (pLevel->GetBackground() && PathDataFile(pLevel->GetBackground()).empty())
+        // An empty field is a level without a background picture.
+        const char* szBackground = pLevel->GetBackground();
+        if (szBackground && *szBackground && PathContentFile(szBackground).empty())
             return Fault(pLevel->GetBackground(), "is outside the data folder");
         unsigned char* pGrid = pLevel->GetFilename() ? level_read(szFile) : nullptr;
         if (!pGrid)
@@ -92,6 +98,16 @@ bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
         }
     }
     return true;
+}
+
+bool GameCheckMission(CMission* pMission, char* szFault, int nFaultSize)
+{
+    // A player's mission names its files in its own folder first, as it will when played.
+    std::string before = PathMissionDir();
+    PathSetMissionDir(pMission ? pMission->GetFolder() : nullptr);
+    bool bOk = CheckMission(pMission, szFault, nFaultSize);
+    PathSetMissionDir(before.c_str());
+    return bOk;
 }
 
 bool GameChooseCheckedMission()

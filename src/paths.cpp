@@ -21,6 +21,7 @@ namespace
 {
 
 std::string s_dataDir = "data";
+std::string s_missionDir;
 
 bool HoldsMissions(const std::string& dir)
 {
@@ -193,4 +194,34 @@ FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular)
     if (!pFile)
         close(fd);
     return pFile;
+}
+
+void PathSetMissionDir(const char* szDir)
+{
+    s_missionDir = szDir ? szDir : "";
+    while (s_missionDir.size() > 1 && s_missionDir.back() == '/')
+        s_missionDir.pop_back();
+}
+
+const char* PathMissionDir()
+{
+    return s_missionDir.c_str();
+}
+
+std::string PathContentFile(const char* szName)
+{
+    if (!s_missionDir.empty() && PathIsSafeName(szName) && strncmp(szName, "data/", 5) != 0)
+    {
+        std::string own = s_missionDir + "/" + szName;
+        if (PathIsRegularFile(own.c_str()))
+            return own;
+    }
+    return PathDataFile(szName);
+}
+
+std::string PathContentTarget(const char* szName)
+{
+    if (!PathIsSafeName(szName))
+        return std::string();
+    return (s_missionDir.empty() ? s_dataDir : s_missionDir) + "/" + szName;
 }

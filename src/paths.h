@@ -47,3 +47,16 @@ std::string PathDataFile(const char* szName);
 int PathOpenRegular(const char* szPath, bool* pbNotRegular = nullptr);
 // The same as a stdio stream opened "r"; null when refused.
 FILE* PathOpenRegularFile(const char* szPath, bool* pbNotRegular = nullptr);
+
+// A player's mission brings its own files in its own folder. While one is set (the mission being
+// played or edited), PathContentFile looks there first; "" (the start) means the data folder only.
+void PathSetMissionDir(const char* szDir);
+const char* PathMissionDir();
+// The full name of a file a mission names (a level, sprite sheet, sprite data, background): in
+// the mission's folder when it holds that regular file, else PathDataFile's. A leading "data/"
+// (how mission files name backgrounds) always means the data folder. Empty, with PathDataFile's
+// message, when the name is not safe, so nothing a mission names leads outside the two folders.
+std::string PathContentFile(const char* szName);
+// Where a mission's own file is written: in the mission's folder when one is set, else the data
+// folder; empty for a name that is not safe.
+std::string PathContentTarget(const char* szName);

@@ -77,6 +77,9 @@ int g_iKeysLast[256];
 int mouse_x = -1;
 int mouse_y = -1;
 int mouse_b = 0;
+int mouse_pressed = 0;
+int mouse_press_x = -1;
+int mouse_press_y = -1;
 vxVisual* g_pVisInput = nullptr;
 int g_iFlags = 0;
 bool g_bCloseAsked = false;
@@ -530,6 +533,7 @@ void vxiPoll()
         s_bQuietWait = false;
         return;
     }
+    mouse_pressed = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -567,6 +571,12 @@ void vxiPoll()
             mouse_y = event.motion.y;
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (!mouse_pressed)
+            {
+                mouse_press_x = event.button.x;
+                mouse_press_y = event.button.y;
+            }
+            mouse_pressed |= ButtonBit(event.button.button);
             mouse_b |= ButtonBit(event.button.button);
             mouse_x = event.button.x;
             mouse_y = event.button.y;
@@ -673,4 +683,15 @@ void vxiWaitForInput(float fSeconds)
     s_bQuietWait = select(nFd + 1, &fds, nullptr, nullptr, &timeout) == 0 &&
                    QLength(pDisplay) == 0 &&
                    SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
+}
+
+void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
+{
+    int nScale = g_pVisInput && g_pVisInput->m_nScale > 0 ? g_pVisInput->m_nScale : 1;
+    int nLeft = g_pVisInput ? g_pVisInput->m_nFrameX : 0;
+    int nTop = g_pVisInput ? g_pVisInput->m_nFrameY : 0;
+    int x = nScreenX - nLeft, y = nScreenY - nTop;
+    bool bInside = nScreenX >= 0 && x >= 0 && y >= 0 && x < 320 * nScale && y < 200 * nScale;
+    *pX = bInside ? x / nScale : -1;
+    *pY = bInside ? y / nScale : -1;
 }

@@ -92,10 +92,19 @@ extern int g_iKeysLast[256]; // g_iKeys as it was when the latest poll began
 extern int mouse_x;          // in screen pixels, also when the frame is shown enlarged
 extern int mouse_y;
 extern int mouse_b; // bit 0 left button, bit 1 right button
+// Buttons pressed during the latest poll (a click may go down and up between two polls), and
+// where the first of them went down.
+extern int mouse_pressed;
+extern int mouse_press_x;
+extern int mouse_press_y;
 extern vxVisual* g_pVisInput;
 extern int g_iFlags;
 // Set by a poll that saw the window's close button pressed; whoever answers it clears it.
 extern bool g_bCloseAsked;
+
+// A point in screen pixels as a pixel of the 320 x 200 frame, however the flip enlarges and
+// places it; -1, -1 outside the frame.
+void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY);
 
 // Also opens the first gamepad, when there is one.
 bool vxiInit(vxVisual* pVisual, int nFlags);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 std::string SourceDir()
 {
@@ -13,11 +14,34 @@ std::string BuildDir()
     return ZAPNOR_BUILD_DIR;
 }
 
+namespace
+{
+
+std::vector<std::string>* s_pTempDirs = nullptr;
+
+// A test that fails or stops early leaves its folder behind; the process removes them all when it
+// ends, unless ZAPNOR_KEEP_SHOTS asks to keep what the window tests wrote there.
+void RemoveTempDirs()
+{
+    if (getenv("ZAPNOR_KEEP_SHOTS"))
+        return;
+    for (const std::string& dir : *s_pTempDirs)
+        Shell("rm -rf '" + dir + "'");
+}
+
+} // namespace
+
 std::string MakeTempDir()
 {
     char szTemplate[] = "/tmp/zapnor-test-XXXXXX";
     if (!mkdtemp(szTemplate))
         throw std::runtime_error("mkdtemp failed");
+    if (!s_pTempDirs)
+    {
+        s_pTempDirs = new std::vector<std::string>;
+        atexit(RemoveTempDirs);
+    }
+    s_pTempDirs->push_back(szTemplate);
     return szTemplate;
 }
 

@@ -5,7 +5,7 @@
 std::string SourceDir();
 std::string BuildDir();
 
-// A fresh, empty temporary folder for one test; removed by the caller if it cares.
+// A fresh, empty temporary folder for one test; removed when the test program ends.
 std::string MakeTempDir();
 
 // Runs a shell command and returns what it printed on standard output.

@@ -660,6 +660,19 @@ int CSpriteCatalog::Write(const std::string& dataDir) const
             fprintf(stderr, "%s: cannot write the sprite data\n", data.c_str());
             return 1;
         }
+        // The editor's palette names each sprite: one line per sprite, empty when unnamed.
+        std::string names = dataDir + "/" + s->name + ".names";
+        FILE* f = fopen(names.c_str(), "w");
+        bool ok = f != nullptr;
+        for (int i = 0; ok && i < SPRITES_PER_SET; i++)
+            ok = fprintf(f, "%s\n", s->aNames[i].c_str()) >= 0;
+        if (f && fclose(f) != 0)
+            ok = false;
+        if (!ok)
+        {
+            fprintf(stderr, "%s: cannot write the sprite names\n", names.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "block.h"
 #include "catalog.h"
 #include "level.h"
+#include "levelcheck.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -20,12 +21,6 @@
 
 namespace
 {
-
-const int BOX_CONTENTS_SET_EXTRA = 10;
-const int BOX_CONTENTS_INDEX_EXTRA = 11;
-
-// Box contents are followed this deep: a box inside a box inside a box is already silly.
-const int MAX_BOX_NESTING = 4;
 
 struct SPair
 {
@@ -228,13 +223,6 @@ void SetPair(std::vector<unsigned char>& grid, int x, int y, int nPair, const SP
     b[1] = (unsigned char)p.m_nIndex;
 }
 
-SPair GetPair(const std::vector<unsigned char>& grid, int x, int y, int nPair)
-{
-    const unsigned char* b = &grid[(y * LEVEL_WIDTH + x) * LEVEL_BLOCK_BYTES + nPair * 2];
-    SPair p = {b[0], b[1]};
-    return p;
-}
-
 bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog, CErrors& errors,
                 SLevelSource& level)
 {
@@ -398,127 +386,35 @@ bool ParseLevel(const std::string& path, const CSpriteCatalog& catalog, CErrors&
     return errors.Count() == nStart;
 }
 
-// What one sprite stands for, following box contents; calls f(type, sprite) for each.
-template <typename F> void ForEachMeaning(const CSpriteCatalog& catalog, SPair p, F f)
+// The catalogue as the shared level checks look sprites up.
+class CCatalogSprites : public CSpriteLookup
 {
-    for (int depth = 0; depth < MAX_BOX_NESTING; depth++)
+public:
+    explicit CCatalogSprites(const CSpriteCatalog& catalog) : m_Catalog(catalog) {}
+    bool HasSet(int nSet) const override { return m_Catalog.HasSet(nSet); }
+    int Type(int nSet, int nIndex) const override { return m_Catalog.Type(nSet, nIndex); }
+    int Extra(int nSet, int nIndex, int k) const override
     {
-        if (p.m_nSet == 0 && p.m_nIndex == 0)
-            return;
-        int type = catalog.Type(p.m_nSet, p.m_nIndex);
-        f(type, p);
-        if (type != BLOCK_BOX)
-            return;
-        SPair inner = {catalog.Extra(p.m_nSet, p.m_nIndex, BOX_CONTENTS_SET_EXTRA),
-                       catalog.Extra(p.m_nSet, p.m_nIndex, BOX_CONTENTS_INDEX_EXTRA)};
-        p = inner;
+        return m_Catalog.Extra(nSet, nIndex, k);
     }
-}
+    int Flags(int nSet, int nIndex) const override { return m_Catalog.Flags(nSet, nIndex); }
 
-bool IsSolid(const CSpriteCatalog& catalog, const std::vector<unsigned char>& grid, int x, int y)
-{
-    for (int nPair = 0; nPair < 2; nPair++)
-    {
-        SPair p = GetPair(grid, x, y, nPair);
-        if (catalog.Flags(p.m_nSet, p.m_nIndex) & SPRITE_SOLID)
-            return true;
-    }
-    return false;
-}
-
-struct SNumbered
-{
-    int m_nNumber;
-    int m_nLine;
+private:
+    const CSpriteCatalog& m_Catalog;
 };
 
 void ValidateLevel(const CSpriteCatalog& catalog, const SLevelSource& level, CErrors& errors)
 {
-    const std::string& path = level.m_sPath;
-    int nStarts = 0, nFirstStartLine = 0, nExits = 0;
-    int nStartX = 0, nStartY = 0;
-    std::vector<SNumbered> doors, teleporters;
-    std::set<int> keys, activators;
-
-    for (int y = 0; y < LEVEL_HEIGHT; y++)
-        for (int x = 0; x < LEVEL_WIDTH; x++)
-        {
-            int line = level.m_anCellLine[y * LEVEL_WIDTH + x];
-            for (int nPair = 0; nPair < 2; nPair++)
-            {
-                SPair top = GetPair(level.m_aGrid, x, y, nPair);
-                ForEachMeaning(
-                    catalog, top,
-                    [&](int type, SPair p)
-                    {
-                        bool direct = p.m_nSet == top.m_nSet && p.m_nIndex == top.m_nIndex;
-                        int number = catalog.Extra(p.m_nSet, p.m_nIndex, 0);
-                        if (!catalog.HasSet(p.m_nSet))
-                            errors.Report(path, line,
-                                          "box contents name undefined sprite set " +
-                                              std::to_string(p.m_nSet));
-                        else if (type == BLOCK_HERO_START && direct)
-                        {
-                            if (++nStarts == 1)
-                            {
-                                nFirstStartLine = line;
-                                nStartX = x;
-                                nStartY = y;
-                            }
-                            else
-                                errors.Report(path, line,
-                                              "a second hero start (the first is on line " +
-                                                  std::to_string(nFirstStartLine) + ")");
-                        }
-                        else if (type == BLOCK_EXIT && direct)
-                            nExits++;
-                        else if (type == BLOCK_DOOR)
-                            doors.push_back({number, line});
-                        else if (type == BLOCK_KEY)
-                            keys.insert(number);
-                        else if (type == BLOCK_DOOR_ACTIVATOR)
-                            activators.insert(number);
-                        else if (type == BLOCK_TELEPORTER)
-                            teleporters.push_back({number, line});
-                    });
-            }
-        }
-
-    if (nStarts == 0)
-        errors.Report(path, level.m_nMapLine, "the level has no hero start");
-    else if (nStartX < 1 || nStartX > LEVEL_WIDTH - 3 || nStartY < 2 ||
-             nStartY > LEVEL_HEIGHT - 2 || IsSolid(catalog, level.m_aGrid, nStartX, nStartY) ||
-             IsSolid(catalog, level.m_aGrid, nStartX, nStartY - 1))
-        errors.Report(path, nFirstStartLine,
-                      "the hero start needs two free cells, away from the level's edge");
-    if (nExits == 0)
-        errors.Report(path, level.m_nMapLine, "the level has no exit");
-
-    std::set<int> reported;
-    for (const SNumbered& d : doors)
+    CCatalogSprites sprites(catalog);
+    for (const SLevelFault& f : LevelCheck(level.m_aGrid.data(), sprites))
     {
-        if (reported.count(d.m_nNumber))
-            continue;
-        if (!keys.count(d.m_nNumber))
-            errors.Report(path, d.m_nLine,
-                          "door " + std::to_string(d.m_nNumber) + " has no key " +
-                              std::to_string(d.m_nNumber) + " in the level");
-        if (!activators.count(d.m_nNumber))
-            errors.Report(path, d.m_nLine,
-                          "door " + std::to_string(d.m_nNumber) + " has no activator " +
-                              std::to_string(d.m_nNumber) + " in the level");
-        reported.insert(d.m_nNumber);
-    }
-    for (const SNumbered& t : teleporters)
-    {
-        int n = 0;
-        for (const SNumbered& u : teleporters)
-            if (u.m_nNumber == t.m_nNumber)
-                n++;
-        if (n < 2)
-            errors.Report(path, t.m_nLine,
-                          "teleporter " + std::to_string(t.m_nNumber) +
-                              " has no partner with its number");
+        bool bCell = f.m_nX >= 0 && f.m_nY >= 0;
+        int line = bCell ? level.m_anCellLine[f.m_nY * LEVEL_WIDTH + f.m_nX] : level.m_nMapLine;
+        std::string first;
+        if (f.m_eKind == LEVEL_FAULT_SECOND_START)
+            first = "on line " +
+                    std::to_string(level.m_anCellLine[f.m_nFirstY * LEVEL_WIDTH + f.m_nFirstX]);
+        errors.Report(level.m_sPath, line, LevelFaultText(f, first));
     }
 }
 

@@ -1,0 +1,339 @@
+#include "missionarchive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "paths.h"
+#include "usermission.h"
+
+namespace
+{
+
+// Removes a folder and everything in it; links are removed, never followed.
+void RemoveTree(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+    {
+        if (DIR* pDir = opendir(path.c_str()))
+        {
+            while (dirent* e = readdir(pDir))
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    RemoveTree(path + "/" + e->d_name);
+            closedir(pDir);
+        }
+        rmdir(path.c_str());
+    }
+    else
+        unlink(path.c_str());
+}
+
+// The regular files and folders below szDir, relative to it, in name order.
+void ListTree(const std::string& dir, const std::string& rel, std::vector<std::string>* pFiles)
+{
+    DIR* pDir = opendir((rel.empty() ? dir : dir + "/" + rel).c_str());
+    if (!pDir)
+        return;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(pDir))
+        if (e->d_name[0] != '.')
+            names.push_back(e->d_name);
+    closedir(pDir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+    {
+        std::string sub = rel.empty() ? name : rel + "/" + name;
+        struct stat st;
+        if (lstat((dir + "/" + sub).c_str(), &st) != 0)
+            continue;
+        if (S_ISREG(st.st_mode))
+            pFiles->push_back(sub);
+        else if (S_ISDIR(st.st_mode))
+            ListTree(dir, sub, pFiles);
+    }
+}
+
+bool WriteAll(int fd, const void* p, size_t n)
+{
+    const char* c = (const char*)p;
+    while (n > 0)
+    {
+        ssize_t w = write(fd, c, n);
+        if (w <= 0)
+            return false;
+        c += w;
+        n -= (size_t)w;
+    }
+    return true;
+}
+
+// Checks an entry's name: "top/rest" with the same top for every entry and a safe rest.
+// Returns the rest ("" for the top folder itself), or false.
+bool SplitName(const char* szPath, std::string* pTop, std::string* pRest)
+{
+    if (!szPath || !PathIsSafeName(szPath))
+    {
+        // A folder entry may end in '/': that alone is no reason to refuse it.
+        std::string s = szPath ? szPath : "";
+        if (s.size() < 2 || s.back() != '/')
+            return false;
+        s.pop_back();
+        return SplitName(s.c_str(), pTop, pRest);
+    }
+    std::string s = szPath;
+    size_t slash = s.find('/');
+    std::string top = s.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : s.substr(slash + 1);
+    if (!UserMissionDirName(top.c_str()))
+        return false;
+    if (!pTop->empty() && *pTop != top)
+        return false;
+    *pTop = top;
+    *pRest = rest;
+    return true;
+}
+
+int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std::string* pError)
+{
+    auto Refuse = [&](const std::string& why)
+    {
+        *pError = why;
+        return -1;
+    };
+    std::string missions = szMissionsDir ? szMissionsDir : "";
+    if (missions.empty() || !PathMakeDirs(missions))
+        return Refuse("there is no folder for your missions");
+    std::string stage = missions + "/.import-XXXXXX";
+    std::vector<char> buf(stage.begin(), stage.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+        return Refuse("cannot make a folder to unpack into");
+    stage = buf.data();
+
+    std::string top, error;
+    int nEntries = 0;
+    long nTotal = 0;
+    bool bMissionFile = false;
+    struct archive_entry* pEntry;
+    int r;
+    while (error.empty() && (r = archive_read_next_header(a, &pEntry)) == ARCHIVE_OK)
+    {
+        const char* szName = archive_entry_pathname(pEntry);
+        std::string rest;
+        mode_t type = archive_entry_filetype(pEntry);
+        if (++nEntries > ARCHIVE_MAX_ENTRIES)
+            error = "it holds more than " + std::to_string(ARCHIVE_MAX_ENTRIES) + " entries";
+        else if (!SplitName(szName, &top, &rest))
+            error = std::string("the entry \"") + (szName ? szName : "") +
+                    "\" is not a plain name inside the mission's one folder";
+        else if (archive_entry_hardlink(pEntry) || archive_entry_symlink(pEntry) ||
+                 (type != AE_IFREG && type != AE_IFDIR))
+            error = std::string("the entry \"") + szName + "\" is a link or a special file";
+        else if (type == AE_IFDIR)
+        {
+            if (!rest.empty() && !PathMakeDirs(stage + "/" + top + "/" + rest))
+                error = "cannot make a folder";
+        }
+        else if (rest.empty())
+            error = "the mission's folder is a file";
+        else
+        {
+            if (archive_entry_size_is_set(pEntry) &&
+                archive_entry_size(pEntry) > ARCHIVE_MAX_FILE_BYTES)
+            {
+                error = std::string("the file \"") + szName + "\" is too large";
+                break;
+            }
+            std::string path = stage + "/" + top + "/" + rest;
+            size_t slash = path.rfind('/');
+            int fd = -1;
+            if (PathMakeDirs(path.substr(0, slash)))
+                fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+            if (fd < 0)
+            {
+                error = std::string("cannot unpack \"") + szName + "\"";
+                break;
+            }
+            long nFile = 0;
+            char data[16384];
+            la_ssize_t n;
+            while (error.empty() && (n = archive_read_data(a, data, sizeof data)) > 0)
+            {
+                nFile += n;
+                nTotal += n;
+                if (nFile > ARCHIVE_MAX_FILE_BYTES)
+                    error = std::string("the file \"") + szName + "\" is too large";
+                else if (nTotal > ARCHIVE_MAX_TOTAL_BYTES)
+                    error = "it unpacks to more than " +
+                            std::to_string(ARCHIVE_MAX_TOTAL_BYTES >> 20) + " MB";
+                else if (!WriteAll(fd, data, (size_t)n))
+                    error = "cannot write the unpacked files";
+            }
+            if (error.empty() && n < 0)
+                error = std::string("it is damaged: ") + archive_error_string(a);
+            if (close(fd) != 0 && error.empty())
+                error = "cannot write the unpacked files";
+            if (rest == USER_MISSION_FILE)
+                bMissionFile = true;
+        }
+    }
+    if (error.empty() && r != ARCHIVE_EOF)
+    {
+        const char* sz = archive_error_string(a);
+        error = std::string("it is damaged or no archive: ") + (sz ? sz : "unreadable");
+    }
+    if (error.empty() && !bMissionFile)
+        error = std::string("it holds no ") + USER_MISSION_FILE + " in a mission folder";
+    std::string target = missions + "/" + top;
+    struct stat st;
+    if (error.empty() && lstat(target.c_str(), &st) == 0)
+        error = "you have a mission called " + top + " already";
+    if (error.empty() && rename((stage + "/" + top).c_str(), target.c_str()) != 0)
+        error = "cannot move it into place";
+    RemoveTree(stage);
+    if (!error.empty())
+        return Refuse(error);
+    *pName = top;
+    return 0;
+}
+
+} // namespace
+
+bool UserMissionDirName(const char* szName)
+{
+    return szName && PathIsSafeName(szName) && !strchr(szName, '/') && szName[0] != '.';
+}
+
+int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* pError)
+{
+    std::string dir = szDir ? szDir : "";
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    std::string top = dir.substr(dir.rfind('/') + 1);
+    std::vector<std::string> files;
+    ListTree(dir, "", &files);
+    if (!UserMissionDirName(top.c_str()) ||
+        std::find(files.begin(), files.end(), USER_MISSION_FILE) == files.end())
+    {
+        *pError = dir + " is no mission folder";
+        return -1;
+    }
+    struct archive* a = archive_write_new();
+    archive_write_add_filter_gzip(a);
+    archive_write_set_format_pax_restricted(a);
+    if (archive_write_open_filename(a, szArchive) != ARCHIVE_OK)
+    {
+        *pError = std::string("cannot write ") + szArchive;
+        archive_write_free(a);
+        return -1;
+    }
+    std::string error;
+    for (const std::string& rel : files)
+    {
+        std::string path = dir + "/" + rel;
+        FILE* f = fopen(path.c_str(), "rb");
+        std::vector<char> data;
+        char chunk[16384];
+        size_t n;
+        while (f && (n = fread(chunk, 1, sizeof chunk, f)) > 0)
+            data.insert(data.end(), chunk, chunk + n);
+        if (!f || ferror(f))
+            error = "cannot read " + path;
+        if (f)
+            fclose(f);
+        if (!error.empty())
+            break;
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, (top + "/" + rel).c_str());
+        archive_entry_set_size(e, (la_int64_t)data.size());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        bool bOk = archive_write_header(a, e) == ARCHIVE_OK &&
+                   archive_write_data(a, data.data(), data.size()) == (la_ssize_t)data.size();
+        archive_entry_free(e);
+        if (!bOk)
+        {
+            error = std::string("cannot write ") + szArchive;
+            break;
+        }
+    }
+    if (archive_write_close(a) != ARCHIVE_OK && error.empty())
+        error = std::string("cannot write ") + szArchive;
+    archive_write_free(a);
+    if (!error.empty())
+    {
+        remove(szArchive);
+        *pError = error;
+        return -1;
+    }
+    return 0;
+}
+
+int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::string* pName,
+                         std::string* pError)
+{
+    if (!szArchive || !PathIsRegularFile(szArchive))
+    {
+        *pError = std::string(szArchive ? szArchive : "") + " is no file";
+        return -1;
+    }
+    struct archive* a = archive_read_new();
+    archive_read_support_filter_all(a);
+    archive_read_support_format_tar(a);
+    archive_read_support_format_zip(a);
+    int nResult = -1;
+    if (archive_read_open_filename(a, szArchive, 16384) != ARCHIVE_OK)
+        *pError = std::string("cannot read ") + szArchive;
+    else
+        nResult = Import(a, szMissionsDir, pName, pError);
+    archive_read_free(a);
+    return nResult;
+}
+
+int MissionArchiveCommand(const char* szExport, const char* szImport)
+{
+    int nStatus = 0;
+    std::string error;
+    if (szExport)
+    {
+        std::string dir = UserMissionDir(szExport);
+        std::string archive = std::string(szExport) + ".tar.gz";
+        if (dir.empty())
+        {
+            printf("\"%s\" names no mission of yours.\n", szExport);
+            nStatus = 1;
+        }
+        else if (MissionArchiveExport(dir.c_str(), archive.c_str(), &error) != 0)
+        {
+            printf("Mission %s not exported: %s.\n", szExport, error.c_str());
+            nStatus = 1;
+        }
+        else
+            printf("Mission %s written to %s.\n", szExport, archive.c_str());
+    }
+    if (szImport)
+    {
+        std::string name;
+        if (MissionArchiveImport(szImport, UserMissionsDir().c_str(), &name, &error) != 0)
+        {
+            printf("%s not imported: %s.\n", szImport, error.c_str());
+            nStatus = 1;
+        }
+        else
+            printf("Mission %s imported into %s; it is listed in Select Mission.\n", name.c_str(),
+                   UserMissionDir(name.c_str()).c_str());
+    }
+    return nStatus;
+}

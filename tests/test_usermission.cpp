@@ -1,0 +1,220 @@
+// Player missions: their folder, the names they may give, their listing after the shipped
+// missions, and one played headless. Every test runs in a temporary home.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game.h"
+#include "harness.h"
+#include "hero.h"
+#include "level.h"
+#include "leveledit.h"
+#include "mission.h"
+#include "paths.h"
+#include "userhome.h"
+#include "usermission.h"
+#include "vxinput.h"
+
+namespace
+{
+
+class UserMission : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/zapnor-home-XXXXXX";
+        ASSERT_TRUE(mkdtemp(szTemplate));
+        m_sHome = szTemplate;
+        m_pHome = new CUserHome(m_sHome);
+        ASSERT_TRUE(HarnessShippedMissions());
+        m_nShipped = (int)g_apMissions.size();
+    }
+    void TearDown() override
+    {
+        // The next test loads the shipped missions afresh.
+        FreeMissions();
+        PathSetMissionDir(nullptr);
+        delete m_pHome;
+        std::string cmd = "rm -rf '" + m_sHome + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string Dir(const char* szName) { return UserMissionDir(szName); }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    CMission* Listed(const char* szName)
+    {
+        std::string dir = Dir(szName);
+        for (CMission* p : g_apMissions)
+            if (p->GetFolder() && dir == p->GetFolder())
+                return p;
+        return nullptr;
+    }
+
+    std::string m_sHome;
+    CUserHome* m_pHome = nullptr;
+    int m_nShipped = 0;
+};
+
+// A sprite of the shipped sets with the given type (and solid when asked), as the editor finds one.
+SSpritePair FindSprite(const CMission* pMission, int nType, bool bSolid)
+{
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+        if (const CSpriteData* pSet = pMission->GetSpriteData(n))
+            for (int i = 1; i < SPRITES_PER_SET; i++)
+                if (pSet->GetType(i) == nType &&
+                    ((pSet->GetFlags(i) & SPRITE_SOLID) != 0) == bSolid)
+                    return SSpritePair{n, i};
+    return SSpritePair{0, 0};
+}
+
+TEST_F(UserMission, NamesResolveInsideTheMissionFolderOrTheDataFolder)
+{
+    std::string dir = Dir("mine");
+    ASSERT_TRUE(PathMakeDirs(dir + "/folder.lvl"));
+    Write(dir + "/own.lvl", "x");
+    Write(m_sHome + "/outside.lvl", "x");
+    PathSetMissionDir(dir.c_str());
+    struct
+    {
+        const char* szName;
+        std::string sWant;
+    } const aCases[] = {
+        {"own.lvl", dir + "/own.lvl"},
+        {"tiles.tga", PathData("tiles.tga")},
+        {"data/own.lvl", PathData("own.lvl")},
+        // A folder is no level file: the data folder is asked instead.
+        {"folder.lvl", PathData("folder.lvl")},
+        {"../outside.lvl", ""},
+        {"../../../outside.lvl", ""},
+        {"a/../../outside.lvl", ""},
+        {"data/../outside.lvl", ""},
+        {"/etc/passwd", ""},
+        {"own.lvl/", ""},
+        {"", ""},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(PathContentFile(c.szName), c.sWant) << c.szName;
+    EXPECT_EQ(PathContentTarget("new.lvl"), dir + "/new.lvl");
+    EXPECT_EQ(PathContentTarget("../new.lvl"), "");
+    EXPECT_EQ(UserMissionDir("../up"), "");
+    EXPECT_EQ(UserMissionDir("a/b"), "");
+    EXPECT_EQ(UserMissionDir(".hidden"), "");
+}
+
+// A level the checks pass, and the shipped sprite sets as a mission file lists them.
+std::string PlayableLevel(CMission* pShipped, std::string* pSets)
+{
+    pShipped->LoadSprites();
+    *pSets = "";
+    for (int n = 0; n < MAX_SPRITE_SETS; n++)
+        if (const CSpriteData* pSet = pShipped->GetSpriteData(n))
+            *pSets +=
+                std::to_string(n) + "," + pSet->GetImageFile() + "," + pSet->GetDataFile() + "\n";
+    *pSets += "~\n";
+    CLevelEdit edit;
+    edit.Paint(5, 19, LAYER_FORE, FindSprite(pShipped, BLOCK_HERO_START, false));
+    edit.Paint(9, 19, LAYER_FORE, FindSprite(pShipped, BLOCK_EXIT, false));
+    return std::string((const char*)edit.Grid(), LEVEL_SIZE);
+}
+
+TEST_F(UserMission, DamagedMissionsAreListedAsUnreadable)
+{
+    std::string sets;
+    const std::string level = PlayableLevel(g_apMissions[0], &sets);
+    struct
+    {
+        const char* szName;
+        const char* szMission; // null: no mission file at all
+        std::string sLevel;    // own.lvl; empty: none
+    } const aCases[] = {
+        {"good", "Good\n~\nown.lvl,data/back_stars.tga,One\n~\n", level},
+        {"up", "Up\n~\n../../outside.lvl,,One\n~\n", ""},
+        {"absolute", "Abs\n~\n/etc/passwd,,One\n~\n", ""},
+        {"missing", "Missing\n~\nnone.lvl,,One\n~\n", ""},
+        {"nolevel", "None\n~\n~\n", level},
+        {"background", "Back\n~\nown.lvl,/etc/passwd,One\n~\n", level},
+        {"sheet", "Sheet\n~\nown.lvl,,One\n~\n0,../tiles.tga,tiles.dat\n~\n", level},
+        {"faulty level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
+        {"empty", "", level},
+        {"nofile", nullptr, level},
+    };
+    for (const auto& c : aCases)
+    {
+        std::string dir = Dir(c.szName);
+        ASSERT_TRUE(PathMakeDirs(dir));
+        if (c.szMission)
+            Write(dir + "/" + USER_MISSION_FILE,
+                  c.szMission + (strstr(c.szMission, "0,") ? std::string() : sets));
+        if (!c.sLevel.empty())
+            Write(dir + "/own.lvl", c.sLevel);
+    }
+    Write(m_sHome + "/outside.lvl", level);
+    Write(UserMissionsDir() + "/stray.txt", "not a folder");
+
+    EXPECT_EQ(LoadUserMissions(), (int)(sizeof aCases / sizeof aCases[0]));
+    for (int i = 0; i < m_nShipped; i++)
+        EXPECT_EQ(g_apMissions[i]->GetFolder(), nullptr) << "shipped missions come first";
+    for (const auto& c : aCases)
+    {
+        CMission* p = Listed(c.szName);
+        ASSERT_TRUE(p) << c.szName;
+        bool bGood = std::string(c.szName) == "good";
+        EXPECT_EQ(p->m_bUnreadable, !bGood) << c.szName;
+        if (!bGood)
+        {
+            EXPECT_NE(strstr(p->GetName(), "(unreadable)"), nullptr) << c.szName;
+        }
+    }
+}
+
+TEST_F(UserMission, MadeEditedAndPlayedFromItsFolder)
+{
+    CMission* pMade = UserMissionCreate("played", g_apMissions[0]);
+    ASSERT_TRUE(pMade);
+    pMade->LoadSprites();
+    SSpritePair floor = FindSprite(pMade, BLOCK_NOTHING, true);
+    SSpritePair start = FindSprite(pMade, BLOCK_HERO_START, false);
+    SSpritePair exit = FindSprite(pMade, BLOCK_EXIT, false);
+    ASSERT_TRUE(floor.m_nIndex && start.m_nIndex && exit.m_nIndex);
+
+    CLevelEdit edit;
+    edit.FillRect(0, 20, 30, 20, LAYER_FORE, floor);
+    edit.Paint(5, 19, LAYER_FORE, start);
+    edit.Paint(9, 19, LAYER_FORE, exit);
+    CLevel* pLevel = new CLevel();
+    pLevel->SetFilename("first.lvl");
+    pLevel->SetThirdText("First");
+    pMade->AddLevel(pLevel);
+    PathSetMissionDir(pMade->GetFolder());
+    ASSERT_EQ(edit.Save("first.lvl"), 0);
+    ASSERT_EQ(UserMissionWrite(pMade), 0);
+    delete pMade;
+    PathSetMissionDir(nullptr);
+
+    ASSERT_EQ(LoadUserMissions(), 1);
+    CMission* pMission = Listed("played");
+    ASSERT_TRUE(pMission);
+    ASSERT_FALSE(pMission->m_bUnreadable);
+    EXPECT_STREQ(pMission->GetName(), "played");
+    g_pCurMission = pMission;
+    HarnessStartGame(0);
+    ASSERT_NE(g_pLevel, nullptr);
+    EXPECT_EQ(x, 5);
+    HarnessHold(VXKEY_RIGHT, true);
+    for (int i = 0; i < 200 && x < 9; i++)
+        HarnessFrame(1);
+    HarnessHold(VXKEY_RIGHT, false);
+    HarnessHold(VXKEY_UP, true);
+    for (int i = 0; i < 20 && g_bGameRunning; i++)
+        HarnessFrame(1);
+    HarnessHold(VXKEY_UP, false);
+    EXPECT_FALSE(g_bGameRunning) << "the hero walks into the exit, past the mission's one level";
+    HarnessEndGame();
+}
+
+} // namespace
