@@ -343,8 +343,10 @@ void ExpectLookupIsTheWalk(const char* szWhen)
         for (int cx = 0; cx < LEVEL_WIDTH; cx++)
         {
             if (cx > 0 && cy > 0 && cx < 127 && cy < 99)
+            {
                 ASSERT_EQ(WalkSolid(cx, cy), SolidThingInCell(cx, cy))
                     << szWhen << ": cell " << cx << "," << cy;
+            }
             const int boxes[][4] = {{-4, -4, 3, 3}, {0, 0, 15, 15}, {-8, -8, 23, 23}};
             for (const auto& b : boxes)
             {
