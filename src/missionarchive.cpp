@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,83 @@
 
 namespace
 {
+
+// libarchive drags in a dozen libraries of its own, so the game loads it only when a mission is
+// exported or imported, not at start-up.
+#define MISSION_ARCHIVE_FUNCTIONS(X)                                                               \
+    X(entry_filetype)                                                                              \
+    X(entry_free)                                                                                  \
+    X(entry_hardlink)                                                                              \
+    X(entry_new)                                                                                   \
+    X(entry_pathname)                                                                              \
+    X(entry_set_filetype)                                                                          \
+    X(entry_set_pathname)                                                                          \
+    X(entry_set_perm)                                                                              \
+    X(entry_set_size)                                                                              \
+    X(entry_size)                                                                                  \
+    X(entry_size_is_set)                                                                           \
+    X(entry_symlink)                                                                               \
+    X(error_string)                                                                                \
+    X(read_data)                                                                                   \
+    X(read_free)                                                                                   \
+    X(read_new)                                                                                    \
+    X(read_next_header)                                                                            \
+    X(read_open_filename)                                                                          \
+    X(read_support_filter_all)                                                                     \
+    X(read_support_format_tar)                                                                     \
+    X(read_support_format_zip)                                                                     \
+    X(write_add_filter_gzip)                                                                       \
+    X(write_close)                                                                                 \
+    X(write_data)                                                                                  \
+    X(write_free)                                                                                  \
+    X(write_header)                                                                                \
+    X(write_new)                                                                                   \
+    X(write_open_filename)                                                                         \
+    X(write_set_format_pax_restricted)
+
+// The libarchive functions this module uses, archive_read_new as read_new and so on.
+struct SArchiveApi
+{
+#define MISSION_ARCHIVE_POINTER(f) decltype(&::archive_##f) f;
+    MISSION_ARCHIVE_FUNCTIONS(MISSION_ARCHIVE_POINTER)
+#undef MISSION_ARCHIVE_POINTER
+};
+
+std::string g_sLibrary = MISSION_ARCHIVE_LIBRARY;
+void* g_pLibrary = nullptr;
+SArchiveApi g_api;
+
+// The loaded functions, or null with *pError saying why they cannot be had. A failure is not
+// kept: the next export or import tries again.
+const SArchiveApi* ArchiveApi(std::string* pError)
+{
+    if (g_pLibrary)
+        return &g_api;
+    void* pLibrary = dlopen(g_sLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!pLibrary)
+    {
+        const char* szWhy = dlerror();
+        *pError = "cannot load " + g_sLibrary + ": " + (szWhy ? szWhy : "not found");
+        return nullptr;
+    }
+    SArchiveApi api;
+    const char* szMissing = nullptr;
+#define MISSION_ARCHIVE_RESOLVE(f)                                                                 \
+    if (!szMissing &&                                                                              \
+        !(api.f = reinterpret_cast<decltype(api.f)>(dlsym(pLibrary, "archive_" #f))))              \
+        szMissing = "archive_" #f;
+    MISSION_ARCHIVE_FUNCTIONS(MISSION_ARCHIVE_RESOLVE)
+#undef MISSION_ARCHIVE_RESOLVE
+    if (szMissing)
+    {
+        *pError = "cannot load " + g_sLibrary + ": it has no " + szMissing;
+        dlclose(pLibrary);
+        return nullptr;
+    }
+    g_pLibrary = pLibrary;
+    g_api = api;
+    return &g_api;
+}
 
 // Removes a folder and everything in it; links are removed, never followed.
 void RemoveTree(const std::string& path)
@@ -105,7 +183,8 @@ bool SplitName(const char* szPath, std::string* pTop, std::string* pRest)
     return true;
 }
 
-int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std::string* pError)
+int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, std::string* pName,
+           std::string* pError)
 {
     auto Refuse = [&](const std::string& why)
     {
@@ -128,17 +207,17 @@ int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std
     bool bMissionFile = false;
     struct archive_entry* pEntry;
     int r;
-    while (error.empty() && (r = archive_read_next_header(a, &pEntry)) == ARCHIVE_OK)
+    while (error.empty() && (r = ar.read_next_header(a, &pEntry)) == ARCHIVE_OK)
     {
-        const char* szName = archive_entry_pathname(pEntry);
+        const char* szName = ar.entry_pathname(pEntry);
         std::string rest;
-        mode_t type = archive_entry_filetype(pEntry);
+        mode_t type = ar.entry_filetype(pEntry);
         if (++nEntries > ARCHIVE_MAX_ENTRIES)
             error = "it holds more than " + std::to_string(ARCHIVE_MAX_ENTRIES) + " entries";
         else if (!SplitName(szName, &top, &rest))
             error = std::string("the entry \"") + (szName ? szName : "") +
                     "\" is not a plain name inside the mission's one folder";
-        else if (archive_entry_hardlink(pEntry) || archive_entry_symlink(pEntry) ||
+        else if (ar.entry_hardlink(pEntry) || ar.entry_symlink(pEntry) ||
                  (type != AE_IFREG && type != AE_IFDIR))
             error = std::string("the entry \"") + szName + "\" is a link or a special file";
         else if (type == AE_IFDIR)
@@ -150,8 +229,7 @@ int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std
             error = "the mission's folder is a file";
         else
         {
-            if (archive_entry_size_is_set(pEntry) &&
-                archive_entry_size(pEntry) > ARCHIVE_MAX_FILE_BYTES)
+            if (ar.entry_size_is_set(pEntry) && ar.entry_size(pEntry) > ARCHIVE_MAX_FILE_BYTES)
             {
                 error = std::string("the file \"") + szName + "\" is too large";
                 break;
@@ -169,7 +247,7 @@ int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std
             long nFile = 0;
             char data[16384];
             la_ssize_t n;
-            while (error.empty() && (n = archive_read_data(a, data, sizeof data)) > 0)
+            while (error.empty() && (n = ar.read_data(a, data, sizeof data)) > 0)
             {
                 nFile += n;
                 nTotal += n;
@@ -182,7 +260,7 @@ int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std
                     error = "cannot write the unpacked files";
             }
             if (error.empty() && n < 0)
-                error = std::string("it is damaged: ") + archive_error_string(a);
+                error = std::string("it is damaged: ") + ar.error_string(a);
             if (close(fd) != 0 && error.empty())
                 error = "cannot write the unpacked files";
             if (rest == USER_MISSION_FILE)
@@ -191,7 +269,7 @@ int Import(struct archive* a, const char* szMissionsDir, std::string* pName, std
     }
     if (error.empty() && r != ARCHIVE_EOF)
     {
-        const char* sz = archive_error_string(a);
+        const char* sz = ar.error_string(a);
         error = std::string("it is damaged or no archive: ") + (sz ? sz : "unreadable");
     }
     if (error.empty() && !bMissionFile)
@@ -230,13 +308,17 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
         *pError = dir + " is no mission folder";
         return -1;
     }
-    struct archive* a = archive_write_new();
-    archive_write_add_filter_gzip(a);
-    archive_write_set_format_pax_restricted(a);
-    if (archive_write_open_filename(a, szArchive) != ARCHIVE_OK)
+    const SArchiveApi* pApi = ArchiveApi(pError);
+    if (!pApi)
+        return -1;
+    const SArchiveApi& ar = *pApi;
+    struct archive* a = ar.write_new();
+    ar.write_add_filter_gzip(a);
+    ar.write_set_format_pax_restricted(a);
+    if (ar.write_open_filename(a, szArchive) != ARCHIVE_OK)
     {
         *pError = std::string("cannot write ") + szArchive;
-        archive_write_free(a);
+        ar.write_free(a);
         return -1;
     }
     std::string error;
@@ -255,23 +337,23 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
             fclose(f);
         if (!error.empty())
             break;
-        struct archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, (top + "/" + rel).c_str());
-        archive_entry_set_size(e, (la_int64_t)data.size());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        bool bOk = archive_write_header(a, e) == ARCHIVE_OK &&
-                   archive_write_data(a, data.data(), data.size()) == (la_ssize_t)data.size();
-        archive_entry_free(e);
+        struct archive_entry* e = ar.entry_new();
+        ar.entry_set_pathname(e, (top + "/" + rel).c_str());
+        ar.entry_set_size(e, (la_int64_t)data.size());
+        ar.entry_set_filetype(e, AE_IFREG);
+        ar.entry_set_perm(e, 0644);
+        bool bOk = ar.write_header(a, e) == ARCHIVE_OK &&
+                   ar.write_data(a, data.data(), data.size()) == (la_ssize_t)data.size();
+        ar.entry_free(e);
         if (!bOk)
         {
             error = std::string("cannot write ") + szArchive;
             break;
         }
     }
-    if (archive_write_close(a) != ARCHIVE_OK && error.empty())
+    if (ar.write_close(a) != ARCHIVE_OK && error.empty())
         error = std::string("cannot write ") + szArchive;
-    archive_write_free(a);
+    ar.write_free(a);
     if (!error.empty())
     {
         remove(szArchive);
@@ -289,17 +371,29 @@ int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::
         *pError = std::string(szArchive ? szArchive : "") + " is no file";
         return -1;
     }
-    struct archive* a = archive_read_new();
-    archive_read_support_filter_all(a);
-    archive_read_support_format_tar(a);
-    archive_read_support_format_zip(a);
+    const SArchiveApi* pApi = ArchiveApi(pError);
+    if (!pApi)
+        return -1;
+    const SArchiveApi& ar = *pApi;
+    struct archive* a = ar.read_new();
+    ar.read_support_filter_all(a);
+    ar.read_support_format_tar(a);
+    ar.read_support_format_zip(a);
     int nResult = -1;
-    if (archive_read_open_filename(a, szArchive, 16384) != ARCHIVE_OK)
+    if (ar.read_open_filename(a, szArchive, 16384) != ARCHIVE_OK)
         *pError = std::string("cannot read ") + szArchive;
     else
-        nResult = Import(a, szMissionsDir, pName, pError);
-    archive_read_free(a);
+        nResult = Import(ar, a, szMissionsDir, pName, pError);
+    ar.read_free(a);
     return nResult;
+}
+
+void MissionArchiveSetLibrary(const char* szLibrary)
+{
+    if (g_pLibrary)
+        dlclose(g_pLibrary);
+    g_pLibrary = nullptr;
+    g_sLibrary = szLibrary ? szLibrary : MISSION_ARCHIVE_LIBRARY;
 }
 
 int MissionArchiveCommand(const char* szExport, const char* szImport)

@@ -27,6 +27,12 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
 int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::string* pName,
                          std::string* pError);
 
+// The file name of the libarchive that export and import load on first use.
+const char* const MISSION_ARCHIVE_LIBRARY = "libarchive.so.13";
+
+// For tests: export and import load szLibrary instead (null: MISSION_ARCHIVE_LIBRARY again).
+void MissionArchiveSetLibrary(const char* szLibrary);
+
 // -export MISSION (into MISSION.tar.gz in the working folder) and -import FILE: does them, says
 // what became of them on standard output, and returns the process status, 0 or 1.
 int MissionArchiveCommand(const char* szExport, const char* szImport);

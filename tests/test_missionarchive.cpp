@@ -191,6 +191,38 @@ TEST_F(MissionArchive, HostileArchivesAreRefusedWhole)
     EXPECT_EQ(ReadText(m_sMissions + "/m/sub/l.lvl"), "x");
 }
 
+// Without a loadable libarchive, sharing fails with the reason and writes nothing; once it can be
+// loaded again, it works.
+TEST_F(MissionArchive, WithoutTheLibraryNothingIsWritten)
+{
+    std::string source = m_sDir + "/shared";
+    ASSERT_TRUE(PathMakeDirs(source));
+    WriteText(source + "/mission.txt", "Shared\n~\nlevel1.lvl,,One\n~\n~\n");
+    WriteText(m_sDir + "/good.tar.gz",
+              MakeArchive({{"m/mission.txt", "M\n~\nl.lvl,,One\n~\n~\n"}}));
+    std::string file = m_sDir + "/out.tar.gz";
+    // Missing, and present but no libarchive.
+    for (const char* szLibrary : {"libzapnor-missing.so.13", "libz.so.1"})
+    {
+        SCOPED_TRACE(szLibrary);
+        MissionArchiveSetLibrary(szLibrary);
+        std::string error, name;
+        std::string why = std::string("cannot load ") + szLibrary + ": ";
+        EXPECT_EQ(MissionArchiveExport(source.c_str(), file.c_str(), &error), -1);
+        EXPECT_EQ(error.rfind(why, 0), 0u) << error;
+        EXPECT_GT(error.size(), why.size()) << "the loader's reason follows";
+        EXPECT_NE(access(file.c_str(), F_OK), 0) << "no archive is left behind";
+        error.clear();
+        EXPECT_EQ(Import("good.tar.gz", &name, &error), -1);
+        EXPECT_EQ(error.rfind(why, 0), 0u) << error;
+        EXPECT_EQ(Names(m_sMissions), std::vector<std::string>{});
+    }
+    MissionArchiveSetLibrary(nullptr);
+    std::string error, name;
+    EXPECT_EQ(MissionArchiveExport(source.c_str(), file.c_str(), &error), 0) << error;
+    EXPECT_EQ(Import("good.tar.gz", &name, &error), 0) << error;
+}
+
 // What -export and -import do: one player's mission reaches a friend's missions folder.
 TEST_F(MissionArchive, ExportedForAFriendWhoImportsIt)
 {
