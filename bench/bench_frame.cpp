@@ -16,6 +16,9 @@
 static SBenchScene s_busiest;
 static SBenchScene s_stress;
 static SBenchScene s_crowded;
+// Levels of 256, 512, 1024 and 2048 things, movers and solid things side by side.
+static const int s_anMixedSizes[] = {256, 512, 1024, 2048};
+static SBenchScene s_aMixed[4];
 
 // Frames in stretches of BENCH_SCENE_FRAMES, each from the scene's fresh start, so that every
 // run measures the same frames whatever its iteration count.
@@ -63,6 +66,11 @@ static void BM_FrameCrowdedLevel(benchmark::State& state)
 {
     RunFrames(state, s_crowded);
 }
+// The cost per frame must grow with the things, not with movers times solid things.
+static void BM_FrameMixedLevel(benchmark::State& state)
+{
+    RunFrames(state, s_aMixed[state.range(0)]);
+}
 static void BM_LevelSetupBusiest(benchmark::State& state)
 {
     RunLevelSetup(state, s_busiest);
@@ -75,6 +83,7 @@ static void BM_LevelSetupStress(benchmark::State& state)
 BENCHMARK(BM_FrameBusiestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStressLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCrowdedLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMixedLevel)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelSetupBusiest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelSetupStress)->Unit(benchmark::kMicrosecond);
 
@@ -91,6 +100,8 @@ int main(int argc, char** argv)
     s_busiest = BenchBusiestScene();
     s_stress = BenchStressScene();
     s_crowded = BenchStressScene(GAME_MAX_LEVEL_THINGS);
+    for (int i = 0; i < 4; i++)
+        s_aMixed[i] = BenchStressScene(s_anMixedSizes[i], true);
     report << "busiest: " << s_busiest.m_sName << ", hero at (" << s_busiest.m_nHeroX << ", "
            << s_busiest.m_nHeroY << "), " << s_busiest.m_nVisible << " of " << s_busiest.m_nThings
            << " things in view\n";

@@ -175,8 +175,10 @@ SBenchScene BenchBusiestScene()
     return scene;
 }
 
-// Every kind the mission's sprite sets can make, one sprite each, and an inert solid block.
-static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int* pnSolid)
+// Every kind the mission's sprite sets can make, one sprite each, and an inert solid block. With
+// bMixed, only the kinds that are solid or fall.
+static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int* pnSolid,
+                        bool bMixed)
 {
     bool abSeen[256] = {false};
     *pnSolid = -1;
@@ -197,7 +199,10 @@ static void FindSprites(const CMission* pMission, std::vector<int>* paKinds, int
             CThing* pThing = g_ThingFactory.Allocate(nType);
             if (!pThing)
                 continue;
+            bool bWanted = !bMixed || pThing->m_bSolid || pThing->m_bFalls;
             delete pThing;
+            if (!bWanted)
+                continue;
             abSeen[nType] = true;
             paKinds->push_back(s * 256 + k);
         }
@@ -211,7 +216,7 @@ static void PutPair(std::vector<unsigned char>& cells, int cx, int cy, int nPair
     pBlock[1] = (unsigned char)(nSprite % 256);
 }
 
-SBenchScene BenchStressScene(int nThings)
+SBenchScene BenchStressScene(int nThings, bool bMixed)
 {
     SBenchScene scene;
     scene.m_nMission = 0;
@@ -220,7 +225,7 @@ SBenchScene BenchStressScene(int nThings)
     GameSetup();
     std::vector<int> aKinds;
     int nSolid = -1;
-    FindSprites(pMission, &aKinds, &nSolid);
+    FindSprites(pMission, &aKinds, &nSolid, bMixed);
     if (aKinds.empty() || nSolid < 0)
     {
         fprintf(stderr, "bench: the first mission has no thing kinds or no solid block\n");
@@ -263,7 +268,9 @@ SBenchScene BenchStressScene(int nThings)
     }
 
     char szName[64];
-    snprintf(szName, sizeof(szName), "bench-%d.lvl", (int)getpid());
+    // One file per scene: scenes made side by side each read their own level.
+    snprintf(szName, sizeof(szName), "bench-%d-%d%s.lvl", (int)getpid(), nThings,
+             bMixed ? "-mixed" : "");
     std::string path = std::string("data/") + szName;
     FILE* pFile = fopen(path.c_str(), "wb");
     if (!pFile || fwrite(cells.data(), 1, cells.size(), pFile) != cells.size())
@@ -280,16 +287,22 @@ SBenchScene BenchStressScene(int nThings)
 
     StartLevel(scene.m_nMission, scene.m_nLevel);
     // The level is read once per set-up; it goes when the process ends.
-    static std::string s_path;
-    s_path = path;
-    atexit([] { remove(s_path.c_str()); });
+    static std::vector<std::string> s_aPaths;
+    if (s_aPaths.empty())
+        atexit(
+            []
+            {
+                for (const std::string& p : s_aPaths)
+                    remove(p.c_str());
+            });
+    s_aPaths.push_back(path);
     if (!Survives(scene))
         fprintf(stderr,
                 "bench: the hero does not survive the stress level; figures include a restart\n");
     CountScene(&scene);
     char szText[128];
-    snprintf(szText, sizeof(szText), "stress level, %d things of %d kinds", scene.m_nThings,
-             (int)aKinds.size());
+    snprintf(szText, sizeof(szText), "%s level, %d things of %d kinds", bMixed ? "mixed" : "stress",
+             scene.m_nThings, (int)aKinds.size());
     scene.m_sName = szText;
     return scene;
 }

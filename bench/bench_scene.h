@@ -31,8 +31,9 @@ SBenchScene BenchBusiestScene();
 
 // A level written by the bench itself: nThings things of every kind the shipped sprite sets
 // offer, in and around the view, between floors and walls of a solid block. The field is 32
-// cells wide for every thousand things or part of one, 24 high.
-SBenchScene BenchStressScene(int nThings = 500);
+// cells wide for every thousand things or part of one, 24 high. With bMixed, only the kinds that
+// are solid or fall: movers next to solid things.
+SBenchScene BenchStressScene(int nThings = 500, bool bMixed = false);
 
 // Starts the scene afresh: new game, level set-up with population, the hero on its cell.
 void BenchStartScene(const SBenchScene& scene);

@@ -13,6 +13,7 @@
 #include "mission.h"
 #include "paths.h"
 #include "sfx.h"
+#include "solidcells.h"
 #include "thing.h"
 #include "vxinput.h"
 #include "vxsound.h"
@@ -801,7 +802,10 @@ static void FallStep()
         CThing* pThing = g_apThings[i];
         if (pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
+        {
             pThing->m_y++;
+            SolidThingMoved(pThing);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "level.h"
 #include "mission.h"
 #include "sfx.h"
+#include "solidcells.h"
 #include "thing.h"
 
 int x = 20;
@@ -153,13 +154,7 @@ bool check_solid(int cx, int cy, bool bThings)
     if (!bThings)
         return false;
 
-    for (const CThing* pThing : GameSolidThings())
-    {
-        if (pThing->m_bSolid && ThingBoxOverlaps(pThing, pThing->m_SolidBounds, cx * 16, cy * 16,
-                                                 cx * 16 + 15, cy * 16 + 15))
-            return true;
-    }
-    return false;
+    return SolidThingInCell(cx, cy);
 }
 
 bool CheckCollision(int x1, int y1, int x2, int y2, bool bShoot)
@@ -176,15 +171,12 @@ bool CheckCollision(int x1, int y1, int x2, int y2, bool bShoot)
 
     // The first solid thing in list order is the one hit; shooting it may change the list, so
     // the loop ends there.
-    for (CThing* pThing : GameSolidThings())
-    {
-        if (!pThing->m_bSolid || !ThingBoxOverlaps(pThing, pThing->m_ShootBounds, x1, y1, x2, y2))
-            continue;
-        if (bShoot && pThing->m_bShootable)
-            GameThingResult(pThing, pThing->OnHeroShot());
-        return true;
-    }
-    return false;
+    CThing* pThing = FirstSolidThingHit(x1, y1, x2, y2);
+    if (!pThing)
+        return false;
+    if (bShoot && pThing->m_bShootable)
+        GameThingResult(pThing, pThing->OnHeroShot());
+    return true;
 }
 
 void relocate_hero(int cx, int cy)

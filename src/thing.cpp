@@ -5,12 +5,14 @@
 #include "graph.h"
 #include "hero.h"
 #include "mission.h"
+#include "solidcells.h"
 
 CThing::CThing()
     : m_bHeroInside(false), m_nSpriteSet(0), m_nSpriteIndex(0), m_x(0), m_y(0), m_bFalls(false),
       m_bSolid(false), m_SolidBounds{-1, -1, -1, -1}, m_ShootBounds{-1, -1, -1, -1}, m_nID(0),
       m_nXOffset(0), m_nYOffset(0), m_nWidth(1), m_nHeight(1), m_ActionBounds{-1, -1, -1, -1},
-      m_eLayer(LAYER_0), m_VisibleBounds{0, 0, 15, 15}, m_nType(-1), m_bShootable(false)
+      m_eLayer(LAYER_0), m_VisibleBounds{0, 0, 15, 15}, m_nType(-1), m_bShootable(false),
+      m_nSolidPlace(-1)
 {
 }
 
@@ -86,6 +88,7 @@ void CThing::SetLocation(int x_, int y_, int xoffset, int yoffset, int width, in
     m_nYOffset = yoffset;
     m_nWidth = width;
     m_nHeight = height;
+    SolidThingMoved(this);
 }
 
 void CThing::SetSprite(int set, int index)
@@ -102,11 +105,13 @@ void CThing::SetVisibleBounds(int x1, int y1, int x2, int y2)
 void CThing::SetShootBounds(int x1, int y1, int x2, int y2)
 {
     m_ShootBounds = SBounds{x1, y1, x2, y2};
+    SolidThingMoved(this);
 }
 
 void CThing::SetSolidBounds(int x1, int y1, int x2, int y2)
 {
     m_SolidBounds = SBounds{x1, y1, x2, y2};
+    SolidThingMoved(this);
 }
 
 void CThing::SetActionBounds(int x1, int y1, int x2, int y2)

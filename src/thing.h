@@ -80,6 +80,8 @@ public:
     SBounds m_VisibleBounds;
     int m_nType;
     bool m_bShootable;
+    // Where SolidThingMoved finds the thing among the filed solid things; -1 until filed.
+    int m_nSolidPlace;
 };
 
 // Helpers shared by the thing kinds.

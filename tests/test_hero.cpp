@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "hero.h"
 #include "level.h"
+#include "solidcells.h"
 #include "thing.h"
 
 namespace
@@ -314,6 +315,131 @@ TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
     // A wall cell touched by the box.
     EXPECT_TRUE(CheckCollision(10 * 16, 31 * 16 - 1, 10 * 16 + 7, 31 * 16, false));
     EXPECT_FALSE(CheckCollision(10 * 16, 31 * 16 - 8, 10 * 16 + 7, 31 * 16 - 1, false));
+}
+
+// The answers of a walk over every solid thing in list order, which the cell lookup must give.
+bool WalkSolid(int cx, int cy)
+{
+    for (const CThing* pThing : GameSolidThings())
+        if (pThing->m_bSolid && ThingBoxOverlaps(pThing, pThing->m_SolidBounds, cx * 16, cy * 16,
+                                                 cx * 16 + 15, cy * 16 + 15))
+            return true;
+    return false;
+}
+
+CThing* WalkFirstHit(int x1, int y1, int x2, int y2)
+{
+    for (CThing* pThing : GameSolidThings())
+        if (pThing->m_bSolid && ThingBoxOverlaps(pThing, pThing->m_ShootBounds, x1, y1, x2, y2))
+            return pThing;
+    return nullptr;
+}
+
+// Every cell, and boxes of a bullet, a cell and two by two cells at every cell, some reaching
+// off the level.
+void ExpectLookupIsTheWalk(const char* szWhen)
+{
+    for (int cy = 0; cy < LEVEL_HEIGHT; cy++)
+        for (int cx = 0; cx < LEVEL_WIDTH; cx++)
+        {
+            if (cx > 0 && cy > 0 && cx < 127 && cy < 99)
+            {
+                ASSERT_EQ(WalkSolid(cx, cy), SolidThingInCell(cx, cy))
+                    << szWhen << ": cell " << cx << "," << cy;
+            }
+            const int boxes[][4] = {{-4, -4, 3, 3}, {0, 0, 15, 15}, {-8, -8, 23, 23}};
+            for (const auto& b : boxes)
+            {
+                int x1 = cx * 16 + b[0], y1 = cy * 16 + b[1];
+                ASSERT_EQ(WalkFirstHit(x1, y1, cx * 16 + b[2], cy * 16 + b[3]),
+                          FirstSolidThingHit(x1, y1, cx * 16 + b[2], cy * 16 + b[3]))
+                    << szWhen << ": box at " << x1 << "," << y1;
+            }
+        }
+}
+
+// Checks the lookup from inside the frame, between the other things' ticks.
+struct ProbeThing : CThing
+{
+    int Tick() override
+    {
+        ExpectLookupIsTheWalk("mid-frame");
+        return 0;
+    }
+};
+
+// Grows its solid box upwards one cell a frame, as a rising lift does.
+struct GrowingThing : SolidThing
+{
+    int Tick() override
+    {
+        SetSolidBounds(0, m_SolidBounds.y1 - 16, 15, 15);
+        return 0;
+    }
+};
+
+TEST_F(Hero, SolidLookupFollowsEveryChangeAndKeepsListOrder)
+{
+    Play({"S", "#"}, 10, 30);
+    // Later in the list but in the cell a box meets first: the earlier thing is still the one hit.
+    SolidThing* pLate = new SolidThing;
+    pLate->SetLocation(41, 40, 0, 0, 1, 1);
+    SolidThing* pEarly = new SolidThing;
+    pEarly->SetLocation(42, 40, 0, 0, 1, 1);
+    pEarly->m_bShootable = pLate->m_bShootable = true;
+    AddThing(pEarly);
+    AddThing(pLate);
+    ExpectLookupIsTheWalk("added");
+    EXPECT_TRUE(CheckCollision(41 * 16, 40 * 16, 42 * 16, 40 * 16 + 7, true));
+    EXPECT_EQ(1, pEarly->nShots);
+    EXPECT_EQ(0, pLate->nShots);
+
+    pEarly->SetLocation(50, 60, 0, 0, 1, 1);
+    ExpectLookupIsTheWalk("moved");
+    EXPECT_FALSE(check_solid(42, 40, true));
+    EXPECT_TRUE(check_solid(50, 60, true));
+
+    // Boxes reaching off the level, and one upside down.
+    pLate->SetLocation(1, 1, 0, 0, 1, 1);
+    pLate->SetSolidBounds(-40, -40, 15, 15);
+    pEarly->SetShootBounds(15, 15, 0, 0);
+    ExpectLookupIsTheWalk("odd boxes");
+
+    pLate->m_bSolid = false;
+    ExpectLookupIsTheWalk("no longer solid");
+
+    // Shot away: a new thing, perhaps at the freed address, is found where it is.
+    pEarly->SetShootBounds(0, 0, 15, 15);
+    pEarly->nResult = -1;
+    EXPECT_TRUE(CheckCollision(50 * 16, 60 * 16, 50 * 16 + 7, 60 * 16 + 7, true));
+    SolidThing* pNew = new SolidThing;
+    pNew->SetLocation(30, 20, 0, 0, 1, 1);
+    AddThing(pNew);
+    ExpectLookupIsTheWalk("replaced");
+    EXPECT_FALSE(check_solid(50, 60, true));
+    EXPECT_TRUE(check_solid(30, 20, true));
+}
+
+TEST_F(Hero, SolidLookupHoldsWithinTheFrame)
+{
+    Play({"S...", "####"}, 10, 30);
+    GrowingThing* pGrowing = new GrowingThing;
+    pGrowing->SetLocation(20, 40, 0, 0, 1, 1);
+    AddThing(pGrowing);
+    AddThing(new ProbeThing);
+    // Falls in view onto the floor, solid all the way.
+    SolidThing* pFalling = new SolidThing;
+    pFalling->SetLocation(12, 26, 0, 0, 1, 1);
+    pFalling->m_bFalls = true;
+    AddThing(pFalling);
+    AddThing(new ProbeThing);
+    for (int i = 0; i < 8; i++)
+    {
+        GameHeartBeat();
+        ExpectLookupIsTheWalk("between frames");
+    }
+    EXPECT_EQ(30, pFalling->m_y);
+    EXPECT_TRUE(check_solid(20, 40 - 8, true));
 }
 
 TEST_F(Hero, HurtingGivesGraceTimeThatOnlyForceRestarts)
