@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "block.h"
 #include "catalog.h"
@@ -176,6 +177,16 @@ TEST(MkdataArt, CompiledSetsKeepTheFixedSpriteContract)
         EXPECT_EQ(200, picture.m_nHeight) << screen;
     }
     EXPECT_TRUE(fs::exists(data + "/icon.bmp"));
+
+    // A variant's palette names: its own where it renamed a sprite, its base's elsewhere.
+    std::vector<std::string> iceNames;
+    std::istringstream lines(ReadText(data + "/ice.names"));
+    for (std::string line; std::getline(lines, line);)
+        iceNames.push_back(line);
+    ASSERT_EQ(128u, iceNames.size());
+    EXPECT_EQ("ice_wall", iceNames[3]);
+    EXPECT_EQ("herostart", iceNames[80]);
+    EXPECT_EQ("", iceNames[127]);
     for (const std::string& b : catalog.Backgrounds())
     {
         vxImage picture;

@@ -660,12 +660,17 @@ int CSpriteCatalog::Write(const std::string& dataDir) const
             fprintf(stderr, "%s: cannot write the sprite data\n", data.c_str());
             return 1;
         }
-        // The editor's palette names each sprite: one line per sprite, empty when unnamed.
+        // The editor's palette names each sprite: one line per sprite, empty when unnamed. A
+        // variant's sprites it did not rename keep their base's names: they mean the same.
         std::string names = dataDir + "/" + s->name + ".names";
         FILE* f = fopen(names.c_str(), "w");
         bool ok = f != nullptr;
         for (int i = 0; ok && i < SPRITES_PER_SET; i++)
-            ok = fprintf(f, "%s\n", s->aNames[i].c_str()) >= 0;
+        {
+            const std::string& name =
+                s->aNames[i].empty() && s->pBase ? s->pBase->aNames[i] : s->aNames[i];
+            ok = fprintf(f, "%s\n", name.c_str()) >= 0;
+        }
         if (f && fclose(f) != 0)
             ok = false;
         if (!ok)
