@@ -213,7 +213,6 @@ TEST_F(MissionCheck, StartTakesTheFirstPlayableMission)
 TEST_F(MissionCheck, EveryShippedMissionPasses)
 {
     ASSERT_TRUE(HarnessShippedMissions()) << "run in the build folder";
-    CMission* pCurrent = g_pCurMission;
     for (CMission* pMission : g_apMissions)
     {
         char szFault[512] = "";
@@ -222,7 +221,7 @@ TEST_F(MissionCheck, EveryShippedMissionPasses)
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(bOk) << szFault;
     }
-    g_pCurMission = pCurrent;
+    FreeMissions();
 }
 
 // In play the empty pair never becomes a thing, and a level set-up stops at the limit.
