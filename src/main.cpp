@@ -439,21 +439,12 @@ void StartNewGame()
 
 void RestoreGame()
 {
-    // A demo records a game from a fresh start at its level; a restored one it could not replay.
-    if (g_pGameRecorder)
-    {
-        WindowNotice("No restoring while a demo is recorded.");
-        return;
-    }
-    int nSlot = SaveChooseSlot("Restore which slot?");
     SSaveGame save;
     int nMission = 0;
     int nLevel = 0;
-    if (nSlot < 1 || !SaveLoadChosen(nSlot, &save, &nMission, &nLevel))
+    if (!SaveAskRestore(WindowNotice, &save, &nMission, &nLevel))
         return;
     g_pCurMission = g_apMissions[nMission];
-    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, save.m_missionTitle.c_str(),
-           save.m_title.c_str(), save.m_carried.m_nScore);
     PlayGame(nLevel, &save.m_carried, &save.m_stats);
 }
 

@@ -454,27 +454,39 @@ static void SaveFromMenu()
              ".");
 }
 
-static void RestoreFromMenu()
+bool SaveAskRestore(void (*pfnTell)(const char*), SSaveGame* pSave, int* pnMission, int* pnLevel)
 {
     // A demo records input from a fresh start; a restored game cannot be replayed from it.
     if (g_pGameRecorder)
     {
-        printf("No restoring while a demo is recorded.\n");
-        GraphNotice("No restoring while a demo is recorded.");
-        return;
+        pfnTell("No restoring while a demo is recorded.");
+        return false;
     }
     int nSlot = SaveChooseSlot("Restore which slot?");
+    if (nSlot < 1 || !SaveLoadChosen(nSlot, pSave, pnMission, pnLevel))
+        return false;
+    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, pSave->m_missionTitle.c_str(),
+           pSave->m_title.c_str(), pSave->m_carried.m_nScore);
+    return true;
+}
+
+static void TellInGame(const char* szText)
+{
+    printf("%s\n", szText);
+    GraphNotice(szText);
+}
+
+static void RestoreFromMenu()
+{
     SSaveGame save;
     int nMission = 0;
     int nLevel = 0;
-    if (nSlot < 1 || !SaveLoadChosen(nSlot, &save, &nMission, &nLevel))
+    if (!SaveAskRestore(TellInGame, &save, &nMission, &nLevel))
         return;
     GameCleanup();
     g_pCurMission = g_apMissions[nMission];
     ProgressWatchGame(true, &save.m_stats);
     GameBegin(nLevel, &save.m_carried);
-    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, save.m_missionTitle.c_str(),
-           save.m_title.c_str(), save.m_carried.m_nScore);
 }
 
 void SaveGameMenuChoice(int nResult)

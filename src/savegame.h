@@ -71,3 +71,6 @@ void SaveGameMenuChoice(int nResult);
 int SaveChooseSlot(const char* szNotice);
 // Reads and locates the save of a chosen slot, telling the player why when it cannot be played.
 bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel);
+// Restore Game of either menu: refuses while a demo records (through pfnTell), lets the player
+// choose a slot and reads it. False when there is nothing to start.
+bool SaveAskRestore(void (*pfnTell)(const char*), SSaveGame* pSave, int* pnMission, int* pnLevel);

@@ -14,23 +14,6 @@
 static const int FRAME_WIDTH = 320;
 static const int FRAME_HEIGHT = 200;
 
-static int BytesPerPixelForDepth(int nDepth)
-{
-    switch (nDepth)
-    {
-    case 8:
-        return 1;
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    case 32:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 static unsigned int MapColor(int nDepth, vxColor colour)
 {
     unsigned int r = colour.r, g = colour.g, b = colour.b;
@@ -134,7 +117,7 @@ vxVisual* vxgOpenVisual(const char* szKind, int nWidth, int nHeight, int nDepth,
     pVisual->m_nDepth = pVisual->m_pSurface->format->BitsPerPixel;
     pVisual->m_nWidth = nWidth;
     pVisual->m_nHeight = nHeight;
-    pVisual->m_nBytesPerPixel = BytesPerPixelForDepth(pVisual->m_nDepth);
+    pVisual->m_nBytesPerPixel = vxImage::CalculatePixelWidth(pVisual->m_nDepth);
     // Rows are addressed by the surface's own pitch: it is width x bytes per pixel whenever
     // that is aligned, and stays right for padded rows or a depth other than the one asked for.
     pVisual->m_nStride = pVisual->m_pSurface->pitch;
