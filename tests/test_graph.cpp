@@ -405,9 +405,9 @@ TEST_F(GraphDrawing, FlipViewCopiesExactlyTheViewRectangle)
     vxgCloseVisual(pView);
 }
 
-// A notice on a screen enlarged twice, whose pixels are its own: what a flip sent shows there,
-// while the back buffer keeps the frame as the game drew it.
-TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
+// A screen enlarged twice whose pixels are its own, with the font and a blue frame drawn in the
+// back buffer: what the overlays of a flip add shows only on the screen.
+static void OpenEnlargedBlueFrame()
 {
     ASSERT_EQ(vxgInit(), 0);
     pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
@@ -418,12 +418,23 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
     MakeFont(*g_pFont8x8);
     vxgSetColorFore(pVisBack, vxColor(0, 0, 255));
     vxgDrawBox(pVisBack, 0, 0, 320, 200);
-    auto Shown = [](int x, int y)
-    {
-        Uint8 r, g, b;
-        SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
-        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
-    };
+}
+
+// The screen's colour at frame pixel (x, y) as "r,g,b".
+static std::string Shown(int x, int y)
+{
+    Uint8 r, g, b;
+    SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
+    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+
+// A notice on a screen enlarged twice, whose pixels are its own: what a flip sent shows there,
+// while the back buffer keeps the frame as the game drew it.
+TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
+{
+    OpenEnlargedBlueFrame();
+    if (HasFatalFailure())
+        return;
     unsigned int nBackBlue = ReadPixel(pVisBack, 0, 0);
 
     // "Saved" centred in a box of 7 cells at the bottom; the second line is left out.
@@ -454,21 +465,9 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
 // flip sent, the back buffer (and so the game's view) untouched.
 TEST(GraphCaption, ShowsOverTheViewBesideANoticeAndLeavesTheFrameAlone)
 {
-    ASSERT_EQ(vxgInit(), 0);
-    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
-    ASSERT_NE(pVisMain, nullptr);
-    vxgSetFrameScale(pVisMain, 2);
-    ASSERT_TRUE(GraphOpenBuffers(320, 200));
-    g_pFont8x8 = new vxImage;
-    MakeFont(*g_pFont8x8);
-    vxgSetColorFore(pVisBack, vxColor(0, 0, 255));
-    vxgDrawBox(pVisBack, 0, 0, 320, 200);
-    auto Shown = [](int x, int y)
-    {
-        Uint8 r, g, b;
-        SDL_GetRGB(ReadPixel(pVisMain, 2 * x, 2 * y), pVisMain->m_pSurface->format, &r, &g, &b);
-        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
-    };
+    OpenEnlargedBlueFrame();
+    if (HasFatalFailure())
+        return;
     unsigned int nBackBlue = ReadPixel(pVisBack, 0, 0);
 
     // Two lines centred on the view's middle column (x 112), from y 24, ten pixels apart (a
