@@ -15,24 +15,9 @@
 namespace
 {
 
-class DemoWindow : public ::testing::Test
+class DemoWindow : public GameWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
-        m_dir = MakeTempDir();
-        ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        StopGameProcess(m_pid);
-        if (HasFailure())
-            printf("the demos and the game's output are kept in %s\n", m_dir.c_str());
-        else
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
-
     // The game started in the test folder with these options, its output in LOG.
     void Start(const std::string& options, const std::string& log)
     {
@@ -76,9 +61,6 @@ protected:
         std::ofstream out(m_dir + "/" + name);
         out << text;
     }
-
-    std::string m_dir;
-    pid_t m_pid = -1;
 };
 
 TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)

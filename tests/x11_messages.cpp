@@ -15,22 +15,10 @@
 namespace
 {
 
-class MessageWindow : public ::testing::Test
+class MessageWindow : public GameWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
-        m_dir = MakeTempDir();
-    }
-    void TearDown() override
-    {
-        StopGameProcess(m_pid);
-        if (HasFailure())
-            printf("the game's output is kept in %s\n", m_dir.c_str());
-        else
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
+    MessageWindow() : GameWindowTest(false) {}
     std::string ReadLog(const std::string& name)
     {
         std::ifstream in(m_dir + "/" + name);
@@ -46,9 +34,6 @@ protected:
         size_t at = out.find('#', out.find('\n'));
         return at == std::string::npos ? out : out.substr(at, 7);
     }
-
-    std::string m_dir;
-    pid_t m_pid = -1;
 };
 
 TEST_F(MessageWindow, AMissionListWithoutAPlayableMissionIsShownUntilReturn)

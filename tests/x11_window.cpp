@@ -41,24 +41,9 @@ bool SendDeleteWindow(unsigned long window)
     return bSent;
 }
 
-class WindowManners : public ::testing::Test
+class WindowManners : public GameWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
-        m_dir = MakeTempDir();
-        ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        StopGameProcess(m_pid);
-        if (HasFailure())
-            printf("the game's output is kept in %s\n", m_dir.c_str());
-        else
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
-
     void Start(const std::string& options)
     {
         m_pid = StartGameProcess(m_dir, "zapnor.log", options);
@@ -108,8 +93,6 @@ protected:
         return s.str();
     }
 
-    std::string m_dir;
-    pid_t m_pid = -1;
     unsigned long m_window = 0;
 };
 

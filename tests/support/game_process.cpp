@@ -69,3 +69,22 @@ void SleepMs(int nMilliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
 }
+
+void GameWindowTest::SetUp()
+{
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under tests/with-xvfb";
+    m_dir = MakeTempDir();
+    if (m_bLinkData)
+    {
+        ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), (m_dir + "/data").c_str()), 0);
+    }
+}
+
+void GameWindowTest::TearDown()
+{
+    StopGameProcess(m_pid);
+    if (HasFailure())
+        printf("the test's files and the game's output are kept in %s\n", m_dir.c_str());
+    else
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -19,3 +20,20 @@ void StopGameProcess(pid_t& pid);
 // The id of the game's window, waiting up to ten seconds for it to appear; "" when none does.
 std::string FindGameWindow();
 void SleepMs(int nMilliseconds);
+
+// A window test's own folder, a fresh temporary one (with the build's data/ linked in unless
+// bLinkData is false), and the game it starts, stopped at the end. A failed test keeps the folder
+// and says where.
+class GameWindowTest : public ::testing::Test
+{
+protected:
+    explicit GameWindowTest(bool bLinkData = true) : m_bLinkData(bLinkData) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string m_dir;
+    pid_t m_pid = -1;
+
+private:
+    bool m_bLinkData;
+};

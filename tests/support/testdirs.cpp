@@ -1,5 +1,7 @@
 #include "testdirs.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -19,11 +21,12 @@ namespace
 
 std::vector<std::string>* s_pTempDirs = nullptr;
 
-// A test that fails or stops early leaves its folder behind; the process removes them all when it
-// ends, unless ZAPNOR_KEEP_SHOTS asks to keep what the window tests wrote there.
+// A test that stops early leaves its folder behind; the process removes them all when it ends,
+// unless a test failed (its folder is kept to be looked at) or ZAPNOR_KEEP_SHOTS asks to keep
+// what the window tests wrote there.
 void RemoveTempDirs()
 {
-    if (getenv("ZAPNOR_KEEP_SHOTS"))
+    if (getenv("ZAPNOR_KEEP_SHOTS") || ::testing::UnitTest::GetInstance()->Failed())
         return;
     for (const std::string& dir : *s_pTempDirs)
         Shell("rm -rf '" + dir + "'");

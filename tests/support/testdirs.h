@@ -5,7 +5,8 @@
 std::string SourceDir();
 std::string BuildDir();
 
-// A fresh, empty temporary folder for one test; removed when the test program ends.
+// A fresh, empty temporary folder for one test; removed when the test program ends, unless a
+// test failed.
 std::string MakeTempDir();
 
 // Runs a shell command and returns what it printed on standard output.
