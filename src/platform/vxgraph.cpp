@@ -9,6 +9,7 @@
 #endif
 
 #include "vximage.h"
+#include "vxscale.h"
 
 // Every picture is composed at this size; flips show exactly this rectangle of the back buffer.
 static const int FRAME_WIDTH = 320;
@@ -549,194 +550,6 @@ void vxgDrawVisual(vxVisual* pDest, vxVisual* pSrc, int x, int y, int xSrc, int 
     SDL_UpperBlit(pSrc->m_pSurface, &src, pDest->m_pSurface, &dest);
 }
 
-// Widens one row of w pixels nScale times; a fixed factor lets the compiler unroll the copies.
-template <typename T, int S> static void WidenRow(T* pTo, const T* pFrom, int w)
-{
-    for (int i = 0; i < w; ++i)
-        for (int k = 0; k < S; ++k)
-            *pTo++ = pFrom[i];
-}
-
-template <typename T> static void WidenRow(T* pTo, const T* pFrom, int w, int nScale)
-{
-    switch (nScale)
-    {
-    case 2:
-        WidenRow<T, 2>(pTo, pFrom, w);
-        break;
-    case 3:
-        WidenRow<T, 3>(pTo, pFrom, w);
-        break;
-    case 4:
-        WidenRow<T, 4>(pTo, pFrom, w);
-        break;
-    case 5:
-        WidenRow<T, 5>(pTo, pFrom, w);
-        break;
-    case 6:
-        WidenRow<T, 6>(pTo, pFrom, w);
-        break;
-    default:
-        for (int i = 0; i < w; ++i)
-            for (int k = 0; k < nScale; ++k)
-                *pTo++ = pFrom[i];
-        break;
-    }
-}
-
-// Where two rows of n bytes that are known to differ first and last differ, eight bytes at a
-// time while they can.
-static int FirstDifference(const Uint8* p, const Uint8* q, int n)
-{
-    int i = 0;
-    for (Uint64 a, b; i + 8 <= n; i += 8)
-    {
-        memcpy(&a, p + i, 8);
-        memcpy(&b, q + i, 8);
-        if (a != b)
-            break;
-    }
-    while (p[i] == q[i])
-        i++;
-    return i;
-}
-
-static int LastDifference(const Uint8* p, const Uint8* q, int n)
-{
-    int i = n;
-    for (Uint64 a, b; i >= 8; i -= 8)
-    {
-        memcpy(&a, p + i - 8, 8);
-        memcpy(&b, q + i - 8, 8);
-        if (a != b)
-            break;
-    }
-    do
-        i--;
-    while (p[i] == q[i]);
-    return i;
-}
-
-// Nearest-neighbour enlargement: each changed span of a source row is widened once into the
-// screen, then copied down for the remaining rows of its block. Comparing with the frame shown
-// last keeps a factor-4 flip cheap, since most of the screen stays the same from frame to
-// frame. Returns the screen rectangle that was repainted (w 0 when nothing changed).
-static SDL_Rect ScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAll)
-{
-    SDL_Surface* pDest = pScreen->m_pSurface;
-    int nScale = pScreen->m_nScale, x0 = pScreen->m_nFrameX, y0 = pScreen->m_nFrameY;
-    int nBytes = pSrc->format->BytesPerPixel;
-    SDL_Rect changed = {0, 0, 0, 0};
-    int w = pSrc->w < FRAME_WIDTH ? pSrc->w : FRAME_WIDTH;
-    int h = pSrc->h < FRAME_HEIGHT ? pSrc->h : FRAME_HEIGHT;
-    if ((pDest->w - x0) / nScale < w)
-        w = (pDest->w - x0) / nScale;
-    if ((pDest->h - y0) / nScale < h)
-        h = (pDest->h - y0) / nScale;
-    if (w <= 0 || h <= 0)
-        return changed;
-    size_t nShownRow = (size_t)FRAME_WIDTH * nBytes;
-    if (!pScreen->m_pShown)
-    {
-        pScreen->m_pShown = new unsigned char[nShownRow * FRAME_HEIGHT];
-        bRepaintAll = true;
-    }
-
-    // Widens the pixels a to a + nSpan - 1 of source row j into the screen, and notes them as shown.
-    auto PaintSpan = [&](int j, const Uint8* pIn, Uint8* pShown, int a, int nSpan)
-    {
-        memcpy(pShown + a * nBytes, pIn + a * nBytes, (size_t)nSpan * nBytes);
-        const Uint8* pFrom = pIn + a * nBytes;
-        Uint8* pRow =
-            (Uint8*)pDest->pixels + (y0 + j * nScale) * pDest->pitch + (x0 + a * nScale) * nBytes;
-        if (nBytes == 4)
-        {
-            WidenRow((Uint32*)pRow, (const Uint32*)pFrom, nSpan, nScale);
-        }
-        else if (nBytes == 2)
-        {
-            WidenRow((Uint16*)pRow, (const Uint16*)pFrom, nSpan, nScale);
-        }
-        else
-        {
-            Uint8* pTo = pRow;
-            for (int i = 0; i < nSpan; ++i)
-                for (int k = 0; k < nScale; ++k, pTo += nBytes)
-                    memcpy(pTo, pFrom + i * nBytes, nBytes);
-        }
-        for (int k = 1; k < nScale; ++k)
-            memcpy(pRow + k * pDest->pitch, pRow, (size_t)nSpan * nScale * nBytes);
-    };
-
-    int nLeft = w, nRight = -1, nTop = -1, nBottom = -1;
-    SDL_LockSurface(pSrc);
-    SDL_LockSurface(pDest);
-    for (int j = 0; j < h; ++j)
-    {
-        const Uint8* pIn = (const Uint8*)pSrc->pixels + j * pSrc->pitch;
-        Uint8* pShown = pScreen->m_pShown + j * nShownRow;
-        int a = 0, b = w - 1;
-        if (!bRepaintAll)
-        {
-            int nRowBytes = w * nBytes;
-            if (memcmp(pIn, pShown, nRowBytes) == 0)
-                continue;
-            a = FirstDifference(pIn, pShown, nRowBytes) / nBytes;
-            b = LastDifference(pIn, pShown, nRowBytes) / nBytes;
-        }
-        if (bRepaintAll || nBytes != 4)
-        {
-            PaintSpan(j, pIn, pShown, a, b - a + 1);
-        }
-        else
-        {
-            // A scrolling view leaves the background behind it as it was: only the runs of
-            // changed pixels are widened, a run ending where GAP pixels in a row are the same.
-            const int GAP = 4;
-            const Uint32* pNew = (const Uint32*)pIn;
-            const Uint32* pOld = (const Uint32*)pShown;
-            int i = a;
-            while (i <= b)
-            {
-                int nStart = i, nSame = 0, nEnd = i;
-                for (++i; i <= b && nSame < GAP; ++i)
-                {
-                    if (pNew[i] != pOld[i])
-                    {
-                        nSame = 0;
-                        nEnd = i;
-                    }
-                    else
-                    {
-                        nSame++;
-                    }
-                }
-                PaintSpan(j, pIn, pShown, nStart, nEnd - nStart + 1);
-                while (i <= b && pNew[i] == pOld[i])
-                    ++i;
-            }
-        }
-
-        if (a < nLeft)
-            nLeft = a;
-        if (b > nRight)
-            nRight = b;
-        if (nTop < 0)
-            nTop = j;
-        nBottom = j;
-    }
-    SDL_UnlockSurface(pDest);
-    SDL_UnlockSurface(pSrc);
-    if (nTop >= 0)
-    {
-        changed.x = (Sint16)(x0 + nLeft * nScale);
-        changed.y = (Sint16)(y0 + nTop * nScale);
-        changed.w = (Uint16)((nRight - nLeft + 1) * nScale);
-        changed.h = (Uint16)((nBottom - nTop + 1) * nScale);
-    }
-    return changed;
-}
-
 void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
 {
     if (!pScreen)
@@ -749,7 +562,7 @@ void vxgFlip(vxVisual* pScreen, vxVisual* pBack)
     if (pBack && pScreen->m_nScale > 1 &&
         pBack->m_pSurface->format->BytesPerPixel == pSurface->format->BytesPerPixel)
     {
-        SDL_Rect changed = ScaleFrame(pScreen, pBack->m_pSurface, bPageFlip);
+        SDL_Rect changed = vxgScaleFrame(pScreen, pBack->m_pSurface, bPageFlip);
         if (bPageFlip)
             SDL_Flip(pSurface);
         else if (changed.w > 0)
