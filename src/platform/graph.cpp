@@ -26,9 +26,17 @@ static bool s_bFullScreen = false;
 // Known only before the first mode is set; 0 x 0 when SDL could not tell.
 static int s_nDesktopWidth = 0;
 static int s_nDesktopHeight = 0;
-// With the view drawn in place, what lies over it while a menu is up is put aside here.
+// With the view drawn in place, what lies over it while a menu is up is put aside here: only
+// the view's rectangle, and only while it is kept, so that play carries no copy of it.
 static vxVisual* s_pKeptView = nullptr;
 static bool s_bViewKept = false;
+
+static void DropKeptView()
+{
+    vxgCloseVisual(s_pKeptView);
+    s_pKeptView = nullptr;
+    s_bViewKept = false;
+}
 static float s_fFlipInterval = 0;
 static float s_fLastShown = 0;
 static bool s_bFlipPending = false;
@@ -229,16 +237,8 @@ static bool OpenBackAndView(int nWidth, int nHeight)
 
 bool GraphOpenBuffers(int nWidth, int nHeight)
 {
-    if (!OpenBackAndView(nWidth, nHeight))
-        return false;
-    s_pKeptView = vxgOpenVisual("memory", nWidth, nHeight, pVisBack->m_nDepth, false);
-    s_bViewKept = false;
-    if (!s_pKeptView)
-    {
-        printf("GraphInit(): COULDNT OPEN GVIEW\n");
-        return false;
-    }
-    return true;
+    DropKeptView();
+    return OpenBackAndView(nWidth, nHeight);
 }
 
 void GraphDrawString(vxVisual* pVisual, vxImage* pFont, int x, int y, const unsigned char* szText)
@@ -365,15 +365,18 @@ void GraphShowPendingFlip()
 
 void GraphFlipView(int nViewWidth)
 {
-    s_bViewKept = false;
+    DropKeptView();
     vxgDrawVisual(pVisBack, pVisView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16, VIEW_HEIGHT);
 }
 
 void GraphKeepView()
 {
-    if (!s_pKeptView || s_bViewKept || !pVisView || pVisView->m_pSurface != pVisBack->m_pSurface)
+    if (s_bViewKept || !pVisView || pVisView->m_pSurface != pVisBack->m_pSurface)
         return;
-    vxgDrawVisual(s_pKeptView, pVisBack, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    s_pKeptView = vxgOpenVisual("memory", VIEW_WIDTH, VIEW_HEIGHT, pVisBack->m_nDepth, false);
+    if (!s_pKeptView)
+        return;
+    vxgDrawVisual(s_pKeptView, pVisBack, 0, 0, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
     s_bViewKept = true;
 }
 
@@ -384,9 +387,8 @@ void GraphRestoreView(int nViewWidth)
         GraphFlipView(nViewWidth);
         return;
     }
-    s_bViewKept = false;
-    vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, VIEW_X, VIEW_Y, nViewWidth * 16,
-                  VIEW_HEIGHT);
+    vxgDrawVisual(pVisBack, s_pKeptView, VIEW_X, VIEW_Y, 0, 0, nViewWidth * 16, VIEW_HEIGHT);
+    DropKeptView();
 }
 
 bool GraphIsFullScreen()
@@ -571,9 +573,7 @@ void GraphDone()
         delete g_pFont8x8;
         g_pFont8x8 = nullptr;
     }
-    vxgCloseVisual(s_pKeptView);
-    s_pKeptView = nullptr;
-    s_bViewKept = false;
+    DropKeptView();
     vxgCloseVisual(pVisView);
     vxgCloseVisual(pVisBack);
     vxgCloseVisual(pVisMain);

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "graph.h"
 #include "pixels.h"
@@ -403,6 +404,46 @@ TEST_F(GraphDrawing, FlipViewCopiesExactlyTheViewRectangle)
             ASSERT_EQ(ReadPixel(m_pBuffer, x, y), bInView ? 0xFF00FF00u : c_nBlue) << x << "," << y;
         }
     vxgCloseVisual(pView);
+}
+
+// A view drawn in place is put aside under a menu and comes back as it was; a view shown anew
+// meanwhile makes the kept one out of date, so a restore then leaves the back buffer alone.
+TEST_F(GraphDrawing, KeptViewComesBackUnlessAnotherWasShown)
+{
+    pVisBack = m_pBuffer;
+    pVisView = vxgOpenClippedView(m_pBuffer, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT);
+    ASSERT_NE(pVisView, nullptr);
+    auto Paint = [&](vxColor colour)
+    {
+        vxgSetColorFore(m_pBuffer, colour);
+        vxgDrawBox(m_pBuffer, 0, 0, 320, 200);
+    };
+    auto Count = [&](unsigned int nValue)
+    {
+        int nInView = 0, nOutside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (ReadPixel(m_pBuffer, x, y) == nValue)
+                    (x >= VIEW_X && x < VIEW_X + VIEW_WIDTH && y >= VIEW_Y &&
+                             y < VIEW_Y + VIEW_HEIGHT
+                         ? nInView
+                         : nOutside)++;
+        return std::make_pair(nInView, nOutside);
+    };
+    vxgSetColorFore(pVisView, vxColor(0, 255, 0));
+    vxgDrawBox(pVisView, 0, 0, 320, 200);
+    GraphKeepView();
+    Paint(vxColor(255, 0, 0));
+    GraphRestoreView(VIEW_CELLS_WIDE);
+    EXPECT_EQ(Count(0xFF00FF00u), std::make_pair(VIEW_WIDTH * VIEW_HEIGHT, 0));
+
+    GraphKeepView();
+    Paint(vxColor(255, 0, 0));
+    GraphFlipView(VIEW_CELLS_WIDE);
+    GraphRestoreView(VIEW_CELLS_WIDE);
+    EXPECT_EQ(Count(0xFFFF0000u),
+              std::make_pair(VIEW_WIDTH * VIEW_HEIGHT, 320 * 200 - VIEW_WIDTH * VIEW_HEIGHT));
+    vxgCloseVisual(pVisView);
 }
 
 // A screen enlarged twice whose pixels are its own, with the font and a blue frame drawn in the
