@@ -55,14 +55,11 @@ const char* g_szSoundFiles[4] = {
 };
 
 CMenu gameMenu;
-SMenuItem gameMenuItems[] = {
-    {0, "{~~~~~~~~~~~~~~~~~}"},
-    {1, "|  Continue       |"},
-    {1, "|  Save Game      |"},
-    {1, "|  Restore Game   |"},
-    {1, "|  Abort Game     |"},
-    {0, "[~~~~~~~~~~~~~~~~~]"},
-    {0, nullptr},
+const std::vector<SMenuRow> gameMenuItems = {
+    {GAME_MENU_CONTINUE, "Continue"},
+    {GAME_MENU_SAVE, "Save Game"},
+    {GAME_MENU_RESTORE, "Restore Game"},
+    {GAME_MENU_ABORT, "Abort Game"},
 };
 const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 
@@ -178,7 +175,8 @@ void GameInitialSetup()
 {
     printf("GameInitialSetup()\n");
 
-    MenuInit(&gameMenu, gameMenuItems, gameMenuCursor, -1, -1, vxColor(0, 0, 129, 255));
+    MenuInit(&gameMenu, gameMenuItems, {19, 2, true}, gameMenuCursor, -1, -1,
+             vxColor(0, 0, 129, 255));
 
     printf("GameInitialSetup(): loading sounds\n");
     for (int i = 0; i < 4; i++)
@@ -455,7 +453,7 @@ void GameReadInput(SFrameInput* pInput)
     {
         // The menu is drawn over the view; the redraw after it puts the view back.
         GraphKeepView();
-        pInput->m_nMenuResult = do_menu(&gameMenu);
+        pInput->m_nMenuResult = MenuChoose(&gameMenu);
     }
     pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
                          (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |

@@ -53,7 +53,7 @@ extern const char* g_szSoundFiles[4];
 #define FILE_GAMESKIN "gameskin.tga" // in the data folder
 
 extern CMenu gameMenu;
-extern SMenuItem gameMenuItems[];
+extern const std::vector<struct SMenuRow> gameMenuItems;
 extern const char gameMenuCursor[];
 
 // ---- Bullets ----------------------------------------------------------------------------------

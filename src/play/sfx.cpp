@@ -10,7 +10,7 @@ static const char* const c_aszSfxFiles[SFX_COUNT] = {
     "sounds/explode.wav",    "sounds/hitwall.wav",   "sounds/crate.wav",  "sounds/collect.wav",
     "sounds/boots.wav",      "sounds/firepower.wav", "sounds/letter.wav", "sounds/word.wav",
     "sounds/lift.wav",       "sounds/fan.wav",       "sounds/flame.wav",  "sounds/door.wav",
-    "sounds/levelstart.wav", "sounds/choose.wav",    "sounds/back.wav",
+    "sounds/levelstart.wav", "sounds/choose.wav",    "sounds/back.wav",   "sounds/cardflip.wav",
 };
 
 static int s_aiSfx[SFX_COUNT];
@@ -32,6 +32,11 @@ void SfxPlay(ESfx eSfx)
 {
     if (s_bLoaded)
         vxSoundPlay((unsigned int)s_aiSfx[eSfx]);
+}
+
+int SfxHandle(ESfx eSfx)
+{
+    return s_bLoaded ? s_aiSfx[eSfx] : -1;
 }
 
 void SfxPlayNear(ESfx eSfx, const CThing* pThing)

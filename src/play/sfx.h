@@ -26,12 +26,15 @@ enum ESfx
     SFX_LEVELSTART,
     SFX_CHOOSE,
     SFX_BACK,
+    SFX_CARDFLIP,
     SFX_COUNT
 };
 
 // Loads every effect; from GameInitialSetup, after the sound layer is up.
 void SfxLoad();
 void SfxPlay(ESfx eSfx);
+// The effect's handle in the sound layer, for a menu's own sound; -1 before SfxLoad.
+int SfxHandle(ESfx eSfx);
 // For things: only what happens in or next to the view is heard.
 void SfxPlayNear(ESfx eSfx, const CThing* pThing);
 // The hero's fall in a frame of walking: after two or more frames of falling, the frame that

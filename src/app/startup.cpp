@@ -1,0 +1,95 @@
+#include "main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "game.h"
+#include "graph.h"
+#include "hiscores.h"
+#include "level.h"
+#include "mission.h"
+#include "missioncheck.h"
+#include "paths.h"
+#include "title.h"
+#include "usermission.h"
+#include "vxinput.h"
+#include "vxsound.h"
+#include "vxtime.h"
+#include "window.h"
+
+static bool s_bSaveScores = true;
+
+void MurgSaveScoresAtExit(bool bSave)
+{
+    s_bSaveScores = bSave;
+}
+
+int MurgStartup(bool bFullScreen)
+{
+    srand((unsigned int)time(nullptr));
+    vxTimeInit();
+    if (!GraphInit(bFullScreen, 320, 200))
+        return -1;
+    if (MurgStartEngine() != 0)
+        return -1;
+    WindowInit();
+    return 0;
+}
+
+int MurgStartEngine()
+{
+    vxSoundInit();
+
+    std::string missionList = PathData("missions.txt");
+    int nMissions = LoadMissions(missionList.c_str());
+    if (nMissions != 0)
+    {
+        // Without this message the player sees only a window that closes again.
+        char szMessage[256];
+        if (nMissions == -3)
+            snprintf(szMessage, sizeof(szMessage),
+                     "Cannot open %s: start the game from the folder that holds data/, or name "
+                     "the data folder in ZAPNOR_DATA_DIR.",
+                     missionList.c_str());
+        else
+            snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
+                     missionList.c_str());
+        WindowNotice(szMessage);
+        return -1;
+    }
+    LoadUserMissions();
+    level_init();
+    if (!GameChooseCheckedMission())
+        return -1;
+
+    if (!vxiInit(pVisMain, 14))
+        return -1;
+
+    HighScoresOpen();
+    GameInitialSetup();
+    TitleInit();
+    return 0;
+}
+
+void MurgStopEngine(bool bSaveHighScores)
+{
+    GameFinalCleanup();
+    if (bSaveHighScores)
+        HighScoresStore();
+    vxiDone();
+    vxSoundDone();
+    GraphDone();
+    vxTimeDone();
+    FreeMissions();
+    TitleDone();
+    delete pSkinGame;
+    pSkinGame = nullptr;
+}
+
+void MurgCleanup()
+{
+    WindowDone();
+    MurgStopEngine(s_bSaveScores);
+}
