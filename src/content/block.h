@@ -1,6 +1,7 @@
 #pragma once
 
 class vxImage;
+struct vxVisual;
 
 const int SPRITES_PER_SET = 128;
 const int SPRITE_EXTRAS = 12;
@@ -103,3 +104,7 @@ private:
     CSpriteData(const CSpriteData&);
     CSpriteData& operator=(const CSpriteData&);
 };
+
+// Sprite (set, index) of the current mission at pixel (px, py) of a visual; alpha-keyed unless
+// bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
+void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -283,6 +284,7 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
     if (s_bHeadlessOpened)
         return true;
     vxTimeInit();
+    GameViewInstall();
     if (!GraphInitHeadless(320, 200))
     {
         snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");

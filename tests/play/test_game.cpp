@@ -125,14 +125,14 @@ TEST_F(Game, JumpKeyTakesPrecedenceOverWalkingInItsFrame)
     HarnessStartGame(Room());
     key_ctrl = 1;
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(10, x);
     EXPECT_EQ(0, x_small);
     EXPECT_EQ(1, hero_mode);
     EXPECT_EQ(1, key_right) << "the walk latch is kept for later";
 
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, x_small) << "walks while jumping";
     EXPECT_EQ(29, y);
 }
@@ -142,7 +142,7 @@ TEST_F(Game, BulletAgainstAWallExplodesWhereItWasFired)
     HarnessStartGame(Room("          #"));
     ASSERT_TRUE(check_solid(11, 30, false));
     key_shoot = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_TRUE(g_apBullets.empty());
     ASSERT_EQ(1u, g_apThings.size());
     CExplosion* pExplosion = dynamic_cast<CExplosion*>(g_apThings[0]);
@@ -160,7 +160,7 @@ TEST_F(Game, FiringWaitsForCooldownAndFirepower)
     key_shoot = 1;
     for (int frame = 0; frame < 40; frame++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         if (bulletcount == 3)
             shots.push_back(frame);
         ASSERT_LE((int)g_apBullets.size(), 1);
@@ -178,9 +178,9 @@ TEST_F(Game, FiringWaitsForCooldownAndFirepower)
     g_nFirepower = 3;
     key_shoot = 1;
     for (int frame = 0; frame < 9; frame++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(3u, g_apBullets.size()) << "fired in frames 1, 5 and 9";
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_LE(g_apBullets.size(), 3u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
     pBullet->py = 30 * 16 + 4;
     pBullet->dx = 16;
     g_apBullets.push_back(pBullet);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pFirst->nShots);
     EXPECT_EQ(0, pSecond->nShots);
     EXPECT_TRUE(g_apBullets.empty());
@@ -214,7 +214,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
         pBullet->py = 30 * 16 + 4;
         pBullet->dx = 16;
         g_apBullets.push_back(pBullet);
-        GameHeartBeat();
+        HarnessHeartBeat();
     }
     EXPECT_TRUE(bDestroyed);
     EXPECT_EQ(1, pSecond->nShots);
@@ -238,7 +238,7 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
         pProbe->pbDestroyed = &bDestroyed;
         pProbe->nOverlapResult = c.nResult;
         CProbe* pNext = HarnessProbe(10, 30);
-        GameHeartBeat();
+        HarnessHeartBeat();
         bool bInList = std::find(g_apThings.begin(), g_apThings.end(), pProbe) != g_apThings.end();
         EXPECT_EQ(c.bInList, bInList);
         EXPECT_EQ(c.bDestroyed, bDestroyed);
@@ -260,12 +260,12 @@ TEST_F(Game, EnterAndLeaveAreCalledOncePerVisit)
 {
     HarnessStartGame(Room());
     CProbe* pProbe = HarnessProbe(10, 30);
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pProbe->nEnters);
     EXPECT_EQ(0, pProbe->nLeaves);
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pProbe->nLeaves) << "half a cell off is no longer inside";
     EXPECT_EQ(3, pProbe->nOverlaps) << "still overlapping";
 }
@@ -286,17 +286,17 @@ TEST_F(Game, TeleportGoesToTheLastPartnerAfterTwelveFrames)
     pHere->nActionResult = 2;
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pHere->nActions);
     EXPECT_EQ(12, iTeleportCountdown);
     for (int frame = 1; frame < 12; frame++)
     {
         key_up = 1; // using it again does not restart the countdown
-        GameHeartBeat();
+        HarnessHeartBeat();
         ASSERT_EQ(10, x);
     }
     EXPECT_EQ(1, iTeleportCountdown);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, iTeleportCountdown);
     EXPECT_EQ(40, x);
     EXPECT_EQ(30, y);
@@ -317,7 +317,7 @@ TEST_F(Game, ActionResultOneEndsTheFrame)
     vxgClear(pVisView);
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pExit->nActions);
     EXPECT_EQ(0, pAfter->nActions);
     EXPECT_EQ(0, pExit->nTicks + pAfter->nTicks);
@@ -332,11 +332,11 @@ TEST_F(Game, FallingThingsRestOnRow98AndHangOutsideTheView)
     CProbe* pNear = HarnessProbe(12, 25);
     CProbe* pFar = HarnessProbe(60, 25);
     pNear->m_bFalls = pFar->m_bFalls = true;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(26, pNear->m_y);
     EXPECT_EQ(25, pFar->m_y) << "outside the view";
     for (int i = 0; i < 20; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(30, pNear->m_y) << "on the floor";
 
     // Near the bottom of an empty level a falling thing stops on row 98.
@@ -345,7 +345,7 @@ TEST_F(Game, FallingThingsRestOnRow98AndHangOutsideTheView)
     CProbe* pDeep = HarnessProbe(102, 94);
     pDeep->m_bFalls = true;
     for (int i = 0; i < 10; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(98, pDeep->m_y);
 }
 
@@ -362,7 +362,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     HarnessHold(VXKEY_K, true);
     vxiPoll();
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(4, InvGetSize());
     std::vector<int> doors;
     for (int i = 0; i < InvGetSize(); i++)
@@ -372,7 +372,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     EXPECT_EQ(117, InvGetItem(1)->m_nSpriteIndex);
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(4, InvGetSize()) << "nothing missing any more";
 
     // A full inventory refuses them.
@@ -380,7 +380,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     for (int i = 0; i < 10; i++)
         InvAdd(new CProbe);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(10, InvGetSize());
     HarnessHold(VXKEY_K, false);
 }
@@ -395,7 +395,7 @@ TEST_F(Game, KeyLSkipsOneLevelAndEndsTheGamePastTheLast)
     vxiPoll();
     HarnessHold(VXKEY_L, false);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, ilevel);
     EXPECT_EQ(0, g_iKeys[VXKEY_L]) << "waited for the key to be released";
     EXPECT_TRUE(g_bGameRunning);
@@ -405,7 +405,7 @@ TEST_F(Game, KeyLSkipsOneLevelAndEndsTheGamePastTheLast)
     vxiPoll();
     HarnessHold(VXKEY_L, false);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(2, ilevel);
     EXPECT_FALSE(g_bGameRunning);
 }
@@ -504,7 +504,7 @@ TEST_F(Game, LatchesHoldTapsUntilAfterTheFrame)
     HarnessHold(VXKEY_P, false);
     GameLatchKeys();
     EXPECT_EQ(1, key_ctrl);
-    GameHeartBeat();
+    HarnessHeartBeat();
     GameResetLatches();
     EXPECT_EQ(0, key_right);
     EXPECT_EQ(0, key_ctrl);

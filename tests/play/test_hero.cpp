@@ -52,13 +52,13 @@ TEST_F(Hero, TurnsBeforeItWalks)
     ASSERT_EQ(1, hero_dir);
 
     key_left = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, hero_dir);
     EXPECT_EQ(10, x);
     EXPECT_EQ(0, x_small);
 
     key_left = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(9, x);
     EXPECT_EQ(1, x_small);
 }
@@ -198,9 +198,9 @@ TEST_F(Hero, BlockedJumpEndsInItsFirstFrame)
     Play({"#", " ", "S", "#"}, 10, 18);
     ASSERT_EQ(20, y);
     key_ctrl = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(1, hero_mode);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, hero_mode);
     EXPECT_EQ(20, y);
 }
@@ -213,7 +213,7 @@ int JumpHeight()
     key_ctrl = 1;
     for (int i = 0; i < 20; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         nTop = std::min(nTop, y);
     }
     EXPECT_EQ(nStart, y) << "back on the floor";
@@ -435,7 +435,7 @@ TEST_F(Hero, SolidLookupHoldsWithinTheFrame)
     AddThing(new ProbeThing);
     for (int i = 0; i < 8; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         ExpectLookupIsTheWalk("between frames");
     }
     EXPECT_EQ(30, pFalling->m_y);
@@ -448,15 +448,15 @@ TEST_F(Hero, HurtingGivesGraceTimeThatOnlyForceRestarts)
     EXPECT_FALSE(HeroIsHurting());
     HeroSetHurting(false);
     EXPECT_EQ(16, nHurtCounter);
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(14, nHurtCounter);
     HeroSetHurting(false);
     EXPECT_EQ(14, nHurtCounter);
     HeroSetHurting(true);
     EXPECT_EQ(16, nHurtCounter);
     for (int i = 0; i < 16; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_FALSE(HeroIsHurting());
 }
 
@@ -484,15 +484,15 @@ TEST_F(Hero, HurtDuringAJumpFallsFromThere)
 {
     Play({"S", "#"}, 10, 30);
     key_ctrl = 1;
-    GameHeartBeat();
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(1, hero_mode);
     ASSERT_EQ(28, y);
     update_health(-1);
     EXPECT_EQ(0, hero_mode);
     EXPECT_EQ(0, jump_pos);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(29, y) << "falling again at once";
 }
 

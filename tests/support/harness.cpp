@@ -9,10 +9,13 @@
 #include <filesystem>
 
 #include "game.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "level.h"
+#include "menu.h"
 #include "mission.h"
 #include "paths.h"
 #include "pixels.h"
@@ -77,11 +80,30 @@ static void UseSyntheticPictures()
     pSkinGame = FilledImage(320, 200, 0xFF000000u | HARNESS_SKIN_COLOR);
 }
 
+// The live game's in-game menu, which the front end gives the game.
+static int InGameMenu()
+{
+    static CMenu s_Menu;
+    static SMenuItem s_aItems[] = {
+        {0, "{~~~~~~~~~~~~~~~~~}"}, {1, "|  Continue       |"}, {1, "|  Save Game      |"},
+        {1, "|  Restore Game   |"},   {1, "|  Abort Game     |"}, {0, "[~~~~~~~~~~~~~~~~~]"},
+        {0, nullptr},
+    };
+    static const char s_szCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
+    static bool s_bSetUp = false;
+    if (!s_bSetUp)
+        MenuInit(&s_Menu, s_aItems, s_szCursor, -1, -1, vxColor(0, 0, 129, 255));
+    s_bSetUp = true;
+    return do_menu(&s_Menu);
+}
+
 void HarnessOpenScreen()
 {
+    g_pfnInGameMenu = InGameMenu;
     if (pVisMain)
         return;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    GameViewInstall();
     vxgInit();
     pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
     pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
@@ -313,12 +335,19 @@ void HarnessHold(int code, bool bDown)
     }
 }
 
+void HarnessHeartBeat()
+{
+    GameHeartBeat();
+    if (pVisBack)
+        GameDrawFrame();
+}
+
 void HarnessFrame(int n)
 {
     for (int i = 0; i < n; i++)
     {
         GameLatchKeys();
-        GameHeartBeat();
+        HarnessHeartBeat();
         GameResetLatches();
         GameClampHero();
     }

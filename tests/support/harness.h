@@ -104,6 +104,8 @@ void HarnessWriteSets();
 void HarnessStartGame(int level = 0);
 void HarnessHold(int code, bool bDown);
 void HarnessFrame(int n = 1);
+// GameHeartBeat and then the frame's picture as the game loop draws it (without the rate).
+void HarnessHeartBeat();
 void HarnessEndGame();
 
 template <class T> T* HarnessFind()

@@ -5,6 +5,8 @@
 #include "block.h"
 #include "demo.h"
 #include "game.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
@@ -129,7 +131,7 @@ TEST_F(View, AnimatedBlocksStepThroughFourSprites)
     std::vector<unsigned int> seen;
     for (int i = 0; i < 5; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         seen.push_back(ViewPixel(CellX(8), CellY(28)));
         EXPECT_EQ(HarnessSpriteColor(0, 40 + anim4_count), seen.back());
     }
@@ -145,7 +147,7 @@ TEST_F(View, HeroIsHiddenInEveryThirdFrameWhileHurt)
     for (int frame = 0; frame < 18; frame++)
     {
         int nCounter = nHurtCounter;
-        GameHeartBeat();
+        HarnessHeartBeat();
         int sx = ((x - xo) * 2 + x_small - xo_small + 1) * 8;
         int sy = (y - yo - 1) * 16 + 16;
         int nBase = hero_dir * 16 + hero_picoffs * 4;
@@ -181,7 +183,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
         Play();
         hero_dir = c.nDir;
         key_shoot = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         ASSERT_EQ(1u, g_apBullets.size());
         const CBullet* pBullet = g_apBullets[0];
         auto Drawn = [&]
@@ -193,7 +195,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
         key_shoot = 0;
         for (int frame = 1; frame <= 3; frame++)
         {
-            GameHeartBeat();
+            HarnessHeartBeat();
             ASSERT_EQ(1u, g_apBullets.size());
             EXPECT_EQ(HarnessSpriteColor(5, frame), Drawn()) << "frame " << frame;
         }
@@ -275,9 +277,16 @@ TEST_F(View, DebugOverlayShowsBoxesBarsAndTexts)
 
 // ---- Status display ---------------------------------------------------------------------------
 
+// A pixel of the status display as it is drawn from the game's state now.
+unsigned int StatusPixel(int px, int py)
+{
+    GameDrawStatus();
+    return BackPixel(px, py);
+}
+
 int BackGlyph(int px, int py)
 {
-    unsigned int nPixel = BackPixel(px, py);
+    unsigned int nPixel = StatusPixel(px, py);
     return (nPixel & 0xFF00FF) == 0xFF0001 ? (int)((nPixel >> 8) & 0xFF) : -1;
 }
 
@@ -351,7 +360,7 @@ TEST_F(View, DeathInsideTheFrameEndsItWithAFullBar)
     for (int n = 0; n < 8 && !DemoLevelSetUpAgain(); n++)
     {
         key_right = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
     }
     ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
     EXPECT_EQ(10, health);
@@ -362,19 +371,19 @@ TEST_F(View, FirepowerIconsFillTheFieldAndRunOver)
 {
     Play();
     unsigned int nIcon = HarnessSpriteColor(5, 0);
-    EXPECT_EQ(nIcon, BackPixel(224, 96));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(240, 96));
+    EXPECT_EQ(nIcon, StatusPixel(224, 96));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(240, 96));
 
     HeroModifyFirepower(4);
     EXPECT_EQ(5, g_nFirepower);
-    EXPECT_EQ(nIcon, BackPixel(288 + 15, 111));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(304, 96));
+    EXPECT_EQ(nIcon, StatusPixel(288 + 15, 111));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(304, 96));
     HeroModifyFirepower(1);
-    EXPECT_EQ(nIcon, BackPixel(304, 96)) << "a sixth icon lands beside the field";
+    EXPECT_EQ(nIcon, StatusPixel(304, 96)) << "a sixth icon lands beside the field";
 
     HeroModifyFirepower(-4);
-    EXPECT_EQ(nIcon, BackPixel(240, 96));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(256, 96));
+    EXPECT_EQ(nIcon, StatusPixel(240, 96));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(256, 96));
 }
 
 // ---- A shipped level --------------------------------------------------------------------------

@@ -350,9 +350,10 @@ public:
     void Draw() override;
     int Action() override;
     void Initialize(int set, int index) override;
+    void Viewed() override; // the glow fades
 
-    int m_nGlow;
-    static int c_iSoundTeleport;
+    int m_nGlow;      // frames of glow left after a use
+    int m_nGlowShown; // the glow as the view shows it this frame
 };
 
 class CExit : public CThing

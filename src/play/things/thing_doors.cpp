@@ -14,8 +14,6 @@ THING_KIND(CDoorActivator);
 THING_KIND(CTeleporter);
 THING_KIND(CExit);
 
-int CTeleporter::c_iSoundTeleport = -1;
-
 namespace
 {
 
@@ -116,7 +114,7 @@ int CDoorActivator::Action()
     g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
     g_nThingListVersion++;
 
-    vxSoundPlay(g_iSounds[3]);
+    SfxPlay(SFX_WOOEEP);
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
@@ -127,13 +125,11 @@ int CDoorActivator::Action()
     return 0;
 }
 
-CTeleporter::CTeleporter() : m_nGlow(0)
+CTeleporter::CTeleporter() : m_nGlow(0), m_nGlowShown(0)
 {
     m_eLayer = LAYER_4;
     SetActionBounds(-8, -16, 23, 15);
     SetVisibleBounds(-16, -32, 31, 15);
-    if (c_iSoundTeleport == -1)
-        c_iSoundTeleport = vxSoundLoad(PathData("sounds/lightmag.wav").c_str());
 }
 
 void CTeleporter::Initialize(int set, int index)
@@ -144,13 +140,21 @@ void CTeleporter::Initialize(int set, int index)
 int CTeleporter::Action()
 {
     m_nGlow = 12;
-    vxSoundPlay(c_iSoundTeleport);
+    SfxPlay(SFX_TELEPORT);
     return 2;
+}
+
+// The glow fades by the frames the teleporter is seen, drawn or not.
+void CTeleporter::Viewed()
+{
+    m_nGlowShown = m_nGlow;
+    if (m_nGlow > 0)
+        m_nGlow -= 1;
 }
 
 void CTeleporter::Draw()
 {
-    int a = (m_nGlow % 3) * 3;
+    int a = (m_nGlowShown % 3) * 3;
     for (int col = 0; col < 3; col++)
     {
         int vx = ThingViewX(m_x - 1 + col);
@@ -158,8 +162,6 @@ void CTeleporter::Draw()
         ThingDrawSprite(5, 64 + col, vx, ThingViewY(m_y - 1));
         ThingDrawSprite(5, 80 + col, vx, ThingViewY(m_y));
     }
-    if (m_nGlow > 0)
-        m_nGlow -= 1;
 }
 
 CExit::CExit()
@@ -178,7 +180,7 @@ void CExit::Draw()
 
 int CExit::Action()
 {
-    vxSoundPlay(g_iSounds[2]);
+    SfxPlay(SFX_BARK);
     // The level set-up destroys this exit along with every other thing.
     SetLevel(GetCurrentLevel() + 1);
     return 1;

@@ -69,7 +69,7 @@ int CPickup::HeroOverlaps()
         update_score(m_nScore, m_x, m_y);
     if (m_nHealth != 0)
         update_health(m_nHealth);
-    vxSoundPlay(g_iSounds[0]);
+    SfxPlay(SFX_PICKUP);
     return -1;
 }
 

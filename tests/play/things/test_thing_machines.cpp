@@ -68,7 +68,7 @@ protected:
     void Press(int& latch)
     {
         latch = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         GameResetLatches();
         GameClampHero();
     }
