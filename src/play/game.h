@@ -46,9 +46,8 @@ extern int foocount;    // 0 1 0 ...: halves the walk animation rate
 extern bool bShowDebugInfo;
 extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, oldest first
 
-extern int g_iSounds[4]; // pickup, laser, bark, wooeep: handles of the effect table
+extern int g_iSounds[4];             // pickup, laser, bark, wooeep: handles of the effect table
 #define FILE_GAMESKIN "gameskin.tga" // in the data folder
-
 
 // ---- Bullets ----------------------------------------------------------------------------------
 

@@ -16,14 +16,14 @@ struct SSfxFile
 
 // Loaded in this order; the game's four sounds first, as they always were.
 static constexpr SSfxFile c_aSfxFiles[] = {
-    {SFX_PICKUP, "pickup"},       {SFX_LASER, "laser"},     {SFX_BARK, "bark"},
-    {SFX_WOOEEP, "wooeep"},       {SFX_JUMP, "jump"},       {SFX_LAND, "land"},
-    {SFX_HURT, "hurt"},           {SFX_DEATH, "death"},     {SFX_EXPLODE, "explode"},
-    {SFX_HITWALL, "hitwall"},     {SFX_CRATE, "crate"},     {SFX_COLLECT, "collect"},
-    {SFX_BOOTS, "boots"},         {SFX_FIREPOWER, "firepower"}, {SFX_LETTER, "letter"},
-    {SFX_WORD, "word"},           {SFX_LIFT, "lift"},       {SFX_FAN, "fan"},
-    {SFX_FLAME, "flame"},         {SFX_DOOR, "door"},       {SFX_LEVELSTART, "levelstart"},
-    {SFX_CHOOSE, "choose"},       {SFX_BACK, "back"},       {SFX_TELEPORT, "lightmag"},
+    {SFX_PICKUP, "pickup"},     {SFX_LASER, "laser"},         {SFX_BARK, "bark"},
+    {SFX_WOOEEP, "wooeep"},     {SFX_JUMP, "jump"},           {SFX_LAND, "land"},
+    {SFX_HURT, "hurt"},         {SFX_DEATH, "death"},         {SFX_EXPLODE, "explode"},
+    {SFX_HITWALL, "hitwall"},   {SFX_CRATE, "crate"},         {SFX_COLLECT, "collect"},
+    {SFX_BOOTS, "boots"},       {SFX_FIREPOWER, "firepower"}, {SFX_LETTER, "letter"},
+    {SFX_WORD, "word"},         {SFX_LIFT, "lift"},           {SFX_FAN, "fan"},
+    {SFX_FLAME, "flame"},       {SFX_DOOR, "door"},           {SFX_LEVELSTART, "levelstart"},
+    {SFX_CHOOSE, "choose"},     {SFX_BACK, "back"},           {SFX_TELEPORT, "lightmag"},
     {SFX_CARDFLIP, "cardflip"},
 };
 
@@ -40,7 +40,6 @@ static constexpr bool EveryEffectHasOneFile()
     return true;
 }
 static_assert(EveryEffectHasOneFile(), "every ESfx needs exactly one row in c_aSfxFiles");
-
 
 static int s_aiSfx[SFX_COUNT] = {};
 static bool s_bLoaded = false;

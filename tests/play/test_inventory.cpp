@@ -2,10 +2,10 @@
 
 #include "block.h"
 #include "game.h"
+#include "gamestatus.h"
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
-#include "gamestatus.h"
 #include "inventory.h"
 
 namespace

@@ -17,6 +17,7 @@
 #include "demo.h"
 #include "game.h"
 #include "graph.h"
+#include "harness.h"
 #include "hero.h"
 #include "main.h"
 #include "testdirs.h"
@@ -474,6 +475,7 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
 {
     char szError[256];
     ASSERT_TRUE(DemoHeadlessOpen(szError, sizeof(szError))) << szError;
+    g_pfnInGameMenu = HarnessInGameMenu;
     std::string path = WriteFile("recorded.dem", "");
     remove(path.c_str());
     DemoRecordStart(path.c_str());

@@ -81,12 +81,16 @@ static void UseSyntheticPictures()
 }
 
 // The live game's in-game menu, which the front end gives the game.
-static int InGameMenu()
+int HarnessInGameMenu()
 {
     static CMenu s_Menu;
     static SMenuItem s_aItems[] = {
-        {0, "{~~~~~~~~~~~~~~~~~}"}, {1, "|  Continue       |"}, {1, "|  Save Game      |"},
-        {1, "|  Restore Game   |"},   {1, "|  Abort Game     |"}, {0, "[~~~~~~~~~~~~~~~~~]"},
+        {0, "{~~~~~~~~~~~~~~~~~}"},
+        {1, "|  Continue       |"},
+        {1, "|  Save Game      |"},
+        {1, "|  Restore Game   |"},
+        {1, "|  Abort Game     |"},
+        {0, "[~~~~~~~~~~~~~~~~~]"},
         {0, nullptr},
     };
     static const char s_szCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
@@ -99,7 +103,7 @@ static int InGameMenu()
 
 void HarnessOpenScreen()
 {
-    g_pfnInGameMenu = InGameMenu;
+    g_pfnInGameMenu = HarnessInGameMenu;
     if (pVisMain)
         return;
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -106,6 +106,8 @@ void HarnessHold(int code, bool bDown);
 void HarnessFrame(int n = 1);
 // GameHeartBeat and then the frame's picture as the game loop draws it (without the rate).
 void HarnessHeartBeat();
+// The live game's in-game menu (the front end's rows), for g_pfnInGameMenu.
+int HarnessInGameMenu();
 void HarnessEndGame();
 
 template <class T> T* HarnessFind()
