@@ -11,6 +11,7 @@
 #include "harness.h"
 #include "hero.h"
 #include "mission.h"
+#include "pixels.h"
 #include "testdirs.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -365,6 +366,48 @@ TEST_F(View, DeathInsideTheFrameEndsItWithAFullBar)
     ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
     EXPECT_EQ(10, health);
     EXPECT_EQ("##########", Bar());
+}
+
+// Every pixel of the back buffer and of the view.
+std::vector<unsigned int> Screen()
+{
+    std::vector<unsigned int> pixels;
+    for (vxVisual* pVisual : {pVisBack, pVisView})
+        for (int py = 0; py < 200; py++)
+            for (int px = 0; px < 320; px++)
+                pixels.push_back(ReadPixel(pVisual, px, py));
+    return pixels;
+}
+
+TEST_F(View, TheFrameUpdateAndTheStatusChangesDrawNothing)
+{
+    HarnessSprite(0, 41, BLOCK_PICKUP); // a pickup that takes ten points
+    HarnessExtra(0, 41, 0, -10);
+    std::vector<SHarnessTile> legend = kLegend;
+    legend.push_back({'p', 0, 41, 0, 0});
+    std::string start(40, ' ');
+    start[9] = 'S';
+    start[12] = 'p';
+    HarnessStartGame(HarnessAddLevel({start, std::string(40, '#')}, legend, 1, 30));
+    std::vector<unsigned int> before = Screen();
+    int nScore = score;
+
+    update_score(100, -1, -1);
+    update_health(-3);
+    HeroModifyFirepower(2);
+    DemoWatchLevel();
+    for (int n = 0; n < 10 && !DemoLevelSetUpAgain(); n++)
+    {
+        key_right = 1;
+        key_shoot = 1;
+        GameHeartBeat();
+    }
+    ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
+    EXPECT_NE(nScore, score);
+    EXPECT_TRUE(Screen() == before) << "only the view and the status display draw";
+
+    GameDrawStatus();
+    EXPECT_FALSE(Screen() == before) << "the status display shows the new state";
 }
 
 TEST_F(View, FirepowerIconsFillTheFieldAndRunOver)
