@@ -66,7 +66,7 @@ void DrawThingsAtLayer(EvxLayer layer)
     {
         CThing* pThing = g_apThings[i];
         if (pThing->m_eLayer == layer && GameThingInView(pThing))
-            pThing->Draw();
+            pThing->Draw(pVisView);
     }
 }
 

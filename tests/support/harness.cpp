@@ -379,7 +379,7 @@ int CProbe::Tick()
     return nTickResult;
 }
 
-void CProbe::Draw()
+void CProbe::Draw(vxVisual*)
 {
     nDraws++;
 }

@@ -134,7 +134,7 @@ class CProbe : public CThing
 public:
     ~CProbe() override;
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int Action() override;
     void HeroEnter() override;
     void HeroLeave() override;

@@ -207,7 +207,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
 // Draws sprite (0, 90) over the hero's lower cell.
 struct Cover : CThing
 {
-    void Draw() override { GameDrawSprite(pVisView, 0, 90, CellX(x), CellY(y), false); }
+    void Draw(vxVisual* pView) override { GameDrawSprite(pView, 0, 90, CellX(x), CellY(y), false); }
 };
 
 TEST_F(View, LayersThreeAndFourAreDrawnInFrontOfTheHero)

@@ -28,7 +28,7 @@ int CThing::Tick()
     return 0;
 }
 
-void CThing::Draw() {}
+void CThing::Draw(vxVisual*) {}
 
 int CThing::Action()
 {
@@ -129,14 +129,15 @@ int ThingViewY(int cy)
     return GameViewY(cy * 16);
 }
 
-void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque)
+void ThingDrawSprite(vxVisual* pView, int set, int index, int vx, int vy, bool bOpaque)
 {
-    GameDrawSprite(pVisView, set, index, vx, vy, bOpaque);
+    GameDrawSprite(pView, set, index, vx, vy, bOpaque);
 }
 
-void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx, int dy, bool bOpaque)
+void ThingDrawOwnSprite(vxVisual* pView, const CThing* pThing, int frame, int dx, int dy,
+                        bool bOpaque)
 {
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
+    ThingDrawSprite(pView, pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
                     ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 

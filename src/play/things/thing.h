@@ -5,6 +5,7 @@
 #include <vector>
 
 struct vxColor;
+struct vxVisual;
 
 // Pixel box relative to the top-left pixel of a thing's cell; both ends included.
 struct SBounds
@@ -39,7 +40,7 @@ public:
     // Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
     // Action: 1 the level has changed, 2 teleport request.
     virtual int Tick();
-    virtual void Draw();
+    virtual void Draw(vxVisual* pView); // into the view, from state
     virtual int Action();
     virtual void HeroEnter();
     virtual void HeroLeave();
@@ -98,9 +99,9 @@ int ThingViewX(int cx);
 int ThingViewY(int cy);
 // Draws sprite (set, index) of the current mission with its top-left corner at view pixel (vx, vy);
 // alpha-keyed unless bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
-void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque = false);
+void ThingDrawSprite(vxVisual* pView, int set, int index, int vx, int vy, bool bOpaque = false);
 // The thing's own sprite plus frame at its cell's view position, moved by (dx, dy) pixels.
-void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx = 0, int dy = 0,
+void ThingDrawOwnSprite(vxVisual* pView, const CThing* pThing, int frame, int dx = 0, int dy = 0,
                         bool bOpaque = false);
 // Extra k (0..11) of sprite (set, index) of the current mission; 0 when the set does not exist.
 int ThingSpriteExtra(int set, int index, int k);
@@ -160,7 +161,7 @@ class CExplosion : public CThing
 public:
     CExplosion();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
 
     int m_nFramesLeft;
     int m_nPixelY;
@@ -171,7 +172,7 @@ class CFloatingScore : public CThing
 public:
     CFloatingScore();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void SetScore(int score);
 
     int m_nFramesLeft;
@@ -192,7 +193,7 @@ class CPickup : public CThing
 public:
     CPickup();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void Initialize(int set, int index) override;
     bool OnInventoryClear() override;
@@ -216,7 +217,7 @@ class CCoke : public CPickup
 public:
     CCoke();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     int OnHeroShot() override;
 
@@ -228,7 +229,7 @@ class CBanana : public CThing
 {
 public:
     CBanana();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     int OnHeroShot() override;
 
@@ -239,7 +240,7 @@ class CLetter : public CThing
 {
 public:
     CLetter();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
@@ -253,7 +254,7 @@ class CFirepower : public CThing
 {
 public:
     CFirepower();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
 };
 
@@ -261,7 +262,7 @@ class CBox : public CThing
 {
 public:
     CBox();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
     int OnHeroShot() override;
     void SetContents(int set, int index);
@@ -275,7 +276,7 @@ class CBalloon : public CThing
 public:
     CBalloon();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     int OnHeroShot() override;
 
@@ -286,7 +287,7 @@ class CCamera : public CThing
 {
 public:
     CCamera();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int OnHeroShot() override;
 
     static int c_nNumCameras;
@@ -322,7 +323,7 @@ class CDoor : public CDoorRelatedType
 public:
     CDoor();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
 
     int m_nOpening;
 };
@@ -331,7 +332,7 @@ class CKey : public CDoorRelatedType
 {
 public:
     CKey();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
 };
 
@@ -339,7 +340,7 @@ class CDoorActivator : public CDoorRelatedType
 {
 public:
     CDoorActivator();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int Action() override;
 };
 
@@ -347,7 +348,7 @@ class CTeleporter : public CThing
 {
 public:
     CTeleporter();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int Action() override;
     void Initialize(int set, int index) override;
     void Viewed() override; // the glow fades
@@ -360,7 +361,7 @@ class CExit : public CThing
 {
 public:
     CExit();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int Action() override;
 };
 
@@ -378,7 +379,7 @@ class CSpike : public CThing
 public:
     CSpike();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
@@ -394,7 +395,7 @@ class CSpikeBall : public CThing
 public:
     CSpikeBall();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void Initialize(int set, int index) override;
     void OnAdded() override;
@@ -423,7 +424,7 @@ class CCrawler : public CEnemy
 public:
     CCrawler();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
     int m_nSide;
@@ -434,7 +435,7 @@ class CRobot : public CEnemy
 public:
     CRobot();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 };
 
@@ -443,7 +444,7 @@ class CFlameThrow : public CThing
 public:
     CFlameThrow();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
@@ -456,7 +457,7 @@ class CAcme : public CThing
 public:
     CAcme();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     int OnHeroShot() override;
 
@@ -468,7 +469,7 @@ class CDynamite : public CThing
 public:
     CDynamite();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int HeroOverlaps() override;
     void DrawActionBounds(const vxColor& color) override;
     bool OverlapsBounds(int px, int py) override;
@@ -487,7 +488,7 @@ class CLift : public CThing
 public:
     CLift();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int Action() override;
     void HeroLeave() override;
 
@@ -499,7 +500,7 @@ class CConveyor : public CThing
 public:
     CConveyor();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
     int m_nDir;
@@ -510,7 +511,7 @@ class CFan : public CThing
 public:
     CFan();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
     int OnHeroShot() override;
 
@@ -525,7 +526,7 @@ class CSoftBlock : public CThing
 {
 public:
     CSoftBlock();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     int OnHeroShot() override;
 };
 
@@ -534,7 +535,7 @@ class CTest : public CThing
 public:
     CTest();
     int Tick() override;
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void HeroEnter() override;
 };
 

@@ -42,9 +42,9 @@ CDoor::CDoor() : m_nOpening(0)
     SetSolidBounds(0, 0, 15, 15);
 }
 
-void CDoor::Draw()
+void CDoor::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(pView, this, m_nOpening);
 }
 
 int CDoor::Tick()
@@ -68,9 +68,9 @@ CKey::CKey()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CKey::Draw()
+void CKey::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 int CKey::HeroOverlaps()
@@ -87,9 +87,9 @@ CDoorActivator::CDoorActivator()
     SetActionBounds(-8, 0, 23, 31);
 }
 
-void CDoorActivator::Draw()
+void CDoorActivator::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 int CDoorActivator::Action()
@@ -152,15 +152,15 @@ void CTeleporter::Viewed()
         m_nGlow -= 1;
 }
 
-void CTeleporter::Draw()
+void CTeleporter::Draw(vxVisual* pView)
 {
     int a = (m_nGlowShown % 3) * 3;
     for (int col = 0; col < 3; col++)
     {
         int vx = ThingViewX(m_x - 1 + col);
-        ThingDrawSprite(5, 48 + a + col, vx, ThingViewY(m_y - 2));
-        ThingDrawSprite(5, 64 + col, vx, ThingViewY(m_y - 1));
-        ThingDrawSprite(5, 80 + col, vx, ThingViewY(m_y));
+        ThingDrawSprite(pView, 5, 48 + a + col, vx, ThingViewY(m_y - 2));
+        ThingDrawSprite(pView, 5, 64 + col, vx, ThingViewY(m_y - 1));
+        ThingDrawSprite(pView, 5, 80 + col, vx, ThingViewY(m_y));
     }
 }
 
@@ -170,12 +170,12 @@ CExit::CExit()
     SetVisibleBounds(0, -16, 31, 15);
 }
 
-void CExit::Draw()
+void CExit::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
-    ThingDrawSprite(5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, 5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, 5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, 5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, 5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
 }
 
 int CExit::Action()

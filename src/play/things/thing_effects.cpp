@@ -14,9 +14,9 @@ int CExplosion::Tick()
     return m_nFramesLeft < 0 ? -1 : 0;
 }
 
-void CExplosion::Draw()
+void CExplosion::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(5, 19 - m_nFramesLeft, ThingViewX(m_x), ThingViewY(m_y) + m_nPixelY);
+    ThingDrawSprite(pView, 5, 19 - m_nFramesLeft, ThingViewX(m_x), ThingViewY(m_y) + m_nPixelY);
 }
 
 CFloatingScore::CFloatingScore() : m_nFramesLeft(1), m_szDigits{}, m_nDigits(0)
@@ -36,16 +36,16 @@ int CFloatingScore::Tick()
     return -1;
 }
 
-void CFloatingScore::Draw()
+void CFloatingScore::Draw(vxVisual* pView)
 {
-    if (!g_pFont8x8 || !pVisView)
+    if (!g_pFont8x8 || !pView)
         return;
     int vx = ThingViewX(m_x);
     int vy = ThingViewY(m_y);
     for (int i = 0; i < m_nDigits; i++)
     {
         int c = m_szDigits[i];
-        vxgDrawImageAlpha(pVisView, g_pFont8x8, (c % 32) * 8, (c / 32) * 8, vx + 6 * i,
+        vxgDrawImageAlpha(pView, g_pFont8x8, (c % 32) * 8, (c / 32) * 8, vx + 6 * i,
                           vy - 2 * i + 2 * m_nFramesLeft - 48, 5, 7);
     }
 }

@@ -66,9 +66,9 @@ int CSpike::Tick()
     return 0;
 }
 
-void CSpike::Draw()
+void CSpike::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
+    ThingDrawOwnSprite(pView, this, m_nPopCount > 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -111,9 +111,9 @@ int CSpikeBall::Tick()
     return 0;
 }
 
-void CSpikeBall::Draw()
+void CSpikeBall::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0, 0, 2 * m_nBounce);
+    ThingDrawOwnSprite(pView, this, 0, 0, 2 * m_nBounce);
 }
 
 int CSpikeBall::HeroOverlaps()
@@ -177,11 +177,11 @@ int CCrawler::Tick()
     return 0;
 }
 
-void CCrawler::Draw()
+void CCrawler::Draw(vxVisual* pView)
 {
     // The legs cycle the other way when the crawler climbs its wall's opposite direction.
     bool bBackwards = (m_nSide == 1 && m_nDir == -1) || (m_nSide == -1 && m_nDir == 1);
-    ThingDrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
+    ThingDrawOwnSprite(pView, this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,10 +220,11 @@ int CRobot::Tick()
     return 0;
 }
 
-void CRobot::Draw()
+void CRobot::Draw(vxVisual* pView)
 {
     // Every robot walks with frames 32..35 of its set, whatever sprite placed it.
-    ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
+    ThingDrawSprite(pView, m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset,
+                    ThingViewY(m_y));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,7 +262,7 @@ int CFlameThrow::HeroOverlaps()
     return 0;
 }
 
-void CFlameThrow::Draw()
+void CFlameThrow::Draw(vxVisual* pView)
 {
     if (m_nCycle < 16)
         return;
@@ -269,14 +270,14 @@ void CFlameThrow::Draw()
     if (m_nCycle <= 31)
     {
         if (bEvenPhase)
-            ThingDrawOwnSprite(this, 0);
+            ThingDrawOwnSprite(pView, this, 0);
         return;
     }
     int d = m_nDir;
     // The flame frames sit beside the thrower's sprite on the sheet, on the side it fires to.
-    ThingDrawOwnSprite(this, bEvenPhase ? d : 2 * d);
-    ThingDrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
-    ThingDrawOwnSprite(this, 3 * d, 32 * d);
+    ThingDrawOwnSprite(pView, this, bEvenPhase ? d : 2 * d);
+    ThingDrawOwnSprite(pView, this, bEvenPhase ? 2 * d : d, 16 * d);
+    ThingDrawOwnSprite(pView, this, 3 * d, 32 * d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,7 +312,7 @@ int CAcme::Tick()
     return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
 }
 
-void CAcme::Draw()
+void CAcme::Draw(vxVisual* pView)
 {
     int dy;
     if (m_nState >= 0 && m_nState <= 15)
@@ -320,8 +321,8 @@ void CAcme::Draw()
         dy = m_nState;
     else
         dy = 0;
-    ThingDrawOwnSprite(this, 0, 0, dy, true);
-    ThingDrawOwnSprite(this, 1, 16, dy, true);
+    ThingDrawOwnSprite(pView, this, 0, 0, dy, true);
+    ThingDrawOwnSprite(pView, this, 1, 16, dy, true);
 }
 
 int CAcme::HeroOverlaps()
@@ -371,12 +372,13 @@ void FindFlameSide(const CThing* pThing, int nDir, int s, int& nStart, int& nLen
 }
 
 // Cell k of a side shows the frame of its place j = k - s + 3 among the stage's four.
-void DrawFlameSide(const CThing* pThing, int nDir, int s, int f, int nStart, int nLength)
+void DrawFlameSide(vxVisual* pView, const CThing* pThing, int nDir, int s, int f, int nStart,
+                   int nLength)
 {
     for (int k = nStart; k < nStart + nLength; k++)
     {
         int j = k - s + 3;
-        ThingDrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
+        ThingDrawOwnSprite(pView, pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
     }
 }
 
@@ -411,20 +413,20 @@ void CDynamite::Viewed()
     FindFlameSide(this, -1, s, m_nLeftStart, m_nLeftLength);
 }
 
-void CDynamite::Draw()
+void CDynamite::Draw(vxVisual* pView)
 {
     if (m_nTimer <= 11)
     {
         // The view may draw a new level before its first tick (timer -1): still a fuse frame.
-        ThingDrawOwnSprite(this, m_nTimer & 1);
+        ThingDrawOwnSprite(pView, this, m_nTimer & 1);
         return;
     }
     int s = (m_nTimer - 12) / 2;
     int f = (m_nTimer % 2) * 4;
     if (m_nCentre != -1)
-        ThingDrawOwnSprite(this, m_nCentre + 2);
-    DrawFlameSide(this, 1, s, f, m_nRightStart, m_nRightLength);
-    DrawFlameSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
+        ThingDrawOwnSprite(pView, this, m_nCentre + 2);
+    DrawFlameSide(pView, this, 1, s, f, m_nRightStart, m_nRightLength);
+    DrawFlameSide(pView, this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
 
 bool CDynamite::OverlapsBounds(int px, int py)

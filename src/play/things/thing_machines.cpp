@@ -64,7 +64,7 @@ void CLift::HeroLeave()
     m_bRising = false;
 }
 
-void CLift::Draw()
+void CLift::Draw(vxVisual* pView)
 {
     for (int i = 0; i < m_nHeight; i++)
     {
@@ -73,7 +73,7 @@ void CLift::Draw()
         if (cx < xo || cx > xo + xo_small + 12 || cy < yo || cy > yo + 10)
             continue;
         // Platform on top, shaft below; the lift's own sprite only marks it in the level.
-        ThingDrawSprite(1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
+        ThingDrawSprite(pView, 1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
     }
 }
 
@@ -99,9 +99,9 @@ int CConveyor::Tick()
     return 0;
 }
 
-void CConveyor::Draw()
+void CConveyor::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, anim4_count);
+    ThingDrawOwnSprite(pView, this, anim4_count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,10 +165,10 @@ int CFan::OnHeroShot()
     return 0;
 }
 
-void CFan::Draw()
+void CFan::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nFrame);
-    ThingDrawOwnSprite(this, m_nFrame + 16, 0, 16);
+    ThingDrawOwnSprite(pView, this, m_nFrame);
+    ThingDrawOwnSprite(pView, this, m_nFrame + 16, 0, 16);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,9 +182,9 @@ CSoftBlock::CSoftBlock()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CSoftBlock::Draw()
+void CSoftBlock::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 int CSoftBlock::OnHeroShot()
@@ -210,9 +210,9 @@ int CTest::Tick()
     return 0;
 }
 
-void CTest::Draw()
+void CTest::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 void CTest::HeroEnter()

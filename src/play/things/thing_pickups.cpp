@@ -51,9 +51,9 @@ int CPickup::Tick()
     return 0;
 }
 
-void CPickup::Draw()
+void CPickup::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
+    ThingDrawOwnSprite(pView, this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
 }
 
 int CPickup::HeroOverlaps()
@@ -116,14 +116,14 @@ int CCoke::Tick()
     return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
 }
 
-void CCoke::Draw()
+void CCoke::Draw(vxVisual* pView)
 {
     if (m_nRise == -1)
     {
-        CPickup::Draw();
+        CPickup::Draw(pView);
         return;
     }
-    ThingDrawSprite(2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
+    ThingDrawSprite(pView, 2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
 }
 
 int CCoke::HeroOverlaps()
@@ -142,9 +142,9 @@ CBanana::CBanana() : m_nState(0)
     SetShootBounds(0, 0, 15, 15);
 }
 
-void CBanana::Draw()
+void CBanana::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nState);
+    ThingDrawOwnSprite(pView, this, m_nState);
 }
 
 int CBanana::OnHeroShot()
@@ -183,9 +183,9 @@ void CLetter::Initialize(int set, int index)
     m_nOrder = ThingSpriteExtra(set, index, 11);
 }
 
-void CLetter::Draw()
+void CLetter::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 int CLetter::HeroOverlaps()
@@ -213,9 +213,9 @@ CFirepower::CFirepower()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CFirepower::Draw()
+void CFirepower::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 int CFirepower::HeroOverlaps()
@@ -246,11 +246,11 @@ void CBox::SetContents(int set, int index)
     m_nContentsIndex = index;
 }
 
-void CBox::Draw()
+void CBox::Draw(vxVisual* pView)
 {
     if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
         return;
-    ThingDrawOwnSprite(this, 0, 0, 0, true);
+    ThingDrawOwnSprite(pView, this, 0, 0, 0, true);
 }
 
 int CBox::OnHeroShot()
@@ -284,11 +284,11 @@ int CBalloon::Tick()
     return 0;
 }
 
-void CBalloon::Draw()
+void CBalloon::Draw(vxVisual* pView)
 {
     int vx = ThingViewX(m_x);
-    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
-    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
+    ThingDrawSprite(pView, m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
+    ThingDrawSprite(pView, m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
                     ThingViewY(m_y) - m_nRise);
 }
 
@@ -314,14 +314,14 @@ CCamera::CCamera()
     c_nNumCameras += 1;
 }
 
-void CCamera::Draw()
+void CCamera::Draw(vxVisual* pView)
 {
     int frame = 0;
     if (x < m_x - 1)
         frame = -1;
     else if (x > m_x + 1)
         frame = 1;
-    ThingDrawOwnSprite(this, frame);
+    ThingDrawOwnSprite(pView, this, frame);
 }
 
 int CCamera::OnHeroShot()
