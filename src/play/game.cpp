@@ -25,7 +25,7 @@ int ilevel = 0;
 bool g_bGameRunning = false;
 bool g_bDrawFrames = true;
 
-std::vector<CThing*> g_apThings;
+CThingList g_apThings;
 std::vector<CBullet*> g_apBullets;
 unsigned char* g_pLevel = nullptr;
 vxImage* pBackground = nullptr;
@@ -94,13 +94,13 @@ const std::vector<CThing*>& GameSolidThings()
     static std::vector<CThing*> s_apSolid;
     static unsigned int s_nVersion = 0;
     static bool s_bMade = false;
-    if (!s_bMade || s_nVersion != g_nThingListVersion)
+    if (!s_bMade || s_nVersion != g_apThings.Version())
     {
         s_apSolid.clear();
         for (CThing* pThing : g_apThings)
             if (pThing->m_bSolid)
                 s_apSolid.push_back(pThing);
-        s_nVersion = g_nThingListVersion;
+        s_nVersion = g_apThings.Version();
         s_bMade = true;
     }
     return s_apSolid;
@@ -110,11 +110,8 @@ bool GameThingResult(CThing* pThing, int nResult)
 {
     if (nResult != -1 && nResult != -2)
         return false;
-    std::vector<CThing*>::iterator it = std::find(g_apThings.begin(), g_apThings.end(), pThing);
-    if (it == g_apThings.end())
+    if (!g_apThings.Remove(pThing))
         return false;
-    g_apThings.erase(it);
-    g_nThingListVersion++;
     if (nResult == -1)
         delete pThing;
     return true;
@@ -151,10 +148,7 @@ void GameSetup()
 
 static void DestroyThings()
 {
-    for (size_t i = 0; i < g_apThings.size(); i++)
-        delete g_apThings[i];
-    g_apThings.clear();
-    g_nThingListVersion++;
+    g_apThings.DestroyAll();
 }
 
 void GameLevelSetup()

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "thinglist.h"
+
 class CThing;
 class vxImage;
 
@@ -16,10 +18,10 @@ extern bool g_bGameRunning;
 // runner's no-draw mode): the game runs exactly as when it draws.
 extern bool g_bDrawFrames;
 
-extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
+extern CThingList g_apThings; // owns the live things of the level, insertion order
 // The things of g_apThings that are solid, in their order there: what the solidity tests go
 // through, so that their cost follows the few solid things rather than all of them. Made again
-// after g_apThings changes (g_nThingListVersion). A thing that stops being solid stays in it
+// after g_apThings changes (its Version). A thing that stops being solid stays in it
 // until then, so callers still test m_bSolid; a thing becomes solid only before it is added.
 const std::vector<CThing*>& GameSolidThings();
 struct CBullet;

@@ -269,10 +269,7 @@ static void FallStep()
         CThing* pThing = g_apThings[i];
         if (pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
-        {
-            pThing->m_y++;
-            SolidThingMoved(pThing);
-        }
+            pThing->MoveToCell(pThing->m_x, pThing->m_y + 1);
     }
 }
 

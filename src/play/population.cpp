@@ -88,7 +88,6 @@ void AddThing(CThing* thing)
 {
     if (!thing)
         return;
-    g_apThings.push_back(thing);
-    g_nThingListVersion++;
+    g_apThings.Add(thing);
     thing->OnAdded();
 }

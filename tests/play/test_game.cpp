@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -767,6 +768,54 @@ TEST_F(Game, AbortGameFromTheInGameMenu)
     game_startup();
     EXPECT_FALSE(g_bGameRunning);
     EXPECT_EQ(0, ilevel) << "ended by the menu, not by a level change";
+}
+
+// Whatever a list made from the things holds is made again after each change, by the list itself.
+TEST(ThingList, EveryAdditionAndRemovalMovesTheVersion)
+{
+    CThingList list;
+    bool bDestroyed = false;
+    CProbe* pThing = new CProbe;
+    pThing->pbDestroyed = &bDestroyed;
+
+    unsigned int nVersion = list.Version();
+    list.Add(pThing);
+    list.Add(pThing);
+    EXPECT_NE(nVersion, list.Version());
+    nVersion = list.Version();
+    EXPECT_TRUE(list.Remove(pThing));
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_EQ(1u, list.size()) << "only the first entry";
+    nVersion = list.Version();
+    list.RemoveEvery(pThing);
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_TRUE(list.empty());
+    nVersion = list.Version();
+    EXPECT_FALSE(list.Remove(pThing));
+    EXPECT_EQ(nVersion, list.Version()) << "nothing changed";
+
+    list.Add(pThing);
+    nVersion = list.Version();
+    list.DestroyAll();
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_TRUE(bDestroyed);
+}
+
+TEST_F(Game, ARemovedSolidThingLeavesTheSolidThingsAtOnce)
+{
+    HarnessStartGame(Room());
+    CProbe* pThing = new CProbe;
+    pThing->m_bSolid = true;
+    pThing->SetLocation(40, 29, 0, 0, 1, 1);
+    AddThing(pThing);
+    const std::vector<CThing*>& apSolid = GameSolidThings();
+    ASSERT_NE(apSolid.end(), std::find(apSolid.begin(), apSolid.end(), pThing));
+
+    EXPECT_TRUE(GameThingResult(pThing, -2));
+    const std::vector<CThing*>& apAfter = GameSolidThings();
+    EXPECT_EQ(apAfter.end(), std::find(apAfter.begin(), apAfter.end(), pThing));
+    EXPECT_FALSE(check_solid(40, 29, true));
+    delete pThing;
 }
 
 } // namespace

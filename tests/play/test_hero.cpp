@@ -287,6 +287,19 @@ struct SolidThing : CThing
     }
 };
 
+TEST_F(Hero, AMovedSolidThingBlocksItsNewCellOnly)
+{
+    Play({"S", "#"}, 10, 30);
+    SolidThing* pThing = new SolidThing;
+    pThing->SetLocation(40, 40, 0, 0, 1, 1);
+    AddThing(pThing);
+    ASSERT_TRUE(check_solid(40, 40, true));
+
+    pThing->MoveToCell(44, 38);
+    EXPECT_FALSE(check_solid(40, 40, true));
+    EXPECT_TRUE(check_solid(44, 38, true));
+}
+
 TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
 {
     Play({"S", "#"}, 10, 30);

@@ -361,10 +361,7 @@ void HarnessEndGame()
 {
     GameCleanup();
     // The game keeps the last level's things until a level set-up that may never come in a test.
-    for (CThing* pThing : g_apThings)
-        delete pThing;
-    g_apThings.clear();
-    g_nThingListVersion++;
+    g_apThings.DestroyAll();
 }
 
 CProbe::~CProbe()

@@ -16,11 +16,9 @@ CThing::CThing()
 {
 }
 
-unsigned int g_nThingListVersion = 0;
-
 CThing::~CThing()
 {
-    g_nThingListVersion++;
+    g_apThings.NoteDestroyed();
 }
 
 int CThing::Tick()
@@ -88,6 +86,13 @@ void CThing::SetLocation(int x_, int y_, int xoffset, int yoffset, int width, in
     m_nYOffset = yoffset;
     m_nWidth = width;
     m_nHeight = height;
+    SolidThingMoved(this);
+}
+
+void CThing::MoveToCell(int x_, int y_)
+{
+    m_x = x_;
+    m_y = y_;
     SolidThingMoved(this);
 }
 

@@ -56,6 +56,9 @@ public:
     virtual void Viewed();
 
     void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
+    // Moves the thing to cell (x, y); like every setter of its place and boxes it files the thing
+    // again in the solid-cell index.
+    void MoveToCell(int x, int y);
     void SetSprite(int set, int index);
     void SetVisibleBounds(int x1, int y1, int x2, int y2);
     void SetShootBounds(int x1, int y1, int x2, int y2);
@@ -136,11 +139,6 @@ public:
 };
 
 extern CThingFactory g_ThingFactory;
-
-// Counts changes to which things are live: a thing destroyed, and whatever adds a thing to
-// g_apThings or takes one out, moves it on, so that lists derived from g_apThings know when to
-// be made again (see GameSolidThings).
-extern unsigned int g_nThingListVersion;
 
 // Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
 // THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.

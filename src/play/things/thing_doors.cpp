@@ -111,8 +111,7 @@ int CDoorActivator::Action()
     // The key is destroyed below: no list may keep a pointer to it, even one that took it twice.
     while (InventoryHolds(pKey))
         InvRemove(pKey);
-    g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
-    g_nThingListVersion++;
+    g_apThings.RemoveEvery(pKey);
 
     SfxPlay(SFX_WOOEEP);
     for (CThing* pThing : g_apThings)
