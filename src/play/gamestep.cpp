@@ -60,8 +60,8 @@ static void GiveMissingKeys()
             continue;
         CKey* pKey = new CKey;
         pKey->m_nType = BLOCK_KEY;
-        pKey->SetSprite(0, 116 + n);
-        pKey->Initialize(0, 116 + n);
+        pKey->SetSprite(SET_BLOCKS, 116 + n);
+        pKey->Initialize(SET_BLOCKS, 116 + n);
         if (!InvAdd(pKey))
             delete pKey;
     }

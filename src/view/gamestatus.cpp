@@ -26,7 +26,7 @@ void GameDrawFirepower()
 {
     RestoreSkin(224, 96, 80, 16);
     for (int i = 0; i < g_nFirepower; i++)
-        GameDrawSprite(pVisBack, 5, 0, 224 + 16 * i, 96, false);
+        GameDrawSprite(pVisBack, SET_EFFECTS, 0, 224 + 16 * i, 96, false);
 }
 
 static const int SLOTS_PER_ROW = 5;
@@ -37,8 +37,8 @@ void InvDraw()
     for (int c = 0; c < SLOTS_PER_ROW; c++)
     {
         int px = 224 + 16 * c;
-        GameDrawSprite(pVisBack, 0, 1, px, 136, true);
-        GameDrawSprite(pVisBack, 0, 1, px, 152, true);
+        GameDrawSprite(pVisBack, SET_BLOCKS, 1, px, 136, true);
+        GameDrawSprite(pVisBack, SET_BLOCKS, 1, px, 152, true);
         if (c < nSize)
             GameDrawSprite(pVisBack, g_apInventory[c]->m_nSpriteSet,
                            g_apInventory[c]->m_nSpriteIndex, px, 136, false);

@@ -54,10 +54,10 @@ static void DrawHero()
     // Two sprites wide, centred on the hero's box.
     int sx = GameViewX(GameHeroPixelX()) - 8;
     int sy = GameViewY(GameHeroPixelY());
-    GameDrawSprite(pVisView, 4, nBase, sx, sy, false);
-    GameDrawSprite(pVisView, 4, nBase + 2, sx, sy + 16, false);
-    GameDrawSprite(pVisView, 4, nBase + 1, sx + 16, sy, false);
-    GameDrawSprite(pVisView, 4, nBase + 3, sx + 16, sy + 16, false);
+    GameDrawSprite(pVisView, SET_HERO, nBase, sx, sy, false);
+    GameDrawSprite(pVisView, SET_HERO, nBase + 2, sx, sy + 16, false);
+    GameDrawSprite(pVisView, SET_HERO, nBase + 1, sx + 16, sy, false);
+    GameDrawSprite(pVisView, SET_HERO, nBase + 3, sx + 16, sy + 16, false);
 }
 
 void DrawThingsAtLayer(EvxLayer layer)
@@ -78,8 +78,8 @@ void DrawBullets()
         if (!GameOverlapsView(pBullet->px, pBullet->py, pBullet->px + 16, pBullet->py + 8))
             continue;
         int nSprite = pBullet->bDrawn ? pBullet->nAnimFrame : (pBullet->dx < 0 ? 4 : 5);
-        GameDrawSprite(pVisView, 5, nSprite, GameViewX(pBullet->px), GameViewY(pBullet->py) - 4,
-                       false);
+        GameDrawSprite(pVisView, SET_EFFECTS, nSprite, GameViewX(pBullet->px),
+                       GameViewY(pBullet->py) - 4, false);
         pBullet->bDrawn = true;
     }
 }

@@ -157,9 +157,9 @@ void CTeleporter::Draw(vxVisual* pView)
     for (int col = 0; col < 3; col++)
     {
         int vx = ThingViewX(m_x - 1 + col);
-        ThingDrawSprite(pView, 5, 48 + a + col, vx, ThingViewY(m_y - 2));
-        ThingDrawSprite(pView, 5, 64 + col, vx, ThingViewY(m_y - 1));
-        ThingDrawSprite(pView, 5, 80 + col, vx, ThingViewY(m_y));
+        ThingDrawSprite(pView, SET_EFFECTS, 48 + a + col, vx, ThingViewY(m_y - 2));
+        ThingDrawSprite(pView, SET_EFFECTS, 64 + col, vx, ThingViewY(m_y - 1));
+        ThingDrawSprite(pView, SET_EFFECTS, 80 + col, vx, ThingViewY(m_y));
     }
 }
 
@@ -171,10 +171,10 @@ CExit::CExit()
 
 void CExit::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(pView, 5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(pView, 5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(pView, 5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
-    ThingDrawSprite(pView, 5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 112, ThingViewX(m_x), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
 }
 
 int CExit::Action()

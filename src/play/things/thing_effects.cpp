@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "block.h"
 #include "graph.h"
 #include "thing.h"
 
@@ -16,7 +17,8 @@ int CExplosion::Tick()
 
 void CExplosion::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(pView, 5, 19 - m_nFramesLeft, ThingViewX(m_x), ThingViewY(m_y) + m_nPixelY);
+    ThingDrawSprite(pView, SET_EFFECTS, 19 - m_nFramesLeft, ThingViewX(m_x),
+                    ThingViewY(m_y) + m_nPixelY);
 }
 
 CFloatingScore::CFloatingScore() : m_nFramesLeft(1), m_szDigits{}, m_nDigits(0)

@@ -1,3 +1,4 @@
+#include "block.h"
 #include "game.h"
 #include "hero.h"
 #include "sfx.h"
@@ -73,7 +74,8 @@ void CLift::Draw(vxVisual* pView)
         if (cx < xo || cx > xo + xo_small + 12 || cy < yo || cy > yo + 10)
             continue;
         // Platform on top, shaft below; the lift's own sprite only marks it in the level.
-        ThingDrawSprite(pView, 1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
+        ThingDrawSprite(pView, SET_MACHINES, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy),
+                        true);
     }
 }
 

@@ -123,7 +123,7 @@ void CCoke::Draw(vxVisual* pView)
         CPickup::Draw(pView);
         return;
     }
-    ThingDrawSprite(pView, 2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
+    ThingDrawSprite(pView, SET_PICKUPS, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
 }
 
 int CCoke::HeroOverlaps()
