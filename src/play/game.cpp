@@ -106,13 +106,13 @@ const std::vector<CThing*>& GameSolidThings()
     return s_apSolid;
 }
 
-bool GameThingResult(CThing* pThing, int nResult)
+bool GameThingResult(CThing* pThing, EThingResult eResult)
 {
-    if (nResult != -1 && nResult != -2)
+    if (eResult != EThingResult::DESTROY && eResult != EThingResult::HANDED_OVER)
         return false;
     if (!g_apThings.Remove(pThing))
         return false;
-    if (nResult == -1)
+    if (eResult == EThingResult::DESTROY)
         delete pThing;
     return true;
 }

@@ -69,9 +69,10 @@ struct CBullet
 // Frames until the hero may fire again.
 extern int bulletcount;
 
-// Acts on a thing operation's result: -1 destroys the thing and removes it from g_apThings, -2
-// only removes it (another list owns it now). True when it was removed.
-bool GameThingResult(CThing* pThing, int nResult);
+// Acts on a thing operation's result: DESTROY destroys the thing and removes it from g_apThings,
+// HANDED_OVER only removes it (another list owns it now). True when it was removed.
+enum class EThingResult;
+bool GameThingResult(CThing* pThing, EThingResult eResult);
 
 // ---- Session ----------------------------------------------------------------------------------
 

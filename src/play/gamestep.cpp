@@ -99,10 +99,10 @@ static bool UseKey()
         CThing* pThing = g_apThings[i];
         if (!HeroInsideAction(pThing))
             continue;
-        int nResult = pThing->Action();
-        if (nResult == 1 || g_GameUpdate.m_bSetupPending)
+        EThingResult eResult = pThing->Action();
+        if (eResult == EThingResult::LEVEL_CHANGED || g_GameUpdate.m_bSetupPending)
             return false;
-        if (nResult == 2)
+        if (eResult == EThingResult::TELEPORT)
             StartTeleport(pThing);
     }
     return true;
@@ -181,10 +181,10 @@ static bool BulletStep()
             i++;
             continue;
         }
-        int nResult = pHit->OnHeroShot();
+        EThingResult eResult = pHit->OnHeroShot();
         if (g_GameUpdate.m_bSetupPending)
             return false;
-        GameThingResult(pHit, nResult);
+        GameThingResult(pHit, eResult);
         RemoveBulletAt(i);
     }
 
@@ -240,10 +240,10 @@ static bool TouchStep()
         CThing* pThing = g_apThings[i];
         if (pThing->OverlapsBounds(GameHeroPixelX(), GameHeroPixelY()))
         {
-            int nResult = pThing->HeroOverlaps();
+            EThingResult eResult = pThing->HeroOverlaps();
             if (g_GameUpdate.m_bSetupPending)
                 return false;
-            if (GameThingResult(pThing, nResult))
+            if (GameThingResult(pThing, eResult))
             {
                 i = NextThingIndex(i, pThing);
                 continue;
@@ -279,11 +279,11 @@ static bool TickStep()
     for (size_t i = 0; i < g_apThings.size();)
     {
         CThing* pThing = g_apThings[i];
-        int nResult = pThing->Tick();
+        EThingResult eResult = pThing->Tick();
         if (g_GameUpdate.m_bSetupPending)
             return false;
-        if (nResult == -1)
-            GameThingResult(pThing, nResult);
+        if (eResult == EThingResult::DESTROY)
+            GameThingResult(pThing, eResult);
         i = NextThingIndex(i, pThing);
     }
     return true;

@@ -39,35 +39,35 @@ struct Hazard : CThing
     static int c_nArmed;
     int nTouched = 0;
     Hazard() { SetActionBounds(0, 0, 15, 15); }
-    int Strike()
+    EThingResult Strike()
     {
         if (c_nArmed <= 0)
-            return 0;
+            return EThingResult::KEEP;
         c_nArmed--;
         update_health(-10);
         nTouched++;
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 int Hazard::c_nArmed = 0;
 
 struct OverlapHazard : Hazard
 {
-    int HeroOverlaps() override { return Strike(); }
+    EThingResult HeroOverlaps() override { return Strike(); }
 };
 
 struct TickHazard : Hazard
 {
-    int Tick() override { return Strike(); }
+    EThingResult Tick() override { return Strike(); }
 };
 
 struct TickCounter : CThing
 {
     static int c_nTicks;
-    int Tick() override
+    EThingResult Tick() override
     {
         c_nTicks++;
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 int TickCounter::c_nTicks = 0;
@@ -207,7 +207,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
     // Destroyed on -1, the next bullet then hits the second.
     bool bDestroyed = false;
     pFirst->pbDestroyed = &bDestroyed;
-    pFirst->nShotResult = -1;
+    pFirst->eShotResult = EThingResult::DESTROY;
     for (int i = 0; i < 2; i++)
     {
         pBullet = new CBullet;
@@ -226,18 +226,20 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
 {
     struct Case
     {
-        int nResult;
+        EThingResult eResult;
         bool bInList;
         bool bDestroyed;
-    } cases[] = {{0, true, false}, {-1, false, true}, {-2, false, false}};
+    } cases[] = {{EThingResult::KEEP, true, false},
+                 {EThingResult::DESTROY, false, true},
+                 {EThingResult::HANDED_OVER, false, false}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.nResult);
+        SCOPED_TRACE((int)c.eResult);
         HarnessStartGame(Room());
         bool bDestroyed = false;
         CProbe* pProbe = HarnessProbe(10, 30);
         pProbe->pbDestroyed = &bDestroyed;
-        pProbe->nOverlapResult = c.nResult;
+        pProbe->eOverlapResult = c.eResult;
         CProbe* pNext = HarnessProbe(10, 30);
         HarnessHeartBeat();
         bool bInList = std::find(g_apThings.begin(), g_apThings.end(), pProbe) != g_apThings.end();
@@ -247,7 +249,8 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
         EXPECT_EQ(1, pNext->nEnters);
         if (!bDestroyed)
         {
-            EXPECT_EQ(c.nResult == 0 ? 1 : 0, pProbe->nEnters) << "enter test skipped once removed";
+            EXPECT_EQ(c.eResult == EThingResult::KEEP ? 1 : 0, pProbe->nEnters)
+                << "enter test skipped once removed";
         }
         if (bInList)
             pProbe->pbDestroyed = nullptr;
@@ -284,7 +287,7 @@ TEST_F(Game, TeleportGoesToTheLastPartnerAfterTwelveFrames)
         p->m_nID = 5;
     }
     pOther->m_nID = 6;
-    pHere->nActionResult = 2;
+    pHere->eActionResult = EThingResult::TELEPORT;
 
     key_up = 1;
     HarnessHeartBeat();
@@ -308,7 +311,7 @@ TEST_F(Game, ActionResultOneEndsTheFrame)
     HarnessStartGame(Room());
     CProbe* pExit = HarnessProbe(10, 30);
     CProbe* pAfter = HarnessProbe(10, 30);
-    pExit->nActionResult = 1;
+    pExit->eActionResult = EThingResult::LEVEL_CHANGED;
     CBullet* pBullet = new CBullet;
     pBullet->px = 12 * 16;
     pBullet->py = 30 * 16;
@@ -811,7 +814,7 @@ TEST_F(Game, ARemovedSolidThingLeavesTheSolidThingsAtOnce)
     const std::vector<CThing*>& apSolid = GameSolidThings();
     ASSERT_NE(apSolid.end(), std::find(apSolid.begin(), apSolid.end(), pThing));
 
-    EXPECT_TRUE(GameThingResult(pThing, -2));
+    EXPECT_TRUE(GameThingResult(pThing, EThingResult::HANDED_OVER));
     const std::vector<CThing*>& apAfter = GameSolidThings();
     EXPECT_EQ(apAfter.end(), std::find(apAfter.begin(), apAfter.end(), pThing));
     EXPECT_FALSE(check_solid(40, 29, true));

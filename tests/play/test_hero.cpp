@@ -273,17 +273,17 @@ TEST_F(Hero, BorderAndOutsideAreSolid)
 struct SolidThing : CThing
 {
     int nShots = 0;
-    int nResult = 0;
+    EThingResult eResult = EThingResult::KEEP;
     SolidThing()
     {
         m_bSolid = true;
         SetSolidBounds(0, 0, 15, 15);
         SetShootBounds(0, 0, 15, 15);
     }
-    int OnHeroShot() override
+    EThingResult OnHeroShot() override
     {
         nShots++;
-        return nResult;
+        return eResult;
     }
 };
 
@@ -321,7 +321,7 @@ TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
     EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
     EXPECT_EQ(1, pThing->nShots);
 
-    pThing->nResult = -1;
+    pThing->eResult = EThingResult::DESTROY;
     EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
     EXPECT_TRUE(g_apThings.empty());
 
@@ -374,20 +374,20 @@ void ExpectLookupIsTheWalk(const char* szWhen)
 // Checks the lookup from inside the frame, between the other things' ticks.
 struct ProbeThing : CThing
 {
-    int Tick() override
+    EThingResult Tick() override
     {
         ExpectLookupIsTheWalk("mid-frame");
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 
 // Grows its solid box upwards one cell a frame, as a rising lift does.
 struct GrowingThing : SolidThing
 {
-    int Tick() override
+    EThingResult Tick() override
     {
         SetSolidBounds(0, m_SolidBounds.y1 - 16, 15, 15);
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 
@@ -423,7 +423,7 @@ TEST_F(Hero, SolidLookupFollowsEveryChangeAndKeepsListOrder)
 
     // Shot away: a new thing, perhaps at the freed address, is found where it is.
     pEarly->SetShootBounds(0, 0, 15, 15);
-    pEarly->nResult = -1;
+    pEarly->eResult = EThingResult::DESTROY;
     EXPECT_TRUE(CheckCollision(50 * 16, 60 * 16, 50 * 16 + 7, 60 * 16 + 7, true));
     SolidThing* pNew = new SolidThing;
     pNew->SetLocation(30, 20, 0, 0, 1, 1);

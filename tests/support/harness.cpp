@@ -370,10 +370,10 @@ CProbe::~CProbe()
         *pbDestroyed = true;
 }
 
-int CProbe::Tick()
+EThingResult CProbe::Tick()
 {
     nTicks++;
-    return nTickResult;
+    return eTickResult;
 }
 
 void CProbe::Draw(vxVisual*)
@@ -381,10 +381,10 @@ void CProbe::Draw(vxVisual*)
     nDraws++;
 }
 
-int CProbe::Action()
+EThingResult CProbe::Action()
 {
     nActions++;
-    return nActionResult;
+    return eActionResult;
 }
 
 void CProbe::HeroEnter()
@@ -399,16 +399,16 @@ void CProbe::HeroLeave()
     CThing::HeroLeave();
 }
 
-int CProbe::HeroOverlaps()
+EThingResult CProbe::HeroOverlaps()
 {
     nOverlaps++;
-    return nOverlapResult;
+    return eOverlapResult;
 }
 
-int CProbe::OnHeroShot()
+EThingResult CProbe::OnHeroShot()
 {
     nShots++;
-    return nShotResult;
+    return eShotResult;
 }
 
 bool CProbe::OnInventoryClear()

@@ -133,19 +133,19 @@ class CProbe : public CThing
 {
 public:
     ~CProbe() override;
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int Action() override;
+    EThingResult Action() override;
     void HeroEnter() override;
     void HeroLeave() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
     bool OnInventoryClear() override;
 
-    int nTickResult = 0;
-    int nActionResult = 0;
-    int nOverlapResult = 0;
-    int nShotResult = 0;
+    EThingResult eTickResult = EThingResult::KEEP;
+    EThingResult eActionResult = EThingResult::KEEP;
+    EThingResult eOverlapResult = EThingResult::KEEP;
+    EThingResult eShotResult = EThingResult::KEEP;
     bool bDropOnClear = true;
 
     int nTicks = 0;

@@ -227,7 +227,7 @@ TEST_F(View, LayersThreeAndFourAreDrawnInFrontOfTheHero)
         GameDrawView();
         unsigned int nPixel = ViewPixel(CellX(x) + 4, CellY(y) + 4);
         EXPECT_EQ(c.bInFront, nPixel == HarnessSpriteColor(0, 90)) << c.layer;
-        GameThingResult(pCover, -1);
+        GameThingResult(pCover, EThingResult::DESTROY);
     }
 
     CProbe* pAway = HarnessProbe(60, 30);

@@ -21,16 +21,16 @@ CThing::~CThing()
     g_apThings.NoteDestroyed();
 }
 
-int CThing::Tick()
+EThingResult CThing::Tick()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CThing::Draw(vxVisual*) {}
 
-int CThing::Action()
+EThingResult CThing::Action()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CThing::HeroEnter()
@@ -43,18 +43,18 @@ void CThing::HeroLeave()
     m_bHeroInside = false;
 }
 
-int CThing::HeroOverlaps()
+EThingResult CThing::HeroOverlaps()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CThing::Initialize(int, int) {}
 
 void CThing::OnAdded() {}
 
-int CThing::OnHeroShot()
+EThingResult CThing::OnHeroShot()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 bool CThing::OnInventoryClear()

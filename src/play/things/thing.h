@@ -7,6 +7,18 @@
 struct vxColor;
 struct vxVisual;
 
+// What a thing's operation asks of the frame update. Tick, HeroOverlaps and OnHeroShot answer
+// KEEP, DESTROY (take it out and destroy it) or HANDED_OVER (take it out: another list owns it
+// now); Action answers KEEP, LEVEL_CHANGED (the frame ends) or TELEPORT.
+enum class EThingResult
+{
+    KEEP,
+    DESTROY,
+    HANDED_OVER,
+    LEVEL_CHANGED,
+    TELEPORT,
+};
+
 // Pixel box relative to the top-left pixel of a thing's cell; both ends included.
 struct SBounds
 {
@@ -37,17 +49,15 @@ public:
     CThing();
     virtual ~CThing();
 
-    // Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
-    // Action: 1 the level has changed, 2 teleport request.
-    virtual int Tick();
+    virtual EThingResult Tick();
     virtual void Draw(vxVisual* pView); // into the view, from state
-    virtual int Action();
+    virtual EThingResult Action();
     virtual void HeroEnter();
     virtual void HeroLeave();
-    virtual int HeroOverlaps();
+    virtual EThingResult HeroOverlaps();
     virtual void Initialize(int set, int index);
     virtual void OnAdded();
-    virtual int OnHeroShot();
+    virtual EThingResult OnHeroShot();
     virtual bool OnInventoryClear();
     virtual void DrawActionBounds(const vxColor& color);
     virtual bool OverlapsBounds(int px, int py);
@@ -158,7 +168,7 @@ class CExplosion : public CThing
 {
 public:
     CExplosion();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
 
     int m_nFramesLeft;
@@ -169,7 +179,7 @@ class CFloatingScore : public CThing
 {
 public:
     CFloatingScore();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void SetScore(int score);
 
@@ -190,9 +200,9 @@ class CPickup : public CThing
 {
 public:
     CPickup();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
     bool OnInventoryClear() override;
 
@@ -207,17 +217,17 @@ class CBoots : public CPickup
 {
 public:
     CBoots();
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CCoke : public CPickup
 {
 public:
     CCoke();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nRise;
     int m_nFrame;
@@ -228,8 +238,8 @@ class CBanana : public CThing
 public:
     CBanana();
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nState;
 };
@@ -239,7 +249,7 @@ class CLetter : public CThing
 public:
     CLetter();
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nOrder;
@@ -253,7 +263,7 @@ class CFirepower : public CThing
 public:
     CFirepower();
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CBox : public CThing
@@ -262,7 +272,7 @@ public:
     CBox();
     void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
     void SetContents(int set, int index);
 
     int m_nContentsSet;
@@ -273,10 +283,10 @@ class CBalloon : public CThing
 {
 public:
     CBalloon();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nRise;
 };
@@ -286,7 +296,7 @@ class CCamera : public CThing
 public:
     CCamera();
     void Draw(vxVisual* pView) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
 
     static int c_nNumCameras;
 };
@@ -320,7 +330,7 @@ class CDoor : public CDoorRelatedType
 {
 public:
     CDoor();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
 
     int m_nOpening;
@@ -331,7 +341,7 @@ class CKey : public CDoorRelatedType
 public:
     CKey();
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CDoorActivator : public CDoorRelatedType
@@ -339,7 +349,7 @@ class CDoorActivator : public CDoorRelatedType
 public:
     CDoorActivator();
     void Draw(vxVisual* pView) override;
-    int Action() override;
+    EThingResult Action() override;
 };
 
 class CTeleporter : public CThing
@@ -347,7 +357,7 @@ class CTeleporter : public CThing
 public:
     CTeleporter();
     void Draw(vxVisual* pView) override;
-    int Action() override;
+    EThingResult Action() override;
     void Initialize(int set, int index) override;
     void Viewed() override; // the glow fades
 
@@ -360,7 +370,7 @@ class CExit : public CThing
 public:
     CExit();
     void Draw(vxVisual* pView) override;
-    int Action() override;
+    EThingResult Action() override;
 };
 
 THING_KIND_DECLARE(CDoor);
@@ -376,9 +386,9 @@ class CSpike : public CThing
 {
 public:
     CSpike();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nKind;
@@ -392,9 +402,9 @@ class CSpikeBall : public CThing
 {
 public:
     CSpikeBall();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
     void OnAdded() override;
     void BounceStep();
@@ -410,8 +420,8 @@ class CEnemy : public CThing
 {
 public:
     explicit CEnemy(int nDir);
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nOffset; // pixels from its cell along its way
     int m_nDir;
@@ -421,7 +431,7 @@ class CCrawler : public CEnemy
 {
 public:
     CCrawler();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
@@ -432,7 +442,7 @@ class CRobot : public CEnemy
 {
 public:
     CRobot();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 };
@@ -441,9 +451,9 @@ class CFlameThrow : public CThing
 {
 public:
     CFlameThrow();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nDir;
@@ -454,10 +464,10 @@ class CAcme : public CThing
 {
 public:
     CAcme();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nState;
 };
@@ -466,9 +476,9 @@ class CDynamite : public CThing
 {
 public:
     CDynamite();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
     void DrawActionBounds(const vxColor& color) override;
     bool OverlapsBounds(int px, int py) override;
     void Viewed() override; // finds the flame cells
@@ -485,9 +495,9 @@ class CLift : public CThing
 {
 public:
     CLift();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
-    int Action() override;
+    EThingResult Action() override;
     void HeroLeave() override;
 
     bool m_bRising;
@@ -497,7 +507,7 @@ class CConveyor : public CThing
 {
 public:
     CConveyor();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
@@ -508,10 +518,10 @@ class CFan : public CThing
 {
 public:
     CFan();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
 
     int m_nFrame;
     int m_nSpeed;
@@ -525,14 +535,14 @@ class CSoftBlock : public CThing
 public:
     CSoftBlock();
     void Draw(vxVisual* pView) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
 };
 
 class CTest : public CThing
 {
 public:
     CTest();
-    int Tick() override;
+    EThingResult Tick() override;
     void Draw(vxVisual* pView) override;
     void HeroEnter() override;
 };

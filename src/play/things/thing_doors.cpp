@@ -47,10 +47,10 @@ void CDoor::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, m_nOpening);
 }
 
-int CDoor::Tick()
+EThingResult CDoor::Tick()
 {
     if (m_nOpening == 0)
-        return 0;
+        return EThingResult::KEEP;
     int before = m_nOpening;
     if (before == 1)
         SfxPlayNear(SFX_DOOR, this);
@@ -58,9 +58,9 @@ int CDoor::Tick()
     if (before == 3)
     {
         m_bSolid = false;
-        return -1;
+        return EThingResult::DESTROY;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
 CKey::CKey()
@@ -73,13 +73,13 @@ void CKey::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CKey::HeroOverlaps()
+EThingResult CKey::HeroOverlaps()
 {
     if (!InvAdd(this))
-        return 0;
+        return EThingResult::KEEP;
     update_score(1000, m_x, m_y);
     SfxPlay(SFX_COLLECT);
-    return -2;
+    return EThingResult::HANDED_OVER;
 }
 
 CDoorActivator::CDoorActivator()
@@ -92,7 +92,7 @@ void CDoorActivator::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CDoorActivator::Action()
+EThingResult CDoorActivator::Action()
 {
     CDoorRelatedType* pKey = nullptr;
     for (int i = 0; i < InvGetSize(); i++)
@@ -106,7 +106,7 @@ int CDoorActivator::Action()
         }
     }
     if (!pKey)
-        return 0;
+        return EThingResult::KEEP;
 
     // The key is destroyed below: no list may keep a pointer to it, even one that took it twice.
     while (InventoryHolds(pKey))
@@ -121,7 +121,7 @@ int CDoorActivator::Action()
             pDoor->m_nOpening = 1;
     }
     delete pKey;
-    return 0;
+    return EThingResult::KEEP;
 }
 
 CTeleporter::CTeleporter() : m_nGlow(0), m_nGlowShown(0)
@@ -136,11 +136,11 @@ void CTeleporter::Initialize(int set, int index)
     m_nID = ThingSpriteExtra(set, index, 0);
 }
 
-int CTeleporter::Action()
+EThingResult CTeleporter::Action()
 {
     m_nGlow = 12;
     SfxPlay(SFX_TELEPORT);
-    return 2;
+    return EThingResult::TELEPORT;
 }
 
 // The glow fades by the frames the teleporter is seen, drawn or not.
@@ -177,10 +177,10 @@ void CExit::Draw(vxVisual* pView)
     ThingDrawSprite(pView, SET_EFFECTS, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
 }
 
-int CExit::Action()
+EThingResult CExit::Action()
 {
     SfxPlay(SFX_BARK);
     // The level set-up destroys this exit along with every other thing.
     SetLevel(GetCurrentLevel() + 1);
-    return 1;
+    return EThingResult::LEVEL_CHANGED;
 }

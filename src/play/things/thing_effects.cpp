@@ -9,10 +9,10 @@ CExplosion::CExplosion() : m_nFramesLeft(4), m_nPixelY(0)
     m_eLayer = LAYER_4;
 }
 
-int CExplosion::Tick()
+EThingResult CExplosion::Tick()
 {
     m_nFramesLeft -= 1;
-    return m_nFramesLeft < 0 ? -1 : 0;
+    return m_nFramesLeft < 0 ? EThingResult::DESTROY : EThingResult::KEEP;
 }
 
 void CExplosion::Draw(vxVisual* pView)
@@ -26,16 +26,16 @@ CFloatingScore::CFloatingScore() : m_nFramesLeft(1), m_szDigits{}, m_nDigits(0)
     m_eLayer = LAYER_4;
 }
 
-int CFloatingScore::Tick()
+EThingResult CFloatingScore::Tick()
 {
     m_nFramesLeft -= 1;
     if (m_nFramesLeft > 0)
     {
         int f = m_nFramesLeft;
         SetVisibleBounds(0, 2 * f - 63, 32, 2 * f - 33);
-        return 0;
+        return EThingResult::KEEP;
     }
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 void CFloatingScore::Draw(vxVisual* pView)

@@ -50,20 +50,20 @@ void CSpike::Initialize(int set, int index)
     m_nKind = ThingSpriteExtra(set, index, 0);
 }
 
-int CSpike::HeroOverlaps()
+EThingResult CSpike::HeroOverlaps()
 {
     HurtHero();
     // A pop-up spike rises on every touch, grace time or not.
     if (m_nKind == 1)
         m_nPopCount = 10;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CSpike::Tick()
+EThingResult CSpike::Tick()
 {
     if (m_nPopCount > 0)
         m_nPopCount--;
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CSpike::Draw(vxVisual* pView)
@@ -93,7 +93,7 @@ void CSpikeBall::BounceStep()
     m_nBounce += anBounceOffsets[m_nBounceStep];
 }
 
-int CSpikeBall::Tick()
+EThingResult CSpikeBall::Tick()
 {
     // Skipped steps put balls of one level out of step with each other; only the first tick
     // has any. A whole cycle of steps moves a ball back where it was, so a huge skip costs no
@@ -108,7 +108,7 @@ int CSpikeBall::Tick()
     BounceStep();
     SetActionBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
     SetVisibleBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CSpikeBall::Draw(vxVisual* pView)
@@ -116,10 +116,10 @@ void CSpikeBall::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, 0, 0, 2 * m_nBounce);
 }
 
-int CSpikeBall::HeroOverlaps()
+EThingResult CSpikeBall::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,18 +130,18 @@ CEnemy::CEnemy(int nDir) : m_nOffset(0), m_nDir(nDir)
     SetActionBounds(0, 0, 15, 15);
 }
 
-int CEnemy::HeroOverlaps()
+EThingResult CEnemy::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CEnemy::OnHeroShot()
+EThingResult CEnemy::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
     SfxPlay(SFX_EXPLODE);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CCrawler::CCrawler() : CEnemy(-1), m_nSide(0) {}
@@ -151,7 +151,7 @@ void CCrawler::Initialize(int set, int index)
     m_nSide = ThingDirectionFromExtra(set, index);
 }
 
-int CCrawler::Tick()
+EThingResult CCrawler::Tick()
 {
     if (m_nOffset == 0)
     {
@@ -159,7 +159,7 @@ int CCrawler::Tick()
         if (!Blocked(m_x + m_nSide, nNext) || Blocked(m_x, nNext))
         {
             m_nDir = -m_nDir;
-            return 0;
+            return EThingResult::KEEP;
         }
     }
     m_nOffset += m_nDir;
@@ -174,7 +174,7 @@ int CCrawler::Tick()
         m_y += 1;
     }
     ThingSetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CCrawler::Draw(vxVisual* pView)
@@ -196,7 +196,7 @@ void CRobot::Initialize(int set, int index)
     m_nDir = ThingDirectionFromExtra(set, index);
 }
 
-int CRobot::Tick()
+EThingResult CRobot::Tick()
 {
     if (m_nOffset == 0)
     {
@@ -204,11 +204,11 @@ int CRobot::Tick()
         if (Blocked(nAhead, m_y) || !Blocked(nAhead, m_y + 1))
         {
             m_nDir = -m_nDir;
-            return 0;
+            return EThingResult::KEEP;
         }
         // Nothing underfoot: the frame update lets it fall.
         if (!Blocked(m_x, m_y + 1))
-            return 0;
+            return EThingResult::KEEP;
     }
     m_nOffset += 4 * m_nDir;
     if (m_nOffset > 15 || m_nOffset < -15)
@@ -217,7 +217,7 @@ int CRobot::Tick()
         m_x += m_nDir;
     }
     ThingSetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CRobot::Draw(vxVisual* pView)
@@ -244,7 +244,7 @@ void CFlameThrow::Initialize(int set, int index)
         SetVisibleBounds(0, 0, 47, 15);
 }
 
-int CFlameThrow::Tick()
+EThingResult CFlameThrow::Tick()
 {
     m_nCycle = (m_nCycle + 1) % 60;
     if (m_nCycle == 32)
@@ -253,13 +253,13 @@ int CFlameThrow::Tick()
         SetActionBounds(-1, -1, -1, -1);
     else
         m_ActionBounds = m_VisibleBounds;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CFlameThrow::HeroOverlaps()
+EThingResult CFlameThrow::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CFlameThrow::Draw(vxVisual* pView)
@@ -289,7 +289,7 @@ CAcme::CAcme() : m_nState(-1)
     SetVisibleBounds(0, 0, 31, 15);
 }
 
-int CAcme::Tick()
+EThingResult CAcme::Tick()
 {
     if (m_nState == -1)
     {
@@ -298,18 +298,19 @@ int CAcme::Tick()
             m_nState = 0;
             m_bShootable = true;
         }
-        return 0;
+        return EThingResult::KEEP;
     }
     if (m_nState <= 15)
     {
         m_nState += 2;
-        return 0;
+        return EThingResult::KEEP;
     }
     m_nState += 8;
     ThingSetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
     int px = m_x * 16;
     int py = m_y * 16 + m_nState;
-    return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
+    return CheckCollision(px, py, px + 31, py + 15, false) ? EThingResult::DESTROY
+                                                           : EThingResult::KEEP;
 }
 
 void CAcme::Draw(vxVisual* pView)
@@ -325,18 +326,18 @@ void CAcme::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, 1, 16, dy, true);
 }
 
-int CAcme::HeroOverlaps()
+EThingResult CAcme::HeroOverlaps()
 {
     // A falling weight hurts through any grace time.
     update_health(-1);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
-int CAcme::OnHeroShot()
+EThingResult CAcme::OnHeroShot()
 {
     update_score(500, m_x, m_y);
     SfxPlay(SFX_HITWALL);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,14 +394,14 @@ CDynamite::CDynamite()
     SetVisibleBounds(-64, 0, 79, 15);
 }
 
-int CDynamite::Tick()
+EThingResult CDynamite::Tick()
 {
     m_nTimer++;
     if (m_nTimer == 12)
         SfxPlayNear(SFX_EXPLODE, this);
     if (m_nTimer > 11)
         m_bFalls = false;
-    return m_nTimer > 27 ? -1 : 0;
+    return m_nTimer > 27 ? EThingResult::DESTROY : EThingResult::KEEP;
 }
 
 void CDynamite::Viewed()
@@ -448,10 +449,10 @@ bool CDynamite::OverlapsBounds(int px, int py)
     return false;
 }
 
-int CDynamite::HeroOverlaps()
+EThingResult CDynamite::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CDynamite::DrawActionBounds(const vxColor& color)

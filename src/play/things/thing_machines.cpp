@@ -34,7 +34,7 @@ CLift::CLift() : m_bRising(false)
     SetActionBounds(0, -16, 15, -1);
 }
 
-int CLift::Action()
+EThingResult CLift::Action()
 {
     m_bRising = true;
     if (move_hero(0, -1, true) == 0)
@@ -44,10 +44,10 @@ int CLift::Action()
         m_nHeight += 1;
         SetLiftBoxes(this);
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CLift::Tick()
+EThingResult CLift::Tick()
 {
     if (!m_bRising && m_nHeight > 1)
     {
@@ -56,7 +56,7 @@ int CLift::Tick()
         m_nHeight -= 1;
     }
     SetLiftBoxes(this);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CLift::HeroLeave()
@@ -93,12 +93,12 @@ void CConveyor::Initialize(int set, int index)
     m_nDir = ThingDirectionFromExtra(set, index);
 }
 
-int CConveyor::Tick()
+EThingResult CConveyor::Tick()
 {
     // Carrying never turns the hero; walking against the belt is a separate move.
     if (m_bHeroInside)
         move_hero(m_nDir, 0, false);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CConveyor::Draw(vxVisual* pView)
@@ -126,7 +126,7 @@ void CFan::Initialize(int set, int index)
         SetActionBounds(0, 0, 63, 31);
 }
 
-int CFan::Tick()
+EThingResult CFan::Tick()
 {
     if (m_nSpeed != 0)
     {
@@ -150,10 +150,10 @@ int CFan::Tick()
         SfxPlay(SFX_FAN);
         move_hero(m_nDir, 0, false);
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CFan::OnHeroShot()
+EThingResult CFan::OnHeroShot()
 {
     if (!m_bShot)
     {
@@ -164,7 +164,7 @@ int CFan::OnHeroShot()
         m_nSpeed = 1;
         m_nCount = 1;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CFan::Draw(vxVisual* pView)
@@ -189,12 +189,12 @@ void CSoftBlock::Draw(vxVisual* pView)
     ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CSoftBlock::OnHeroShot()
+EThingResult CSoftBlock::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
     SfxPlay(SFX_EXPLODE);
     update_score(10, -1, -1);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,9 +207,9 @@ CTest::CTest()
     SetActionBounds(-8, -32, 23, -1);
 }
 
-int CTest::Tick()
+EThingResult CTest::Tick()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CTest::Draw(vxVisual* pView)

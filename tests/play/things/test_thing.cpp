@@ -405,7 +405,7 @@ TEST_F(ThingDrawing, ExplosionSnapsToItsColumnAndAnimatesFourFrames)
     int vy = 3 * 16 + 16 + 2; // drawn two pixels below the cell's top
     std::vector<unsigned int> shown;
     int ticks = 0;
-    while (thing->Tick() == 0 && ticks < 10)
+    while (thing->Tick() == EThingResult::KEEP && ticks < 10)
     {
         ticks++;
         thing->Draw(pVisView);
@@ -432,7 +432,7 @@ TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
 
     int vx = (3 * 2 + 2) * 8;
     int vy = 6 * 16 + 16;
-    ASSERT_EQ(0, score->Tick());
+    ASSERT_EQ(EThingResult::KEEP, score->Tick());
     score->Draw(pVisView);
     // First drawn frame: digits at x offsets 0, 6, 12 and y offsets 0, -2, -4, each 5 x 7 pixels.
     EXPECT_EQ(HarnessGlyphColor(5), At(vx, vy));
@@ -444,7 +444,7 @@ TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
     EXPECT_EQ(2 * 24 - 63, score->m_VisibleBounds.y1);
 
     int drawn = 1;
-    while (score->Tick() == 0)
+    while (score->Tick() == EThingResult::KEEP)
         drawn++;
     EXPECT_EQ(24, drawn) << "deleted on the 25th tick after SetScore";
     delete score;
