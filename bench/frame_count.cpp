@@ -18,7 +18,7 @@ __attribute__((noinline)) void BenchCounted(bool bSetup)
     if (bSetup)
         GameLevelSetup();
     else
-        GameHeartBeat();
+        BenchFrame();
 }
 
 int main(int argc, char** argv)

@@ -36,10 +36,9 @@ int MurgMain(int argc, char** argv);
 
 // Returns 0 on success, -1 when the screen, the mission list or the keyboard failed.
 int MurgStartup(bool bFullScreen);
-// MurgStartup once the screen is open, which the headless demo runner shares: sound, title
-// picture, missions, input, main menu, high scores, the game's own set-up. MurgStopEngine is
-// MurgCleanup, which the runner calls without saving the high scores, and also releases the
-// title picture and the skin.
+// MurgStartup once the screen is open: the engine the headless runner shares (EngineStart, with
+// the player's missions), then the high scores, the title screen and the in-game menu.
+// MurgStopEngine is MurgCleanup without the window's own handlers, saving the table when asked.
 int MurgStartEngine();
 void MurgStopEngine(bool bSaveHighScores);
 

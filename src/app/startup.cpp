@@ -5,17 +5,13 @@
 #include <ctime>
 #include <string>
 
-#include "game.h"
+#include "engine.h"
+#include "gamemenu.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hiscores.h"
-#include "level.h"
-#include "mission.h"
-#include "missioncheck.h"
-#include "paths.h"
 #include "title.h"
 #include "usermission.h"
-#include "vxinput.h"
-#include "vxsound.h"
 #include "vxtime.h"
 #include "window.h"
 
@@ -38,54 +34,28 @@ int MurgStartup(bool bFullScreen)
     return 0;
 }
 
+static void LoadPlayerMissions()
+{
+    LoadUserMissions();
+}
+
 int MurgStartEngine()
 {
-    vxSoundInit();
-
-    std::string missionList = PathData("missions.txt");
-    int nMissions = LoadMissions(missionList.c_str());
-    if (nMissions != 0)
-    {
-        // Without this message the player sees only a window that closes again.
-        char szMessage[256];
-        if (nMissions == -3)
-            snprintf(szMessage, sizeof(szMessage),
-                     "Cannot open %s: start the game from the folder that holds data/, or name "
-                     "the data folder in ZAPNOR_DATA_DIR.",
-                     missionList.c_str());
-        else
-            snprintf(szMessage, sizeof(szMessage), "No mission could be read from %s.",
-                     missionList.c_str());
-        WindowNotice(szMessage);
+    GameViewInstall();
+    if (EngineStart(LoadPlayerMissions) != 0)
         return -1;
-    }
-    LoadUserMissions();
-    level_init();
-    if (!GameChooseCheckedMission())
-        return -1;
-
-    if (!vxiInit(pVisMain, 14))
-        return -1;
-
     HighScoresOpen();
-    GameInitialSetup();
     TitleInit();
+    GameMenuInit();
     return 0;
 }
 
 void MurgStopEngine(bool bSaveHighScores)
 {
-    GameFinalCleanup();
     if (bSaveHighScores)
         HighScoresStore();
-    vxiDone();
-    vxSoundDone();
-    GraphDone();
-    vxTimeDone();
-    FreeMissions();
+    EngineStop();
     TitleDone();
-    delete pSkinGame;
-    pSkinGame = nullptr;
 }
 
 void MurgCleanup()

@@ -586,7 +586,7 @@ protected:
     static void Use()
     {
         key_up = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         key_up = 0;
     }
     static void CollectWord()
