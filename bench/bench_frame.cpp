@@ -1,5 +1,5 @@
-// The cost of one frame (GameHeartBeat, which draws the whole view and flips) and of a level
-// set-up with its population, on the busiest shipped level and on a 500-thing stress level.
+// The cost of one frame (GameHeartBeat and its picture: the whole view and the flip) and of a
+// level set-up with its population, on the busiest shipped level and on a 500-thing stress level.
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ static void RunFrames(benchmark::State& state, const SBenchScene& scene)
             nFrame = 0;
             state.ResumeTiming();
         }
-        GameHeartBeat();
+        BenchFrame();
         nFrame++;
     }
     state.counters["things"] = scene.m_nThings;

@@ -11,6 +11,8 @@
 #include "block.h"
 #include "demo.h"
 #include "game.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -82,12 +84,18 @@ void BenchStartScene(const SBenchScene& scene)
 {
     StartLevel(scene.m_nMission, scene.m_nLevel);
     relocate_hero(scene.m_nHeroX, scene.m_nHeroY);
-    GameDrawView();
-    InvDraw();
+    GameViewThings();
     update_score(0, -1, -1);
     update_health(0);
-    GameDrawFirepower();
+    GameDrawView();
+    GameDrawStatus();
     GraphFlip();
+}
+
+void BenchFrame()
+{
+    GameHeartBeat();
+    GameDrawFrame();
 }
 
 // Stands still for a scene's frames; false if the hero died or the level changed meanwhile.
@@ -96,7 +104,7 @@ static bool Survives(const SBenchScene& scene)
     BenchStartScene(scene);
     DemoWatchLevel();
     for (int i = 0; i < BENCH_SCENE_FRAMES; i++)
-        GameHeartBeat();
+        BenchFrame();
     return !DemoLevelSetUpAgain() && ilevel == scene.m_nLevel && g_bGameRunning;
 }
 

@@ -40,3 +40,5 @@ void BenchStartScene(const SBenchScene& scene);
 
 // Things in g_apThings whose visible box touches the view.
 int BenchVisibleThings();
+// One frame as the game loop runs it: GameHeartBeat, then the picture (GameDrawFrame).
+void BenchFrame();

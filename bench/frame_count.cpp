@@ -23,7 +23,7 @@ __attribute__((noinline)) void BenchCounted(bool bSetup)
     if (bSetup)
         GameLevelSetup();
     else
-        GameHeartBeat();
+        BenchFrame();
 }
 
 template <int S> __attribute__((noinline)) void FlipAt(vxVisual* pScreen)

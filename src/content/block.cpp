@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mission.h"
 #include "paths.h"
+#include "vxgraph.h"
 #include "vximage.h"
 #include "vxstring.h"
 
@@ -204,4 +206,19 @@ int CSpriteData::SaveData(const char* fileName)
     if (fclose(file) != 0 || !written)
         return -2;
     return 0;
+}
+
+// ---- View -------------------------------------------------------------------------------------
+
+void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque)
+{
+    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
+    if (!pVisual || !pSet || !pSet->GetImage())
+        return;
+    if (bOpaque)
+        vxgDrawImage(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index),
+                     CSpriteData::SpriteY(index), px, py, 16, 16);
+    else
+        vxgDrawImageAlpha(pVisual, pSet->GetImage(), CSpriteData::SpriteX(index),
+                          CSpriteData::SpriteY(index), px, py, 16, 16);
 }

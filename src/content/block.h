@@ -1,11 +1,22 @@
 #pragma once
 
 class vxImage;
+struct vxVisual;
 
 const int SPRITES_PER_SET = 128;
 const int SPRITE_EXTRAS = 12;
 const int SPRITE_SIZE = 16;
 const int SPRITES_PER_ROW = 16;
+
+// The sprite sets of a mission the game draws from by number, whatever a level holds.
+enum ESpriteSet
+{
+    SET_BLOCKS = 0,   // the empty inventory slot (1), the debug keys (117 to 120)
+    SET_MACHINES = 1, // the lift's platform and shaft (14, 15)
+    SET_PICKUPS = 2,  // the flying can (48 on)
+    SET_HERO = 4,     // the hero's pictures (0 to 31)
+    SET_EFFECTS = 5,  // bullets and the firepower icon (0 to 5), explosions, teleporter, exit
+};
 
 // Sprite flags, kept in extra 4 of each sprite.
 enum ESpriteFlag
@@ -103,3 +114,7 @@ private:
     CSpriteData(const CSpriteData&);
     CSpriteData& operator=(const CSpriteData&);
 };
+
+// Sprite (set, index) of the current mission at pixel (px, py) of a visual; alpha-keyed unless
+// bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
+void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);

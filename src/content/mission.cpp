@@ -280,3 +280,38 @@ void FreeMissions()
     g_apMissions.clear();
     g_pCurMission = nullptr;
 }
+
+static const int KEY_LINE_SIZE = 1024;
+
+// The n-th mission line of the list, read the way LoadMissions reads it.
+static bool MissionListLine(int nIndex, char* szLine, int nSize)
+{
+    FILE* pFile = PathOpenRegularFile(PathData("missions.txt").c_str());
+    if (!pFile)
+        return false;
+    int n = 0;
+    bool bFound = false;
+    while (!bFound && vxStrReadLine(pFile, szLine, nSize))
+        if (szLine[0])
+            bFound = n++ == nIndex;
+    fclose(pFile);
+    return bFound;
+}
+
+std::string MissionListKey(const CMission* pMission)
+{
+    char szLine[KEY_LINE_SIZE];
+    for (int i = 0; pMission && i < (int)g_apMissions.size(); i++)
+        if (g_apMissions[i] == pMission && MissionListLine(i, szLine, sizeof(szLine)))
+            return szLine;
+    return "";
+}
+
+int MissionIndexByKey(const char* szKey)
+{
+    char szLine[KEY_LINE_SIZE];
+    for (int i = 0; szKey && i < (int)g_apMissions.size(); i++)
+        if (MissionListLine(i, szLine, sizeof(szLine)) && strcmp(szLine, szKey) == 0)
+            return i;
+    return -1;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "block.h"
@@ -72,5 +73,10 @@ extern std::vector<CMission*> g_apMissions;
 extern CMission* g_pCurMission;
 
 int LoadMissions(const char* fileName);
+// A listed mission's stable name: its line of the data folder's missions.txt, as saves, progress
+// and demos name it. Empty for a mission not in the list (a player's own).
+std::string MissionListKey(const CMission* pMission);
+// The index in g_apMissions of the mission MissionListKey names szKey, or -1.
+int MissionIndexByKey(const char* szKey);
 // Releases every mission at shut-down; g_pCurMission becomes null.
 void FreeMissions();

@@ -307,24 +307,12 @@ void ShareMission()
 // A menu of rows; the chosen row's index or -1.
 int ChooseFrom(const std::vector<std::string>& rows)
 {
-    std::vector<SMenuItem> items;
-    std::vector<std::string> texts;
-    texts.push_back("{" + std::string(34, '~') + "}");
-    for (const std::string& r : rows)
-    {
-        char szRow[64];
-        snprintf(szRow, sizeof szRow, "| %-32.32s |", r.c_str());
-        texts.push_back(szRow);
-    }
-    texts.push_back("[" + std::string(34, '~') + "]");
-    for (size_t i = 0; i < texts.size(); i++)
-        items.push_back(
-            SMenuItem{(unsigned char)(i > 0 && i + 1 < texts.size()), texts[i].c_str()});
-    items.push_back(SMenuItem{0, nullptr});
+    std::vector<SMenuRow> items;
+    for (size_t i = 0; i < rows.size(); i++)
+        items.push_back({(int)i, rows[i].substr(0, 32)});
     CMenu menu;
-    MenuInit(&menu, items.data(), "\x80\x81\x82\x83", -1, -1, vxColor(129, 0, 129, 255));
-    int r = do_menu(&menu);
-    return r >= 1 && r <= (int)rows.size() ? r - 1 : -1;
+    MenuInit(&menu, items, {36, 1, true}, g_szMenuCursor, -1, -1, vxColor(129, 0, 129, 255));
+    return MenuChoose(&menu);
 }
 
 // Another level of this mission, a new one, or a copy of a shipped level.

@@ -7,15 +7,7 @@
 
 vxImage* pImageCredits = nullptr;
 CMenu creditsMenu;
-
-// A plain black box without a frame.
-SMenuItem creditsMenuItems[] = {
-    {0, "        "},
-    {1, "   OK   "},
-    {0, "        "},
-    {0, nullptr},
-};
-
+const std::vector<SMenuRow> creditsMenuItems = {{1, "OK"}};
 const char creditsMenuCursor[] = "\x80\x81\x82\x83";
 
 int credits_init()
@@ -24,7 +16,11 @@ int credits_init()
     if (!pImageCredits)
         return -1;
 
-    MenuInit(&creditsMenu, creditsMenuItems, creditsMenuCursor, 200, 128, vxColor(0, 0, 0, 255));
+    // A plain black box without a frame.
+    SMenuFrame frame = c_okFrame;
+    frame.m_bGlyphs = false;
+    MenuInit(&creditsMenu, creditsMenuItems, frame, creditsMenuCursor, 200, 128,
+             vxColor(0, 0, 0, 255));
 
     // A missing picture leaves it empty: the OK box then stands over the title screen.
     pImageCredits->LoadTGA(PathData("credits.tga").c_str());

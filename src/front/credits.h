@@ -5,7 +5,7 @@ class vxImage;
 
 extern vxImage* pImageCredits;
 extern CMenu creditsMenu;
-extern SMenuItem creditsMenuItems[];
+extern const std::vector<SMenuRow> creditsMenuItems;
 extern const char creditsMenuCursor[];
 
 // Creates the credits picture and fills its menu; -1 when the picture could not be created.

@@ -5,7 +5,7 @@ class vxImage;
 
 extern vxImage* pImgInstructions;
 extern CMenu instructionsMenu;
-extern SMenuItem instructionsMenuItems[];
+extern const std::vector<SMenuRow> instructionsMenuItems;
 extern const char instructionsMenuCursor[];
 
 // Shows the instructions screen until the player leaves it.

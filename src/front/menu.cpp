@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graph.h"
@@ -139,10 +140,44 @@ int do_menu(CMenu* menu)
     return nResult;
 }
 
-void MenuInit(CMenu* pMenu, SMenuItem* pItems, const char* szCursor, int nX, int nY,
-              const vxColor& clrBack, int nSound)
+const char g_szMenuCursor[] = "\x80\x81\x82\x83";
+
+std::vector<std::string> MenuFrameRows(const std::vector<SMenuRow>& rows, const SMenuFrame& frame)
 {
-    pMenu->m_pItems = pItems;
+    int nColumns = frame.m_nColumns;
+    for (const SMenuRow& row : rows)
+        nColumns = std::max(nColumns, 2 + frame.m_nIndent + (int)row.m_label.size());
+    int nInside = nColumns - 2;
+    char cSide = frame.m_bGlyphs ? '|' : ' ';
+    std::vector<std::string> texts;
+    texts.push_back(frame.m_bGlyphs ? "{" + std::string(nInside, '~') + "}"
+                                    : std::string(nColumns, ' '));
+    for (const SMenuRow& row : rows)
+    {
+        std::string inside = std::string(frame.m_nIndent, ' ') + row.m_label;
+        inside.resize(nInside, ' ');
+        texts.push_back(cSide + inside + cSide);
+    }
+    texts.push_back(frame.m_bGlyphs ? "[" + std::string(nInside, '~') + "]"
+                                    : std::string(nColumns, ' '));
+    return texts;
+}
+
+void MenuInit(CMenu* pMenu, const std::vector<SMenuRow>& rows, const SMenuFrame& frame,
+              const char* szCursor, int nX, int nY, const vxColor& clrBack, int nSound)
+{
+    pMenu->m_aTexts = MenuFrameRows(rows, frame);
+    pMenu->m_aIds.clear();
+    for (const SMenuRow& row : rows)
+        pMenu->m_aIds.push_back(row.m_nId);
+    pMenu->m_aItems.clear();
+    for (size_t i = 0; i < pMenu->m_aTexts.size(); i++)
+    {
+        bool bChoice = i > 0 && i + 1 < pMenu->m_aTexts.size();
+        pMenu->m_aItems.push_back({(unsigned char)bChoice, pMenu->m_aTexts[i].c_str()});
+    }
+    pMenu->m_aItems.push_back({0, nullptr});
+    pMenu->m_pItems = pMenu->m_aItems.data();
     pMenu->m_szCursor = szCursor;
     pMenu->m_nX = nX;
     pMenu->m_nY = nY;
@@ -150,6 +185,23 @@ void MenuInit(CMenu* pMenu, SMenuItem* pItems, const char* szCursor, int nX, int
     pMenu->m_clrBack = clrBack;
     pMenu->m_nSound = nSound;
     pMenu->m_pfnShowRow = nullptr;
+}
+
+const SMenuFrame c_okFrame = {8, 2, true};
+
+void MenuInitOk(CMenu* pMenu, int nX, int nY, const vxColor& clrBack, bool bFramed)
+{
+    SMenuFrame frame = c_okFrame;
+    frame.m_bGlyphs = bFramed;
+    MenuInit(pMenu, {{1, "OK"}}, frame, g_szMenuCursor, nX, nY, clrBack);
+}
+
+int MenuChoose(CMenu* pMenu)
+{
+    int nRow = do_menu(pMenu);
+    if (nRow < 1 || nRow > (int)pMenu->m_aIds.size())
+        return MENU_BACK;
+    return pMenu->m_aIds[(size_t)nRow - 1];
 }
 
 void MenuPictureScreen(vxImage*& pPicture, const char* szFile, CMenu* pMenu, void (*pfnDrawOver)())

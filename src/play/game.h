@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "thinglist.h"
+
 class CThing;
 class vxImage;
-struct CMenu;
-struct SMenuItem;
 
 // ---- Game state -------------------------------------------------------------------------------
 
@@ -15,13 +15,13 @@ extern int g_iLives;     // kept for the game state; nothing draws or spends it
 extern int ilevel;       // index of the current level within g_pCurMission
 extern bool g_bGameRunning;
 // False for a frame update and frame loop that draw no view and show no frame (the headless
-// runner's no-draw mode): the game runs exactly as when it draws. The status display still draws.
+// runner's no-draw mode): the game runs exactly as when it draws.
 extern bool g_bDrawFrames;
 
-extern std::vector<CThing*> g_apThings; // owns the live things of the level, insertion order
+extern CThingList g_apThings; // owns the live things of the level, insertion order
 // The things of g_apThings that are solid, in their order there: what the solidity tests go
 // through, so that their cost follows the few solid things rather than all of them. Made again
-// after g_apThings changes (g_nThingListVersion). A thing that stops being solid stays in it
+// after g_apThings changes (its Version). A thing that stops being solid stays in it
 // until then, so callers still test m_bSolid; a thing becomes solid only before it is added.
 const std::vector<CThing*>& GameSolidThings();
 struct CBullet;
@@ -48,13 +48,8 @@ extern int foocount;    // 0 1 0 ...: halves the walk animation rate
 extern bool bShowDebugInfo;
 extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, oldest first
 
-extern int g_iSounds[4];
-extern const char* g_szSoundFiles[4];
+extern int g_iSounds[4];             // pickup, laser, bark, wooeep: handles of the effect table
 #define FILE_GAMESKIN "gameskin.tga" // in the data folder
-
-extern CMenu gameMenu;
-extern SMenuItem gameMenuItems[];
-extern const char gameMenuCursor[];
 
 // ---- Bullets ----------------------------------------------------------------------------------
 
@@ -74,9 +69,10 @@ struct CBullet
 // Frames until the hero may fire again.
 extern int bulletcount;
 
-// Acts on a thing operation's result: -1 destroys the thing and removes it from g_apThings, -2
-// only removes it (another list owns it now). True when it was removed.
-bool GameThingResult(CThing* pThing, int nResult);
+// Acts on a thing operation's result: DESTROY destroys the thing and removes it from g_apThings,
+// HANDED_OVER only removes it (another list owns it now). True when it was removed.
+enum class EThingResult;
+bool GameThingResult(CThing* pThing, EThingResult eResult);
 
 // ---- Session ----------------------------------------------------------------------------------
 
@@ -100,7 +96,6 @@ void GameRecordFrameTime(float fMs); // appends to afTimeTaken, dropping the old
 // Counts a frame into the readout: the rate over the frames since fStart, into szText ("%.2f");
 // at 60 frames the window start moves halfway to now and the count becomes 30.
 void GameFrameRateStep(int& nFrames, float& fStart, float fNow, char* szText, int nTextSize);
-void GameRedrawScreen(); // skin, view, every status field, flip (after the in-game menu)
 
 // ---- Frame input ------------------------------------------------------------------------------
 
@@ -144,6 +139,8 @@ void GameReadInput(SFrameInput* pInput);
 // The rest of one pass, shared by live play and demos: the input put in place, the menu result
 // acted on, the rate readout, the timed frame update, the latches reset, the hero clamped.
 void GameRunFrame(SFrameClock* pClock, const SFrameInput& input);
+// The live loop: wait, input, frame, until the game ends or the program is asked to quit.
+void GameFrameLoop();
 
 // True while a demo supplies the input: the debug keys it holds get no key-up event, so waits
 // for their release must release them.
@@ -188,7 +185,11 @@ struct SGameWatcher
 };
 extern SGameWatcher* g_pGameWatcher;
 
-// The in-game menu's rows.
+// The in-game menu, set by the front end: shows the menu over the kept view and returns the
+// chosen GAME_MENU_* id. Null: the game continues. Demos record the id.
+extern int (*g_pfnInGameMenu)();
+
+// The in-game menu's ids, recorded by demos.
 enum
 {
     GAME_MENU_CONTINUE = 1,
@@ -203,34 +204,60 @@ void GameBegin(int nLevel, const SCarried* pCarried = nullptr);
 
 // ---- Frame update -----------------------------------------------------------------------------
 
+// The rules of one frame; it draws nothing. A level change asked for inside it waits until its
+// steps have returned (m_bSetupPending), then the set-up runs once.
 void GameHeartBeat();
+struct SGameUpdate
+{
+    bool m_bRunning = false;
+    bool m_bSetupPending = false;
+    bool m_bHealthAfterSetup = false; // a death: the bar shows the new level's health
+};
+extern SGameUpdate g_GameUpdate;
+
+// What the picture of a frame shows where the rules have moved on since, kept by the rules for
+// the view: the game has always shown these values rather than the current ones.
+struct SGameShown
+{
+    int m_nHealthBar = 10;   // the bar follows update_health, not every level set-up
+    int m_nHurtCounter = 0;  // the hurt blink as the view was made, before the count-down
+    bool m_bViewDue = false; // the last frame's steps all ran: its view is drawn and flipped
+};
+extern SGameShown g_GameShown;
+
+// Draws a game's pictures from its state; set by the view (GameViewInstall). Null, or
+// g_bDrawFrames false: nothing is drawn, and the game plays the same.
+struct SGameDrawer
+{
+    void (*m_pfnBegin)();                   // a game's first pictures: the skin, then the level
+    void (*m_pfnRedraw)();                  // the whole screen after the in-game menu, flipped
+    void (*m_pfnFrame)(const char* szRate); // rate readout, status display; the view and the
+                                            // flip when m_bViewDue
+};
+extern const SGameDrawer* g_pGameDrawer;
 
 // ---- View -------------------------------------------------------------------------------------
 
-enum EvxLayer : int;
 // Where the view, scrolled to xo, xo_small and yo, shows level pixel (px, py), in view pixels.
 int GameViewX(int px);
 int GameViewY(int py);
 // The thing's visible box meets the view test rectangle: the view draws it, and it may fall.
 bool GameThingInView(const CThing* pThing);
-void GameDrawView();
-void DrawThingsAtLayer(EvxLayer layer);
-void DrawBullets();
+// The box (level pixels) meets the view test rectangle.
+bool GameOverlapsView(int x1, int y1, int x2, int y2);
+// The hero's box's top-left corner in level pixels (16 x 32).
+int GameHeroPixelX();
+int GameHeroPixelY();
+// Tells every thing in the view that the view is made (CThing::Viewed), drawn or not.
+void GameViewThings();
 
-// ---- Status display ---------------------------------------------------------------------------
+// ---- Score, health and firepower --------------------------------------------------------------
 
-struct vxVisual;
-// Sprite (set, index) of the current mission at pixel (px, py) of a visual; alpha-keyed unless
-// bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
-void GameDrawSprite(vxVisual* pVisual, int set, int index, int px, int py, bool bOpaque);
-
-void GameDrawSkin();
 // a + b, held at the ends of int instead of overflowing.
 int GameSaturatingAdd(int a, int b);
 // The score is held at the ends of int, as are health's sums before their clamp.
 void update_score(int delta, int cx, int cy); // cx or cy -1: no floating score
 void update_health(int delta);                // clamps to 0..10, dies at 0
-void GameDrawFirepower();
 void HeroModifyFirepower(int delta);
 
 // ---- Level population -------------------------------------------------------------------------

@@ -222,5 +222,4 @@ void Die()
 {
     SfxHeroDies();
     SetLevel(ilevel);
-    GameDrawFirepower();
 }

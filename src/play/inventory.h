@@ -9,7 +9,6 @@ extern std::vector<CThing*> g_apInventory;
 bool InvAdd(CThing* thing);    // false when full
 void InvRemove(CThing* thing); // hands the first matching entry back to the caller
 void InvClear();               // level change: drops what does not survive it
-void InvEmpty();               // end of game: destroys everything, no redraw
-void InvDraw();
+void InvEmpty();
 CThing* InvGetItem(int i); // 0 <= i < InvGetSize()
 int InvGetSize();

@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "level.h"
+#include "levelcheck.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
@@ -12,16 +13,9 @@
 #include "window.h"
 
 // The things, hero starts and exits in a level's grid, as parse_level would find them.
-struct SLevelCount
+static int CountThings(CMission* pMission, const unsigned char* pGrid)
 {
     int nThings = 0;
-    int nHeroStarts = 0;
-    int nExits = 0;
-};
-
-static SLevelCount CountLevel(CMission* pMission, const unsigned char* pGrid)
-{
-    SLevelCount count;
     for (int i = 0; i < LEVEL_WIDTH * LEVEL_HEIGHT * 2; i++)
     {
         int nSet = pGrid[2 * i];
@@ -31,13 +25,18 @@ static SLevelCount CountLevel(CMission* pMission, const unsigned char* pGrid)
             continue;
         int nType = pSet->GetType(nIndex);
         if (g_ThingFactory.Knows(nType))
-            count.nThings++;
-        if (nType == BLOCK_EXIT)
-            count.nExits++;
-        else if (nType == BLOCK_HERO_START)
-            count.nHeroStarts++;
+            nThings++;
     }
-    return count;
+    return nThings;
+}
+
+// Of the level rules, a mission is refused only for a missing hero start or exit.
+static bool HasFault(const std::vector<SLevelFault>& faults, ELevelFault eKind)
+{
+    for (const SLevelFault& fault : faults)
+        if (fault.m_eKind == eKind)
+            return true;
+    return false;
 }
 
 static bool CheckMission(CMission* pMission, char* szFault, int nFaultSize)
@@ -83,16 +82,17 @@ static bool CheckMission(CMission* pMission, char* szFault, int nFaultSize)
         unsigned char* pGrid = pLevel->GetFilename() ? level_read(szFile) : nullptr;
         if (!pGrid)
             return Fault(szFile, "cannot be read as a level");
-        SLevelCount count = CountLevel(pMission, pGrid);
+        int nThings = CountThings(pMission, pGrid);
+        std::vector<SLevelFault> faults = LevelCheck(pGrid, CMissionSprites(pMission));
         delete[] pGrid;
-        if (count.nHeroStarts == 0)
+        if (HasFault(faults, LEVEL_FAULT_NO_START))
             return Fault(szFile, "has no hero start");
-        if (count.nExits == 0)
+        if (HasFault(faults, LEVEL_FAULT_NO_EXIT))
             return Fault(szFile, "has no exit");
-        if (count.nThings > GAME_MAX_LEVEL_THINGS)
+        if (nThings > GAME_MAX_LEVEL_THINGS)
         {
             char szWhat[64];
-            snprintf(szWhat, sizeof(szWhat), "holds %d things, more than %d", count.nThings,
+            snprintf(szWhat, sizeof(szWhat), "holds %d things, more than %d", nThings,
                      GAME_MAX_LEVEL_THINGS);
             return Fault(szFile, szWhat);
         }

@@ -1,19 +1,47 @@
 #include "sfx.h"
 
+#include <string>
+
+#include "game.h"
 #include "hero.h"
 #include "paths.h"
 #include "thing.h"
 #include "vxsound.h"
 
-static const char* const c_aszSfxFiles[SFX_COUNT] = {
-    "sounds/jump.wav",       "sounds/land.wav",      "sounds/hurt.wav",   "sounds/death.wav",
-    "sounds/explode.wav",    "sounds/hitwall.wav",   "sounds/crate.wav",  "sounds/collect.wav",
-    "sounds/boots.wav",      "sounds/firepower.wav", "sounds/letter.wav", "sounds/word.wav",
-    "sounds/lift.wav",       "sounds/fan.wav",       "sounds/flame.wav",  "sounds/door.wav",
-    "sounds/levelstart.wav", "sounds/choose.wav",    "sounds/back.wav",
+struct SSfxFile
+{
+    ESfx m_eSfx;
+    const char* m_szName; // sounds/NAME.wav
 };
 
-static int s_aiSfx[SFX_COUNT];
+// Loaded in this order; the game's four sounds first, as they always were.
+static constexpr SSfxFile c_aSfxFiles[] = {
+    {SFX_PICKUP, "pickup"},     {SFX_LASER, "laser"},         {SFX_BARK, "bark"},
+    {SFX_WOOEEP, "wooeep"},     {SFX_JUMP, "jump"},           {SFX_LAND, "land"},
+    {SFX_HURT, "hurt"},         {SFX_DEATH, "death"},         {SFX_EXPLODE, "explode"},
+    {SFX_HITWALL, "hitwall"},   {SFX_CRATE, "crate"},         {SFX_COLLECT, "collect"},
+    {SFX_BOOTS, "boots"},       {SFX_FIREPOWER, "firepower"}, {SFX_LETTER, "letter"},
+    {SFX_WORD, "word"},         {SFX_LIFT, "lift"},           {SFX_FAN, "fan"},
+    {SFX_FLAME, "flame"},       {SFX_DOOR, "door"},           {SFX_LEVELSTART, "levelstart"},
+    {SFX_CHOOSE, "choose"},     {SFX_BACK, "back"},           {SFX_TELEPORT, "lightmag"},
+    {SFX_CARDFLIP, "cardflip"},
+};
+
+static constexpr bool EveryEffectHasOneFile()
+{
+    for (int e = 0; e < SFX_COUNT; e++)
+    {
+        int n = 0;
+        for (const SSfxFile& file : c_aSfxFiles)
+            n += file.m_eSfx == e ? 1 : 0;
+        if (n != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryEffectHasOneFile(), "every ESfx needs exactly one row in c_aSfxFiles");
+
+static int s_aiSfx[SFX_COUNT] = {};
 static bool s_bLoaded = false;
 static int s_nFallFrames = 0;
 static bool s_bDied = false;
@@ -23,9 +51,19 @@ static const int HEARING_MARGIN = 2;
 
 void SfxLoad()
 {
-    for (int i = 0; i < SFX_COUNT; i++)
-        s_aiSfx[i] = vxSoundLoad(PathData(c_aszSfxFiles[i]).c_str());
+    for (const SSfxFile& file : c_aSfxFiles)
+    {
+        std::string name = std::string("sounds/") + file.m_szName + ".wav";
+        s_aiSfx[file.m_eSfx] = vxSoundLoad(PathData(name.c_str()).c_str());
+    }
+    for (int i = 0; i < 4; i++)
+        g_iSounds[i] = s_aiSfx[SFX_PICKUP + i];
     s_bLoaded = true;
+}
+
+int SfxHandle(ESfx eSfx)
+{
+    return s_bLoaded ? s_aiSfx[eSfx] : -1;
 }
 
 void SfxPlay(ESfx eSfx)

@@ -2,11 +2,15 @@
 
 class CThing;
 
-// The effects the game plays beyond its own four sounds: each names a file "sounds/NAME.wav" of
-// the data folder. Playing one changes nothing in the game, so demos replay the same with sound
-// on or off.
+// Every effect the game plays: each names a file "sounds/NAME.wav" of the data folder (the table
+// in sfx.cpp). Playing one changes nothing in the game, so demos replay the same with sound on or
+// off. The first four are the game's own sounds, g_iSounds.
 enum ESfx
 {
+    SFX_PICKUP,
+    SFX_LASER,
+    SFX_BARK,
+    SFX_WOOEEP,
     SFX_JUMP,
     SFX_LAND,
     SFX_HURT,
@@ -26,11 +30,15 @@ enum ESfx
     SFX_LEVELSTART,
     SFX_CHOOSE,
     SFX_BACK,
+    SFX_TELEPORT,
+    SFX_CARDFLIP, // the menus' cursor
     SFX_COUNT
 };
 
-// Loads every effect; from GameInitialSetup, after the sound layer is up.
+// Loads every effect and fills g_iSounds; from GameInitialSetup, after the sound layer is up.
 void SfxLoad();
+// The loaded effect's vxSound handle, for code that plays it itself (the menus); -1 before SfxLoad.
+int SfxHandle(ESfx eSfx);
 void SfxPlay(ESfx eSfx);
 // For things: only what happens in or next to the view is heard.
 void SfxPlayNear(ESfx eSfx, const CThing* pThing);

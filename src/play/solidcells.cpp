@@ -106,7 +106,7 @@ void Refile(int nPlace, const SFiling& f)
 void Update()
 {
     const std::vector<CThing*>& apSolid = GameSolidThings();
-    if (s_bMade && s_nVersion == g_nThingListVersion)
+    if (s_bMade && s_nVersion == g_apThings.Version())
         return;
     if (s_bMade && apSolid == s_apFiled)
     {
@@ -131,7 +131,7 @@ void Update()
     }
     for (size_t i = 0; i < apSolid.size(); i++)
         apSolid[i]->m_nSolidPlace = (int)i;
-    s_nVersion = g_nThingListVersion;
+    s_nVersion = g_apThings.Version();
     s_bMade = true;
 }
 
@@ -174,7 +174,7 @@ void SolidThingMoved(CThing* pThing)
     // A thing not filed, or a list that moved since (Update files everything again), needs
     // nothing here.
     int nPlace = pThing->m_nSolidPlace;
-    if (!s_bMade || s_nVersion != g_nThingListVersion || nPlace < 0 ||
+    if (!s_bMade || s_nVersion != g_apThings.Version() || nPlace < 0 ||
         nPlace >= (int)s_apFiled.size() || s_apFiled[nPlace] != pThing)
         return;
     Refile(nPlace, FilingOf(pThing));

@@ -17,16 +17,6 @@
 
 std::vector<SScore> g_aScores;
 bool g_bScoresChanged = false;
-vxImage* pImgHighScores = nullptr;
-CMenu HighScoresMenu;
-SMenuItem instructionsHighScoreItems[] = {
-    {0, "{~~~~~~}"},
-    {1, "|  OK  |"},
-    {0, "[~~~~~~]"},
-    {0, nullptr},
-};
-const char instructionsHighScoreCursor[] = "\x80\x81\x82\x83";
-
 static const int LINE_SIZE = 512;
 static const int PATH_SIZE = 1024;
 static const char* const LEGACY_FILE = "hiscores.dat";
@@ -276,27 +266,4 @@ bool HighScoresStore()
              s_file.c_str(), strerror(errno));
     WindowNotice(text);
     return false;
-}
-
-static int s_nMarked = -1;
-
-static void DrawTable()
-{
-    for (int i = 0; i < (int)g_aScores.size(); i++)
-    {
-        char text[LINE_SIZE];
-        snprintf(text, sizeof text, "%d  %d  %s", i, g_aScores[i].m_nScore, g_aScores[i].m_szName);
-        GraphDrawString(pVisBack, g_pFont8x8, 24, 24 + 12 * i, text);
-        // The menus' cursor glyph, in the margin of the table's box.
-        if (i == s_nMarked)
-            GraphDrawString(pVisBack, g_pFont8x8, 16, 24 + 12 * i, "\x80");
-    }
-}
-
-void ShowHighScores(int nMarked)
-{
-    s_nMarked = nMarked;
-    MenuInit(&HighScoresMenu, instructionsHighScoreItems, instructionsHighScoreCursor, 220, 128,
-             vxColor(0, 173, 173, 255));
-    MenuPictureScreen(pImgHighScores, PathData("hiscores.tga").c_str(), &HighScoresMenu, DrawTable);
 }

@@ -1,10 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "menu.h"
-
-class vxImage;
-
 const int MAX_HIGH_SCORES = 10;
 const int HIGH_SCORE_NAME_SIZE = 128;
 
@@ -16,10 +12,6 @@ struct SScore
 
 // Best first; equal scores keep the order they were entered in.
 extern std::vector<SScore> g_aScores;
-extern vxImage* pImgHighScores; // loaded on the first showing, kept for the run
-extern CMenu HighScoresMenu;
-extern SMenuItem instructionsHighScoreItems[];
-extern const char instructionsHighScoreCursor[];
 
 // Set when a name enters the table; cleared when the table is read or saved.
 extern bool g_bScoresChanged;
@@ -50,5 +42,3 @@ bool IsNewHighScore(int score);
 // Returns the entry's place in the table, or -1 when it did not get in.
 int AddHighScore(const char* name, int score);
 void GetHighScore(int i, SScore& entry);
-// nMarked, when 0 or more, is the entry just made: a marker points at it.
-void ShowHighScores(int nMarked = -1);

@@ -13,7 +13,6 @@
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"
-#include "menu.h"
 #include "mission.h"
 #include "paths.h"
 #include "savegame.h"
@@ -244,10 +243,11 @@ static void WatchSetUp()
     GraphCaption(szTitle, bDied ? "The hero died - again!" : "", TITLE_SECONDS);
 }
 
-static SGameWatcher s_Watcher = {WatchLeaving, WatchSetUp, SaveGameMenuChoice};
+static SGameWatcher s_Watcher = {WatchLeaving, WatchSetUp, nullptr};
 
-void ProgressWatchGame(bool bOn, const SMissionStats* pStats)
+void ProgressWatchGame(bool bOn, const SMissionStats* pStats, void (*pfnMenu)(int nResult))
 {
+    s_Watcher.m_pfnMenu = pfnMenu;
     g_pGameWatcher = bOn ? &s_Watcher : nullptr;
     s_nLevelInPlay = -1;
     if (bOn)
@@ -272,12 +272,6 @@ bool ProgressMissionComplete()
     return true;
 }
 
-// ---- Ending -------------------------------------------------------------------------------------
-
-static vxImage* s_pImgComplete = nullptr;
-static vxImage* s_pImgGameComplete = nullptr;
-static std::string s_endingText;
-
 std::string ProgressEndingText(const char* szMission, int nScore, const SMissionStats& stats)
 {
     char szText[LINE_SIZE];
@@ -286,43 +280,4 @@ std::string ProgressEndingText(const char* szMission, int nScore, const SMission
              szMission ? szMission : "", nScore, stats.m_nSecretsFound, stats.m_nSecrets,
              stats.m_nWordsFound, stats.m_nWords);
     return szText;
-}
-
-// The mission-complete picture leaves rows 56 to 120 for these lines.
-static void DrawEndingText()
-{
-    int y = 56;
-    const char* p = s_endingText.c_str();
-    while (*p)
-    {
-        size_t n = strcspn(p, "\n");
-        std::string line(p, n);
-        GraphDrawString(pVisBack, g_pFont8x8, (320 - 8 * (int)line.size()) / 2, y, line.c_str());
-        y += 12;
-        p += n;
-        if (*p)
-            p++;
-    }
-}
-
-void ProgressShowEnding(bool bLastMission)
-{
-    static SMenuItem aOk[] = {
-        {0, "{~~~~~~}"},
-        {1, "|  OK  |"},
-        {0, "[~~~~~~]"},
-        {0, nullptr},
-    };
-    static const char szCursor[] = "\x80\x81\x82\x83";
-    CMenu menu;
-    MenuInit(&menu, aOk, szCursor, 128, 160, vxColor(10, 40, 150, 255));
-    s_endingText =
-        ProgressEndingText(g_pCurMission ? g_pCurMission->GetName() : "", score, g_MissionStats);
-    printf("Mission complete: %s\n", s_endingText.c_str());
-    MenuPictureScreen(s_pImgComplete, PathData("complete.tga").c_str(), &menu, DrawEndingText);
-    if (bLastMission)
-    {
-        MenuInit(&menu, aOk, szCursor, 128, 160, vxColor(10, 40, 150, 255));
-        MenuPictureScreen(s_pImgGameComplete, PathData("victory.tga").c_str(), &menu);
-    }
 }

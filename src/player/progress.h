@@ -53,9 +53,9 @@ extern SMissionStats g_MissionStats;
 
 // Starts (or with false stops) watching the next game: the stats start from pStats (null: from
 // nothing) and are kept after the game ends; every level entered is noted as reached, its title is shown over the view for its
-// first two seconds (with a cue after a death), and the in-game menu's Save Game and Restore Game
-// work.
-void ProgressWatchGame(bool bOn, const SMissionStats* pStats = nullptr);
+// first two seconds (with a cue after a death), and pfnMenu hears the in-game menu's choices.
+void ProgressWatchGame(bool bOn, const SMissionStats* pStats = nullptr,
+                       void (*pfnMenu)(int nResult) = nullptr);
 // At the end of a watched game: true when it left the last level of its mission through the exit.
 // The stats then include that level. Asked again (also once the watching has stopped) it answers
 // the same until the next game is watched.
@@ -63,6 +63,3 @@ bool ProgressMissionComplete();
 
 // The lines the mission-complete screen shows.
 std::string ProgressEndingText(const char* szMission, int nScore, const SMissionStats& stats);
-// The mission-complete screen (and after the last mission the game-complete picture), each until
-// Return or Escape.
-void ProgressShowEnding(bool bLastMission);

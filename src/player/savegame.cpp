@@ -13,7 +13,6 @@
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
-#include "menu.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
@@ -21,7 +20,6 @@
 
 static const char* const SAVE_MAGIC = "zapnor-save";
 static const size_t SAVE_TEXT_MAX = 200; // a name or title in a save
-static const int ROW_COLUMNS = 40;
 
 // ---- Format -----------------------------------------------------------------------------------
 
@@ -250,16 +248,14 @@ std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save)
         struct tm when;
         if (localtime_r(&nTime, &when))
             strftime(szDate, sizeof szDate, "%m-%d %H:%M", &when);
-        snprintf(szRow, sizeof szRow, "| %d %-8.8s %-8.8s%6d %-11.11s", nSlot,
+        snprintf(szRow, sizeof szRow, "%d %-8.8s %-8.8s%6d %-11.11s", nSlot,
                  save.m_missionTitle.c_str(), save.m_title.c_str(), save.m_carried.m_nScore,
                  szDate);
     }
     else
-        snprintf(szRow, sizeof szRow, "| %d %s", nSlot,
+        snprintf(szRow, sizeof szRow, "%d %s", nSlot,
                  eState == SLOT_EMPTY ? "(empty)" : "(unreadable)");
-    std::string row = szRow;
-    row.resize(ROW_COLUMNS - 1, ' ');
-    return row + "|";
+    return szRow;
 }
 
 bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string* pWhy)
@@ -374,125 +370,4 @@ bool SaveCheckpoint(SSaveGame* pSave)
         return false;
     *pSave = s_checkpoint;
     return true;
-}
-
-// ---- Menus ------------------------------------------------------------------------------------
-
-int SaveChooseSlot(const char* szNotice)
-{
-    static std::string aRows[SAVE_SLOTS + 2];
-    static SMenuItem aItems[SAVE_SLOTS + 3];
-    aRows[0] = "{" + std::string(ROW_COLUMNS - 2, '~') + "}";
-    aRows[SAVE_SLOTS + 1] = "[" + std::string(ROW_COLUMNS - 2, '~') + "]";
-    for (int n = 1; n <= SAVE_SLOTS; n++)
-    {
-        SSaveGame save;
-        aRows[n] = SaveSlotRow(n, SaveReadSlot(n, &save), save);
-    }
-    for (int i = 0; i < SAVE_SLOTS + 2; i++)
-        aItems[i] = {(unsigned char)(i > 0 && i <= SAVE_SLOTS), aRows[i].c_str()};
-    aItems[SAVE_SLOTS + 2] = {0, nullptr};
-    static const char szCursor[] = "\x80\x81\x82\x83";
-    CMenu menu;
-    MenuInit(&menu, aItems, szCursor, -1, -1, vxColor(0, 70, 90, 255));
-    GraphNotice(szNotice, 1000.0f);
-    int nSlot = do_menu(&menu);
-    GraphNotice("", 0);
-    return nSlot;
-}
-
-static void Tell(const std::string& text)
-{
-    WindowNotice(text.c_str());
-}
-
-bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel)
-{
-    ESaveSlot eState = SaveReadSlot(nSlot, pSave);
-    if (eState != SLOT_SAVED)
-    {
-        std::string text = "Slot " + std::to_string(nSlot) +
-                           (eState == SLOT_EMPTY ? " holds no saved game."
-                                                 : " holds a file that is not a saved game.");
-        printf("%s\n", text.c_str());
-        GraphNotice(text.c_str());
-        return false;
-    }
-    std::string why;
-    if (!SaveLocate(*pSave, pnMission, pnLevel, &why))
-    {
-        Tell(why + " It cannot be restored.");
-        return false;
-    }
-    return true;
-}
-
-static void SaveFromMenu()
-{
-    SSaveGame save;
-    if (!SaveCheckpoint(&save))
-    {
-        // A level that failed to load, or a mission the list does not name, has no checkpoint.
-        printf("This level cannot be saved.\n");
-        GraphNotice("This level cannot be saved.");
-        return;
-    }
-    int nSlot = SaveChooseSlot("Save in which slot?");
-    if (nSlot < 1)
-        return;
-    save.m_nTime = (long long)time(nullptr);
-    if (SaveWriteSlot(nSlot, save))
-    {
-        std::string text = "Saved in slot " + std::to_string(nSlot) + ".";
-        printf("%s %s\n", text.c_str(), SaveSlotPath(nSlot).c_str());
-        GraphNotice(text.c_str());
-    }
-    else
-        Tell("The game could not be saved in " +
-             (SaveSlotPath(nSlot).empty() ? std::string("a per-user folder (no home folder)")
-                                          : SaveSlotPath(nSlot)) +
-             ".");
-}
-
-bool SaveAskRestore(void (*pfnTell)(const char*), SSaveGame* pSave, int* pnMission, int* pnLevel)
-{
-    // A demo records input from a fresh start; a restored game cannot be replayed from it.
-    if (g_pGameRecorder)
-    {
-        pfnTell("No restoring while a demo is recorded.");
-        return false;
-    }
-    int nSlot = SaveChooseSlot("Restore which slot?");
-    if (nSlot < 1 || !SaveLoadChosen(nSlot, pSave, pnMission, pnLevel))
-        return false;
-    printf("Restored slot %d: %s, %s, score %d.\n", nSlot, pSave->m_missionTitle.c_str(),
-           pSave->m_title.c_str(), pSave->m_carried.m_nScore);
-    return true;
-}
-
-static void TellInGame(const char* szText)
-{
-    printf("%s\n", szText);
-    GraphNotice(szText);
-}
-
-static void RestoreFromMenu()
-{
-    SSaveGame save;
-    int nMission = 0;
-    int nLevel = 0;
-    if (!SaveAskRestore(TellInGame, &save, &nMission, &nLevel))
-        return;
-    GameCleanup();
-    g_pCurMission = g_apMissions[nMission];
-    ProgressWatchGame(true, &save.m_stats);
-    GameBegin(nLevel, &save.m_carried);
-}
-
-void SaveGameMenuChoice(int nResult)
-{
-    if (nResult == GAME_MENU_SAVE)
-        SaveFromMenu();
-    else if (nResult == GAME_MENU_RESTORE)
-        RestoreFromMenu();
 }

@@ -53,7 +53,7 @@ enum ESaveSlot
 std::string SaveSlotPath(int nSlot);
 ESaveSlot SaveReadSlot(int nSlot, SSaveGame* pSave);
 bool SaveWriteSlot(int nSlot, const SSaveGame& save);
-// The slot's row in the slot list, 40 characters between its frame bars.
+// The slot's label in the slot list, which frames it 40 glyphs wide.
 std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save);
 
 // Where the save's mission and level are in the data now: the level is found by its file, at its
@@ -64,13 +64,3 @@ bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string
 void SaveNoteCheckpoint();
 // The checkpoint of the level in play; false before the first set-up of a watched game.
 bool SaveCheckpoint(SSaveGame* pSave);
-// Save Game and Restore Game of the in-game menu.
-void SaveGameMenuChoice(int nResult);
-
-// The slot list; returns the chosen slot or -1 for Escape.
-int SaveChooseSlot(const char* szNotice);
-// Reads and locates the save of a chosen slot, telling the player why when it cannot be played.
-bool SaveLoadChosen(int nSlot, SSaveGame* pSave, int* pnMission, int* pnLevel);
-// Restore Game of either menu: refuses while a demo records (through pfnTell), lets the player
-// choose a slot and reads it. False when there is nothing to start.
-bool SaveAskRestore(void (*pfnTell)(const char*), SSaveGame* pSave, int* pnMission, int* pnLevel);

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "level.h"
-#include "main.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
@@ -45,35 +46,20 @@ SDemoCheck DemoCurrentCheck()
 
 // ---- Missions by file name --------------------------------------------------------------------
 
-// The n-th mission line of the list, read the way LoadMissions reads it.
-static bool MissionListLine(int nIndex, char* szLine, int nSize)
-{
-    FILE* pFile = PathOpenRegularFile(MissionList().c_str());
-    if (!pFile)
-        return false;
-    int n = 0;
-    bool bFound = false;
-    while (!bFound && vxStrReadLine(pFile, szLine, nSize))
-        if (szLine[0])
-            bFound = n++ == nIndex;
-    fclose(pFile);
-    return bFound;
-}
-
 bool DemoMissionName(int nIndex, char* szName, int nSize)
 {
     if (nIndex < 0 || nIndex >= (int)g_apMissions.size())
         return false;
-    return MissionListLine(nIndex, szName, nSize);
+    std::string key = MissionListKey(g_apMissions[nIndex]);
+    if (key.empty())
+        return false;
+    snprintf(szName, nSize, "%s", key.c_str());
+    return true;
 }
 
 int DemoMissionIndex(const char* szName)
 {
-    char szLine[LINE_SIZE];
-    for (int i = 0; szName && i < (int)g_apMissions.size(); i++)
-        if (MissionListLine(i, szLine, sizeof(szLine)) && strcmp(szLine, szName) == 0)
-            return i;
-    return -1;
+    return MissionIndexByKey(szName);
 }
 
 // ---- Playback ---------------------------------------------------------------------------------
@@ -283,19 +269,21 @@ bool DemoHeadlessOpen(char* szError, int nErrorSize)
     if (s_bHeadlessOpened)
         return true;
     vxTimeInit();
+    GameViewInstall();
     if (!GraphInitHeadless(320, 200))
     {
         snprintf(szError, nErrorSize, "cannot open the 32-bit screen on the dummy video driver");
-        MurgStopEngine(false);
+        EngineStop();
         return false;
     }
     // The runner plays as fast as it can: no sound, unless the caller has opened the mixer.
     vxSoundSetOptions(false, false);
-    if (MurgStartEngine() != 0)
+    // Demos name shipped missions only: the player's own are not loaded.
+    if (EngineStart(nullptr) != 0)
     {
         snprintf(szError, nErrorSize, "cannot start the game on the missions of %s",
                  MissionList().c_str());
-        MurgStopEngine(false);
+        EngineStop();
         return false;
     }
     s_bHeadlessOpened = true;
@@ -324,7 +312,7 @@ void DemoHeadlessDone()
 {
     if (!s_bHeadlessOpened)
         return;
-    MurgStopEngine(false);
+    EngineStop();
     s_bHeadlessOpened = false;
 }
 

@@ -16,6 +16,7 @@
 #include "main.h"
 #include "mission.h"
 #include "testdirs.h"
+#include "title.h"
 #include "userhome.h"
 #include "vxsound.h"
 
@@ -276,7 +277,8 @@ TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)
     ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
     ASSERT_EQ(MurgStartup(false), 0);
 
-    EXPECT_EQ(mainMenu.m_pItems, mainMenuItems);
+    ASSERT_NE(mainMenu.m_pItems, nullptr);
+    EXPECT_STREQ(mainMenu.m_pItems[1].m_szText, "|  Start zap game |");
     EXPECT_EQ(mainMenu.m_szCursor, mainMenuCursor);
     EXPECT_EQ(mainMenu.m_nX, -1);
     EXPECT_EQ(mainMenu.m_nY, -1);

@@ -19,7 +19,9 @@
 #include "main.h"
 #include "menu.h"
 #include "mission.h"
+#include "selection.h"
 #include "testdirs.h"
+#include "title.h"
 #include "vximage.h"
 #include "vxinput.h"
 
@@ -647,7 +649,8 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        mainMenu.m_pItems = mainMenuItems;
+        MenuInit(&mainMenu, mainMenuItems, c_mainMenuFrame, mainMenuCursor, -1, -1,
+                 vxColor(10, 40, 150));
         mainMenu.m_szCursor = mainMenuCursor;
         mainMenu.m_nX = mainMenu.m_nY = -1;
         mainMenu.m_clrBack = vxColor(10, 40, 150);
@@ -698,12 +701,50 @@ TEST_F(MainMenuTest, EscapeLeavesTheTitleScreen)
     EXPECT_TRUE(IsCursorGlyph(GlyphAt(96, 48 + 8 * 4)));
 }
 
-TEST_F(MainMenuTest, RowsAreNineteenCharactersInFrame)
+TEST(MenuFrame, FramesTheLabelsAsTheScreensAlwaysShowedThem)
 {
-    int n = 0;
-    for (; mainMenuItems[n].m_szText; n++)
-        EXPECT_EQ(strlen(mainMenuItems[n].m_szText), 19u) << n;
-    EXPECT_EQ(n, 12);
+    struct SCase
+    {
+        const char* szWhat;
+        std::vector<SMenuRow> rows;
+        SMenuFrame frame;
+        std::vector<std::string> want;
+    };
+    const SCase aCases[] = {
+        {"title",
+         mainMenuItems,
+         c_mainMenuFrame,
+         {"{~~~~~~~~~~~~~~~~~}", "|  Start zap game |", "|  Select Mission |",
+          "|  Restore game   |", "|  Ordering info  |", "|   (not!)        |",
+          "|  Instructions   |", "|  Dont quit      |", "|  High scores    |",
+          "|  Credits        |", "|  Quit           |", "[~~~~~~~~~~~~~~~~~]"}},
+        {"picture screens", {{1, "OK"}}, c_okFrame, {"{~~~~~~}", "|  OK  |", "[~~~~~~]"}},
+        {"credits", {{1, "OK"}}, {8, 2, false}, {"        ", "   OK   ", "        "}},
+        {"a list",
+         {{0, "Outpost"}},
+         {36, 2, true},
+         {"{" + std::string(34, '~') + "}", "|  Outpost" + std::string(25, ' ') + "|",
+          "[" + std::string(34, '~') + "]"}},
+        {"a label wider than the frame widens it",
+         {{0, "abcdef"}},
+         {6, 1, true},
+         {"{~~~~~~~}", "| abcdef|", "[~~~~~~~]"}},
+        {"no rows",
+         {},
+         {36, 2, true},
+         {"{" + std::string(34, '~') + "}", "[" + std::string(34, '~') + "]"}},
+    };
+    for (const SCase& c : aCases)
+        EXPECT_EQ(MenuFrameRows(c.rows, c.frame), c.want) << c.szWhat;
+}
+
+TEST_F(MenuTest, MenuChooseAnswersWithTheRowsIdNotItsPlace)
+{
+    CMenu menu;
+    MenuInit(&menu, {{42, "first"}, {7, "second"}}, {}, g_szMenuCursor, -1, -1, vxColor(1, 2, 3));
+    EXPECT_EQ(WithKeys(Keys().Tap(SDLK_DOWN).Tap(SDLK_RETURN), [&] { return MenuChoose(&menu); }),
+              7);
+    EXPECT_EQ(WithKeys(Keys().Tap(SDLK_ESCAPE), [&] { return MenuChoose(&menu); }), MENU_BACK);
 }
 
 // ---- Credits and instructions -----------------------------------------------------------------

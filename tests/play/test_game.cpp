@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -38,35 +39,35 @@ struct Hazard : CThing
     static int c_nArmed;
     int nTouched = 0;
     Hazard() { SetActionBounds(0, 0, 15, 15); }
-    int Strike()
+    EThingResult Strike()
     {
         if (c_nArmed <= 0)
-            return 0;
+            return EThingResult::KEEP;
         c_nArmed--;
         update_health(-10);
         nTouched++;
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 int Hazard::c_nArmed = 0;
 
 struct OverlapHazard : Hazard
 {
-    int HeroOverlaps() override { return Strike(); }
+    EThingResult HeroOverlaps() override { return Strike(); }
 };
 
 struct TickHazard : Hazard
 {
-    int Tick() override { return Strike(); }
+    EThingResult Tick() override { return Strike(); }
 };
 
 struct TickCounter : CThing
 {
     static int c_nTicks;
-    int Tick() override
+    EThingResult Tick() override
     {
         c_nTicks++;
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 int TickCounter::c_nTicks = 0;
@@ -125,14 +126,14 @@ TEST_F(Game, JumpKeyTakesPrecedenceOverWalkingInItsFrame)
     HarnessStartGame(Room());
     key_ctrl = 1;
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(10, x);
     EXPECT_EQ(0, x_small);
     EXPECT_EQ(1, hero_mode);
     EXPECT_EQ(1, key_right) << "the walk latch is kept for later";
 
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, x_small) << "walks while jumping";
     EXPECT_EQ(29, y);
 }
@@ -142,7 +143,7 @@ TEST_F(Game, BulletAgainstAWallExplodesWhereItWasFired)
     HarnessStartGame(Room("          #"));
     ASSERT_TRUE(check_solid(11, 30, false));
     key_shoot = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_TRUE(g_apBullets.empty());
     ASSERT_EQ(1u, g_apThings.size());
     CExplosion* pExplosion = dynamic_cast<CExplosion*>(g_apThings[0]);
@@ -160,7 +161,7 @@ TEST_F(Game, FiringWaitsForCooldownAndFirepower)
     key_shoot = 1;
     for (int frame = 0; frame < 40; frame++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         if (bulletcount == 3)
             shots.push_back(frame);
         ASSERT_LE((int)g_apBullets.size(), 1);
@@ -178,9 +179,9 @@ TEST_F(Game, FiringWaitsForCooldownAndFirepower)
     g_nFirepower = 3;
     key_shoot = 1;
     for (int frame = 0; frame < 9; frame++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(3u, g_apBullets.size()) << "fired in frames 1, 5 and 9";
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_LE(g_apBullets.size(), 3u);
 }
 
@@ -198,7 +199,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
     pBullet->py = 30 * 16 + 4;
     pBullet->dx = 16;
     g_apBullets.push_back(pBullet);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pFirst->nShots);
     EXPECT_EQ(0, pSecond->nShots);
     EXPECT_TRUE(g_apBullets.empty());
@@ -206,7 +207,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
     // Destroyed on -1, the next bullet then hits the second.
     bool bDestroyed = false;
     pFirst->pbDestroyed = &bDestroyed;
-    pFirst->nShotResult = -1;
+    pFirst->eShotResult = EThingResult::DESTROY;
     for (int i = 0; i < 2; i++)
     {
         pBullet = new CBullet;
@@ -214,7 +215,7 @@ TEST_F(Game, BulletHitsOnlyTheFirstShootableThingAndIsUsedUp)
         pBullet->py = 30 * 16 + 4;
         pBullet->dx = 16;
         g_apBullets.push_back(pBullet);
-        GameHeartBeat();
+        HarnessHeartBeat();
     }
     EXPECT_TRUE(bDestroyed);
     EXPECT_EQ(1, pSecond->nShots);
@@ -225,20 +226,22 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
 {
     struct Case
     {
-        int nResult;
+        EThingResult eResult;
         bool bInList;
         bool bDestroyed;
-    } cases[] = {{0, true, false}, {-1, false, true}, {-2, false, false}};
+    } cases[] = {{EThingResult::KEEP, true, false},
+                 {EThingResult::DESTROY, false, true},
+                 {EThingResult::HANDED_OVER, false, false}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.nResult);
+        SCOPED_TRACE((int)c.eResult);
         HarnessStartGame(Room());
         bool bDestroyed = false;
         CProbe* pProbe = HarnessProbe(10, 30);
         pProbe->pbDestroyed = &bDestroyed;
-        pProbe->nOverlapResult = c.nResult;
+        pProbe->eOverlapResult = c.eResult;
         CProbe* pNext = HarnessProbe(10, 30);
-        GameHeartBeat();
+        HarnessHeartBeat();
         bool bInList = std::find(g_apThings.begin(), g_apThings.end(), pProbe) != g_apThings.end();
         EXPECT_EQ(c.bInList, bInList);
         EXPECT_EQ(c.bDestroyed, bDestroyed);
@@ -246,7 +249,8 @@ TEST_F(Game, TouchResultsRemoveOrDestroyWithoutSkippingTheNext)
         EXPECT_EQ(1, pNext->nEnters);
         if (!bDestroyed)
         {
-            EXPECT_EQ(c.nResult == 0 ? 1 : 0, pProbe->nEnters) << "enter test skipped once removed";
+            EXPECT_EQ(c.eResult == EThingResult::KEEP ? 1 : 0, pProbe->nEnters)
+                << "enter test skipped once removed";
         }
         if (bInList)
             pProbe->pbDestroyed = nullptr;
@@ -260,12 +264,12 @@ TEST_F(Game, EnterAndLeaveAreCalledOncePerVisit)
 {
     HarnessStartGame(Room());
     CProbe* pProbe = HarnessProbe(10, 30);
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pProbe->nEnters);
     EXPECT_EQ(0, pProbe->nLeaves);
     key_right = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pProbe->nLeaves) << "half a cell off is no longer inside";
     EXPECT_EQ(3, pProbe->nOverlaps) << "still overlapping";
 }
@@ -283,20 +287,20 @@ TEST_F(Game, TeleportGoesToTheLastPartnerAfterTwelveFrames)
         p->m_nID = 5;
     }
     pOther->m_nID = 6;
-    pHere->nActionResult = 2;
+    pHere->eActionResult = EThingResult::TELEPORT;
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pHere->nActions);
     EXPECT_EQ(12, iTeleportCountdown);
     for (int frame = 1; frame < 12; frame++)
     {
         key_up = 1; // using it again does not restart the countdown
-        GameHeartBeat();
+        HarnessHeartBeat();
         ASSERT_EQ(10, x);
     }
     EXPECT_EQ(1, iTeleportCountdown);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, iTeleportCountdown);
     EXPECT_EQ(40, x);
     EXPECT_EQ(30, y);
@@ -307,7 +311,7 @@ TEST_F(Game, ActionResultOneEndsTheFrame)
     HarnessStartGame(Room());
     CProbe* pExit = HarnessProbe(10, 30);
     CProbe* pAfter = HarnessProbe(10, 30);
-    pExit->nActionResult = 1;
+    pExit->eActionResult = EThingResult::LEVEL_CHANGED;
     CBullet* pBullet = new CBullet;
     pBullet->px = 12 * 16;
     pBullet->py = 30 * 16;
@@ -317,7 +321,7 @@ TEST_F(Game, ActionResultOneEndsTheFrame)
     vxgClear(pVisView);
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, pExit->nActions);
     EXPECT_EQ(0, pAfter->nActions);
     EXPECT_EQ(0, pExit->nTicks + pAfter->nTicks);
@@ -332,11 +336,11 @@ TEST_F(Game, FallingThingsRestOnRow98AndHangOutsideTheView)
     CProbe* pNear = HarnessProbe(12, 25);
     CProbe* pFar = HarnessProbe(60, 25);
     pNear->m_bFalls = pFar->m_bFalls = true;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(26, pNear->m_y);
     EXPECT_EQ(25, pFar->m_y) << "outside the view";
     for (int i = 0; i < 20; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(30, pNear->m_y) << "on the floor";
 
     // Near the bottom of an empty level a falling thing stops on row 98.
@@ -345,7 +349,7 @@ TEST_F(Game, FallingThingsRestOnRow98AndHangOutsideTheView)
     CProbe* pDeep = HarnessProbe(102, 94);
     pDeep->m_bFalls = true;
     for (int i = 0; i < 10; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_EQ(98, pDeep->m_y);
 }
 
@@ -362,7 +366,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     HarnessHold(VXKEY_K, true);
     vxiPoll();
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(4, InvGetSize());
     std::vector<int> doors;
     for (int i = 0; i < InvGetSize(); i++)
@@ -372,7 +376,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     EXPECT_EQ(117, InvGetItem(1)->m_nSpriteIndex);
 
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(4, InvGetSize()) << "nothing missing any more";
 
     // A full inventory refuses them.
@@ -380,7 +384,7 @@ TEST_F(Game, KeyKGivesOnlyTheMissingKeys)
     for (int i = 0; i < 10; i++)
         InvAdd(new CProbe);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(10, InvGetSize());
     HarnessHold(VXKEY_K, false);
 }
@@ -395,7 +399,7 @@ TEST_F(Game, KeyLSkipsOneLevelAndEndsTheGamePastTheLast)
     vxiPoll();
     HarnessHold(VXKEY_L, false);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(1, ilevel);
     EXPECT_EQ(0, g_iKeys[VXKEY_L]) << "waited for the key to be released";
     EXPECT_TRUE(g_bGameRunning);
@@ -405,7 +409,7 @@ TEST_F(Game, KeyLSkipsOneLevelAndEndsTheGamePastTheLast)
     vxiPoll();
     HarnessHold(VXKEY_L, false);
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(2, ilevel);
     EXPECT_FALSE(g_bGameRunning);
 }
@@ -504,7 +508,7 @@ TEST_F(Game, LatchesHoldTapsUntilAfterTheFrame)
     HarnessHold(VXKEY_P, false);
     GameLatchKeys();
     EXPECT_EQ(1, key_ctrl);
-    GameHeartBeat();
+    HarnessHeartBeat();
     GameResetLatches();
     EXPECT_EQ(0, key_right);
     EXPECT_EQ(0, key_ctrl);
@@ -767,6 +771,54 @@ TEST_F(Game, AbortGameFromTheInGameMenu)
     game_startup();
     EXPECT_FALSE(g_bGameRunning);
     EXPECT_EQ(0, ilevel) << "ended by the menu, not by a level change";
+}
+
+// Whatever a list made from the things holds is made again after each change, by the list itself.
+TEST(ThingList, EveryAdditionAndRemovalMovesTheVersion)
+{
+    CThingList list;
+    bool bDestroyed = false;
+    CProbe* pThing = new CProbe;
+    pThing->pbDestroyed = &bDestroyed;
+
+    unsigned int nVersion = list.Version();
+    list.Add(pThing);
+    list.Add(pThing);
+    EXPECT_NE(nVersion, list.Version());
+    nVersion = list.Version();
+    EXPECT_TRUE(list.Remove(pThing));
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_EQ(1u, list.size()) << "only the first entry";
+    nVersion = list.Version();
+    list.RemoveEvery(pThing);
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_TRUE(list.empty());
+    nVersion = list.Version();
+    EXPECT_FALSE(list.Remove(pThing));
+    EXPECT_EQ(nVersion, list.Version()) << "nothing changed";
+
+    list.Add(pThing);
+    nVersion = list.Version();
+    list.DestroyAll();
+    EXPECT_NE(nVersion, list.Version());
+    EXPECT_TRUE(bDestroyed);
+}
+
+TEST_F(Game, ARemovedSolidThingLeavesTheSolidThingsAtOnce)
+{
+    HarnessStartGame(Room());
+    CProbe* pThing = new CProbe;
+    pThing->m_bSolid = true;
+    pThing->SetLocation(40, 29, 0, 0, 1, 1);
+    AddThing(pThing);
+    const std::vector<CThing*>& apSolid = GameSolidThings();
+    ASSERT_NE(apSolid.end(), std::find(apSolid.begin(), apSolid.end(), pThing));
+
+    EXPECT_TRUE(GameThingResult(pThing, EThingResult::HANDED_OVER));
+    const std::vector<CThing*>& apAfter = GameSolidThings();
+    EXPECT_EQ(apAfter.end(), std::find(apAfter.begin(), apAfter.end(), pThing));
+    EXPECT_FALSE(check_solid(40, 29, true));
+    delete pThing;
 }
 
 } // namespace

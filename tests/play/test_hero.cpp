@@ -52,13 +52,13 @@ TEST_F(Hero, TurnsBeforeItWalks)
     ASSERT_EQ(1, hero_dir);
 
     key_left = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, hero_dir);
     EXPECT_EQ(10, x);
     EXPECT_EQ(0, x_small);
 
     key_left = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(9, x);
     EXPECT_EQ(1, x_small);
 }
@@ -198,9 +198,9 @@ TEST_F(Hero, BlockedJumpEndsInItsFirstFrame)
     Play({"#", " ", "S", "#"}, 10, 18);
     ASSERT_EQ(20, y);
     key_ctrl = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(1, hero_mode);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(0, hero_mode);
     EXPECT_EQ(20, y);
 }
@@ -213,7 +213,7 @@ int JumpHeight()
     key_ctrl = 1;
     for (int i = 0; i < 20; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         nTop = std::min(nTop, y);
     }
     EXPECT_EQ(nStart, y) << "back on the floor";
@@ -273,19 +273,32 @@ TEST_F(Hero, BorderAndOutsideAreSolid)
 struct SolidThing : CThing
 {
     int nShots = 0;
-    int nResult = 0;
+    EThingResult eResult = EThingResult::KEEP;
     SolidThing()
     {
         m_bSolid = true;
         SetSolidBounds(0, 0, 15, 15);
         SetShootBounds(0, 0, 15, 15);
     }
-    int OnHeroShot() override
+    EThingResult OnHeroShot() override
     {
         nShots++;
-        return nResult;
+        return eResult;
     }
 };
+
+TEST_F(Hero, AMovedSolidThingBlocksItsNewCellOnly)
+{
+    Play({"S", "#"}, 10, 30);
+    SolidThing* pThing = new SolidThing;
+    pThing->SetLocation(40, 40, 0, 0, 1, 1);
+    AddThing(pThing);
+    ASSERT_TRUE(check_solid(40, 40, true));
+
+    pThing->MoveToCell(44, 38);
+    EXPECT_FALSE(check_solid(40, 40, true));
+    EXPECT_TRUE(check_solid(44, 38, true));
+}
 
 TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
 {
@@ -308,7 +321,7 @@ TEST_F(Hero, SolidThingsBlockAndGetShotThroughCheckCollision)
     EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
     EXPECT_EQ(1, pThing->nShots);
 
-    pThing->nResult = -1;
+    pThing->eResult = EThingResult::DESTROY;
     EXPECT_TRUE(CheckCollision(40 * 16, 40 * 16, 40 * 16 + 7, 40 * 16 + 7, true));
     EXPECT_TRUE(g_apThings.empty());
 
@@ -361,20 +374,20 @@ void ExpectLookupIsTheWalk(const char* szWhen)
 // Checks the lookup from inside the frame, between the other things' ticks.
 struct ProbeThing : CThing
 {
-    int Tick() override
+    EThingResult Tick() override
     {
         ExpectLookupIsTheWalk("mid-frame");
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 
 // Grows its solid box upwards one cell a frame, as a rising lift does.
 struct GrowingThing : SolidThing
 {
-    int Tick() override
+    EThingResult Tick() override
     {
         SetSolidBounds(0, m_SolidBounds.y1 - 16, 15, 15);
-        return 0;
+        return EThingResult::KEEP;
     }
 };
 
@@ -410,7 +423,7 @@ TEST_F(Hero, SolidLookupFollowsEveryChangeAndKeepsListOrder)
 
     // Shot away: a new thing, perhaps at the freed address, is found where it is.
     pEarly->SetShootBounds(0, 0, 15, 15);
-    pEarly->nResult = -1;
+    pEarly->eResult = EThingResult::DESTROY;
     EXPECT_TRUE(CheckCollision(50 * 16, 60 * 16, 50 * 16 + 7, 60 * 16 + 7, true));
     SolidThing* pNew = new SolidThing;
     pNew->SetLocation(30, 20, 0, 0, 1, 1);
@@ -435,7 +448,7 @@ TEST_F(Hero, SolidLookupHoldsWithinTheFrame)
     AddThing(new ProbeThing);
     for (int i = 0; i < 8; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         ExpectLookupIsTheWalk("between frames");
     }
     EXPECT_EQ(30, pFalling->m_y);
@@ -448,15 +461,15 @@ TEST_F(Hero, HurtingGivesGraceTimeThatOnlyForceRestarts)
     EXPECT_FALSE(HeroIsHurting());
     HeroSetHurting(false);
     EXPECT_EQ(16, nHurtCounter);
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(14, nHurtCounter);
     HeroSetHurting(false);
     EXPECT_EQ(14, nHurtCounter);
     HeroSetHurting(true);
     EXPECT_EQ(16, nHurtCounter);
     for (int i = 0; i < 16; i++)
-        GameHeartBeat();
+        HarnessHeartBeat();
     EXPECT_FALSE(HeroIsHurting());
 }
 
@@ -484,15 +497,15 @@ TEST_F(Hero, HurtDuringAJumpFallsFromThere)
 {
     Play({"S", "#"}, 10, 30);
     key_ctrl = 1;
-    GameHeartBeat();
-    GameHeartBeat();
-    GameHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(1, hero_mode);
     ASSERT_EQ(28, y);
     update_health(-1);
     EXPECT_EQ(0, hero_mode);
     EXPECT_EQ(0, jump_pos);
-    GameHeartBeat();
+    HarnessHeartBeat();
     EXPECT_EQ(29, y) << "falling again at once";
 }
 

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "game.h"
+#include "gamestatus.h"
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
@@ -39,9 +40,10 @@ protected:
     }
 };
 
-// Sprite index shown in each of the ten slots, row by row.
+// Sprite index the status display shows in each of the ten slots, row by row.
 std::vector<int> Slots()
 {
+    GameDrawStatus();
     std::vector<int> slots;
     for (int i = 0; i < 10; i++)
     {

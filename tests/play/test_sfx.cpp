@@ -95,7 +95,7 @@ TEST_F(Sfx, EveryEventPlaysItsOwnEffect)
                 key_ctrl = 1;
             if (c.eAction == FIRE)
                 key_shoot = 1;
-            GameHeartBeat();
+            HarnessHeartBeat();
             bHeard = Playing(c.szSound);
         }
         EXPECT_TRUE(bHeard);

@@ -17,6 +17,7 @@
 
 #include "graph.h"
 #include "hiscores.h"
+#include "scores.h"
 #include "tempdir.h"
 #include "testdirs.h"
 #include "userhome.h"

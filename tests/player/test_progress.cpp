@@ -16,6 +16,7 @@
 
 #include "block.h"
 #include "demo.h"
+#include "ending.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -28,7 +29,9 @@
 #include "paths.h"
 #include "progress.h"
 #include "savegame.h"
+#include "selection.h"
 #include "settings.h"
+#include "slots.h"
 #include "tempdir.h"
 #include "testdirs.h"
 #include "thing.h"
@@ -403,14 +406,14 @@ TEST_F(Progress, SlotsAreListedInOrder)
     {
         SSaveGame save;
         rows.push_back(SaveSlotRow(n, SaveReadSlot(n, &save), save));
-        EXPECT_EQ(rows.back().size(), 40u);
+        EXPECT_LE(rows.back().size(), 38u) << "it fits the list's frame";
     }
-    EXPECT_EQ(rows[0].substr(0, 12), "| 1 (empty) ");
-    EXPECT_EQ(rows[1].substr(0, 28), "| 2 Outpost  The Yard  1500 ");
-    EXPECT_EQ(rows[2].substr(0, 12), "| 3 (empty) ");
-    EXPECT_EQ(rows[3].substr(0, 17), "| 4 (unreadable) ");
-    EXPECT_EQ(rows[4].substr(0, 28), "| 5 Outpost  The Yard    99 ");
-    EXPECT_EQ(rows[5].substr(0, 12), "| 6 (empty) ");
+    EXPECT_EQ(rows[0], "1 (empty)");
+    EXPECT_EQ(rows[1].substr(0, 26), "2 Outpost  The Yard  1500 ");
+    EXPECT_EQ(rows[2], "3 (empty)");
+    EXPECT_EQ(rows[3], "4 (unreadable)");
+    EXPECT_EQ(rows[4].substr(0, 26), "5 Outpost  The Yard    99 ");
+    EXPECT_EQ(rows[5], "6 (empty)");
 }
 
 TEST_F(Progress, DamagedSavesAreUnreadable)
@@ -495,7 +498,6 @@ TEST_F(Progress, LevelsReachedAreKeptAndOffered)
 {
     if (!Shipped())
         GTEST_SKIP() << "no data";
-    std::vector<int> levels;
     EXPECT_EQ(ProgressReached(g_pCurMission), 0) << "a new player";
     EXPECT_EQ(ChooseStartLevel(), 0) << "only the first level, without asking";
 
@@ -515,21 +517,22 @@ TEST_F(Progress, LevelsReachedAreKeptAndOffered)
     EXPECT_EQ(ProgressReached(g_pCurMission), 2) << ReadText(UserFile("progress.txt"));
     EXPECT_EQ(ProgressReached(g_apMissions[DemoMissionIndex("missions/deepcore.txt")]), 0);
 
-    std::vector<std::string> rows = StartLevelRows(g_pCurMission, 2, &levels);
-    ASSERT_EQ(levels, (std::vector<int>{0, 1, 2}));
+    std::vector<SMenuRow> rows = StartLevelRows(g_pCurMission, 2);
+    ASSERT_EQ(rows.size(), 3u);
     for (int i = 0; i < 3; i++)
     {
         char want[64];
         snprintf(want, sizeof want, "|  %2d %-28.28s |", i + 1,
                  g_pCurMission->GetLevel(i)->GetThirdText());
-        EXPECT_EQ(rows[(size_t)i], want);
+        EXPECT_EQ(rows[(size_t)i].m_nId, i);
+        EXPECT_EQ(MenuFrameRows({rows[(size_t)i]}, {36, 2, true})[1], want);
     }
     // A long mission offers the first level and the furthest ones.
-    StartLevelRows(g_pCurMission, 29, &levels);
-    ASSERT_EQ((int)levels.size(), START_LEVEL_ROWS);
-    EXPECT_EQ(levels[0], 0);
-    EXPECT_EQ(levels[1], 29 - (START_LEVEL_ROWS - 2));
-    EXPECT_EQ(levels.back(), 29);
+    rows = StartLevelRows(g_pCurMission, 29);
+    ASSERT_EQ((int)rows.size(), START_LEVEL_ROWS);
+    EXPECT_EQ(rows[0].m_nId, 0);
+    EXPECT_EQ(rows[1].m_nId, 29 - (START_LEVEL_ROWS - 2));
+    EXPECT_EQ(rows.back().m_nId, 29);
 }
 
 TEST_F(UserFolders, DemosLeaveThePlayersFilesAlone)
@@ -583,7 +586,7 @@ protected:
     static void Use()
     {
         key_up = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         key_up = 0;
     }
     static void CollectWord()

@@ -16,7 +16,9 @@
 
 #include "demo.h"
 #include "game.h"
+#include "gamemenu.h"
 #include "graph.h"
+#include "harness.h"
 #include "hero.h"
 #include "main.h"
 #include "testdirs.h"
@@ -474,6 +476,7 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
 {
     char szError[256];
     ASSERT_TRUE(DemoHeadlessOpen(szError, sizeof(szError))) << szError;
+    GameMenuInit();
     std::string path = WriteFile("recorded.dem", "");
     remove(path.c_str());
     DemoRecordStart(path.c_str());

@@ -9,10 +9,14 @@
 #include <filesystem>
 
 #include "game.h"
+#include "gamemenu.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "level.h"
+#include "menu.h"
 #include "mission.h"
 #include "paths.h"
 #include "pixels.h"
@@ -79,9 +83,11 @@ static void UseSyntheticPictures()
 
 void HarnessOpenScreen()
 {
+    GameMenuInit();
     if (pVisMain)
         return;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    GameViewInstall();
     vxgInit();
     pVisMain = vxgOpenVisual(nullptr, 320, 200, 32, false);
     pVisBack = vxgOpenVisual("memory", 320, 200, 32, false);
@@ -313,12 +319,19 @@ void HarnessHold(int code, bool bDown)
     }
 }
 
+void HarnessHeartBeat()
+{
+    GameHeartBeat();
+    if (pVisBack)
+        GameDrawFrame();
+}
+
 void HarnessFrame(int n)
 {
     for (int i = 0; i < n; i++)
     {
         GameLatchKeys();
-        GameHeartBeat();
+        HarnessHeartBeat();
         GameResetLatches();
         GameClampHero();
     }
@@ -328,10 +341,7 @@ void HarnessEndGame()
 {
     GameCleanup();
     // The game keeps the last level's things until a level set-up that may never come in a test.
-    for (CThing* pThing : g_apThings)
-        delete pThing;
-    g_apThings.clear();
-    g_nThingListVersion++;
+    g_apThings.DestroyAll();
 }
 
 CProbe::~CProbe()
@@ -340,21 +350,21 @@ CProbe::~CProbe()
         *pbDestroyed = true;
 }
 
-int CProbe::Tick()
+EThingResult CProbe::Tick()
 {
     nTicks++;
-    return nTickResult;
+    return eTickResult;
 }
 
-void CProbe::Draw()
+void CProbe::Draw(vxVisual*)
 {
     nDraws++;
 }
 
-int CProbe::Action()
+EThingResult CProbe::Action()
 {
     nActions++;
-    return nActionResult;
+    return eActionResult;
 }
 
 void CProbe::HeroEnter()
@@ -369,16 +379,16 @@ void CProbe::HeroLeave()
     CThing::HeroLeave();
 }
 
-int CProbe::HeroOverlaps()
+EThingResult CProbe::HeroOverlaps()
 {
     nOverlaps++;
-    return nOverlapResult;
+    return eOverlapResult;
 }
 
-int CProbe::OnHeroShot()
+EThingResult CProbe::OnHeroShot()
 {
     nShots++;
-    return nShotResult;
+    return eShotResult;
 }
 
 bool CProbe::OnInventoryClear()

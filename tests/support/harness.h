@@ -104,6 +104,9 @@ void HarnessWriteSets();
 void HarnessStartGame(int level = 0);
 void HarnessHold(int code, bool bDown);
 void HarnessFrame(int n = 1);
+// GameHeartBeat and then the frame's picture as the game loop draws it (without the rate).
+void HarnessHeartBeat();
+
 void HarnessEndGame();
 
 template <class T> T* HarnessFind()
@@ -129,19 +132,19 @@ class CProbe : public CThing
 {
 public:
     ~CProbe() override;
-    int Tick() override;
-    void Draw() override;
-    int Action() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult Action() override;
     void HeroEnter() override;
     void HeroLeave() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
     bool OnInventoryClear() override;
 
-    int nTickResult = 0;
-    int nActionResult = 0;
-    int nOverlapResult = 0;
-    int nShotResult = 0;
+    EThingResult eTickResult = EThingResult::KEEP;
+    EThingResult eActionResult = EThingResult::KEEP;
+    EThingResult eOverlapResult = EThingResult::KEEP;
+    EThingResult eShotResult = EThingResult::KEEP;
     bool bDropOnClear = true;
 
     int nTicks = 0;

@@ -5,10 +5,13 @@
 #include "block.h"
 #include "demo.h"
 #include "game.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "harness.h"
 #include "hero.h"
 #include "mission.h"
+#include "pixels.h"
 #include "testdirs.h"
 #include "thing.h"
 #include "vxinput.h"
@@ -129,7 +132,7 @@ TEST_F(View, AnimatedBlocksStepThroughFourSprites)
     std::vector<unsigned int> seen;
     for (int i = 0; i < 5; i++)
     {
-        GameHeartBeat();
+        HarnessHeartBeat();
         seen.push_back(ViewPixel(CellX(8), CellY(28)));
         EXPECT_EQ(HarnessSpriteColor(0, 40 + anim4_count), seen.back());
     }
@@ -145,7 +148,7 @@ TEST_F(View, HeroIsHiddenInEveryThirdFrameWhileHurt)
     for (int frame = 0; frame < 18; frame++)
     {
         int nCounter = nHurtCounter;
-        GameHeartBeat();
+        HarnessHeartBeat();
         int sx = ((x - xo) * 2 + x_small - xo_small + 1) * 8;
         int sy = (y - yo - 1) * 16 + 16;
         int nBase = hero_dir * 16 + hero_picoffs * 4;
@@ -181,7 +184,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
         Play();
         hero_dir = c.nDir;
         key_shoot = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         ASSERT_EQ(1u, g_apBullets.size());
         const CBullet* pBullet = g_apBullets[0];
         auto Drawn = [&]
@@ -193,7 +196,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
         key_shoot = 0;
         for (int frame = 1; frame <= 3; frame++)
         {
-            GameHeartBeat();
+            HarnessHeartBeat();
             ASSERT_EQ(1u, g_apBullets.size());
             EXPECT_EQ(HarnessSpriteColor(5, frame), Drawn()) << "frame " << frame;
         }
@@ -204,7 +207,7 @@ TEST_F(View, BulletShowsItsMuzzleFlashFirst)
 // Draws sprite (0, 90) over the hero's lower cell.
 struct Cover : CThing
 {
-    void Draw() override { GameDrawSprite(pVisView, 0, 90, CellX(x), CellY(y), false); }
+    void Draw(vxVisual* pView) override { GameDrawSprite(pView, 0, 90, CellX(x), CellY(y), false); }
 };
 
 TEST_F(View, LayersThreeAndFourAreDrawnInFrontOfTheHero)
@@ -224,7 +227,7 @@ TEST_F(View, LayersThreeAndFourAreDrawnInFrontOfTheHero)
         GameDrawView();
         unsigned int nPixel = ViewPixel(CellX(x) + 4, CellY(y) + 4);
         EXPECT_EQ(c.bInFront, nPixel == HarnessSpriteColor(0, 90)) << c.layer;
-        GameThingResult(pCover, -1);
+        GameThingResult(pCover, EThingResult::DESTROY);
     }
 
     CProbe* pAway = HarnessProbe(60, 30);
@@ -275,9 +278,16 @@ TEST_F(View, DebugOverlayShowsBoxesBarsAndTexts)
 
 // ---- Status display ---------------------------------------------------------------------------
 
+// A pixel of the status display as it is drawn from the game's state now.
+unsigned int StatusPixel(int px, int py)
+{
+    GameDrawStatus();
+    return BackPixel(px, py);
+}
+
 int BackGlyph(int px, int py)
 {
-    unsigned int nPixel = BackPixel(px, py);
+    unsigned int nPixel = StatusPixel(px, py);
     return (nPixel & 0xFF00FF) == 0xFF0001 ? (int)((nPixel >> 8) & 0xFF) : -1;
 }
 
@@ -351,30 +361,72 @@ TEST_F(View, DeathInsideTheFrameEndsItWithAFullBar)
     for (int n = 0; n < 8 && !DemoLevelSetUpAgain(); n++)
     {
         key_right = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
     }
     ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
     EXPECT_EQ(10, health);
     EXPECT_EQ("##########", Bar());
 }
 
+// Every pixel of the back buffer and of the view.
+std::vector<unsigned int> Screen()
+{
+    std::vector<unsigned int> pixels;
+    for (vxVisual* pVisual : {pVisBack, pVisView})
+        for (int py = 0; py < 200; py++)
+            for (int px = 0; px < 320; px++)
+                pixels.push_back(ReadPixel(pVisual, px, py));
+    return pixels;
+}
+
+TEST_F(View, TheFrameUpdateAndTheStatusChangesDrawNothing)
+{
+    HarnessSprite(0, 41, BLOCK_PICKUP); // a pickup that takes ten points
+    HarnessExtra(0, 41, 0, -10);
+    std::vector<SHarnessTile> legend = kLegend;
+    legend.push_back({'p', 0, 41, 0, 0});
+    std::string start(40, ' ');
+    start[9] = 'S';
+    start[12] = 'p';
+    HarnessStartGame(HarnessAddLevel({start, std::string(40, '#')}, legend, 1, 30));
+    std::vector<unsigned int> before = Screen();
+    int nScore = score;
+
+    update_score(100, -1, -1);
+    update_health(-3);
+    HeroModifyFirepower(2);
+    DemoWatchLevel();
+    for (int n = 0; n < 10 && !DemoLevelSetUpAgain(); n++)
+    {
+        key_right = 1;
+        key_shoot = 1;
+        GameHeartBeat();
+    }
+    ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
+    EXPECT_NE(nScore, score);
+    EXPECT_TRUE(Screen() == before) << "only the view and the status display draw";
+
+    GameDrawStatus();
+    EXPECT_FALSE(Screen() == before) << "the status display shows the new state";
+}
+
 TEST_F(View, FirepowerIconsFillTheFieldAndRunOver)
 {
     Play();
     unsigned int nIcon = HarnessSpriteColor(5, 0);
-    EXPECT_EQ(nIcon, BackPixel(224, 96));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(240, 96));
+    EXPECT_EQ(nIcon, StatusPixel(224, 96));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(240, 96));
 
     HeroModifyFirepower(4);
     EXPECT_EQ(5, g_nFirepower);
-    EXPECT_EQ(nIcon, BackPixel(288 + 15, 111));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(304, 96));
+    EXPECT_EQ(nIcon, StatusPixel(288 + 15, 111));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(304, 96));
     HeroModifyFirepower(1);
-    EXPECT_EQ(nIcon, BackPixel(304, 96)) << "a sixth icon lands beside the field";
+    EXPECT_EQ(nIcon, StatusPixel(304, 96)) << "a sixth icon lands beside the field";
 
     HeroModifyFirepower(-4);
-    EXPECT_EQ(nIcon, BackPixel(240, 96));
-    EXPECT_EQ(HARNESS_SKIN_COLOR, BackPixel(256, 96));
+    EXPECT_EQ(nIcon, StatusPixel(240, 96));
+    EXPECT_EQ(HARNESS_SKIN_COLOR, StatusPixel(256, 96));
 }
 
 // ---- A shipped level --------------------------------------------------------------------------

@@ -8,16 +8,21 @@
 //   demotool trace FILE             replays a demo, check line optional, printing every frame
 //   demotool check FILE             replays a demo and writes its check line at its end, keeping
 //                                   the rest of the file (comments included) as it is
+//   demotool shots FILE DIR FRAME...
+//                                   replays a demo drawn and writes the picture after each FRAME
+//                                   (counted from 1) to DIR/frame-FRAME.bmp
 //   demotool route FILE GOAL...     appends a short input from the script's end to a goal
 //                                   (see route.h)
 // Every command plays without drawing, which gives the same game; run --draw draws every frame as
 // the game does.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "demo.h"
+#include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "paths.h"
@@ -28,6 +33,7 @@ static int Usage()
     printf("usage: demotool run [--exit] [--draw] FILE...\n"
            "       demotool trace FILE\n"
            "       demotool check FILE\n"
+           "       demotool shots FILE DIR FRAME...\n"
            "       demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs "
            "-,L,R,C]\n"
            "                      [--depth N] [--weight W]\n");
@@ -92,6 +98,40 @@ static int Trace(const char* szFile)
     return bOk ? 0 : 1;
 }
 
+static std::string s_shotDir;
+static std::vector<int> s_aShotFrames;
+static int s_nShotsFailed = 0;
+
+static void ShotFrame(int nFrame)
+{
+    for (int nWanted : s_aShotFrames)
+    {
+        if (nWanted != nFrame + 1)
+            continue;
+        std::string file = s_shotDir + "/frame-" + std::to_string(nWanted) + ".bmp";
+        if (!GraphSaveFrame(file.c_str()))
+        {
+            printf("cannot write %s\n", file.c_str());
+            s_nShotsFailed++;
+        }
+    }
+}
+
+static int Shots(int argc, char** argv)
+{
+    if (argc < 5)
+        return Usage();
+    s_shotDir = argv[3];
+    for (int i = 4; i < argc; i++)
+        s_aShotFrames.push_back(atoi(argv[i]));
+    g_bDrawFrames = true;
+    SDemoResult result;
+    bool bOk = DemoRunHeadless(argv[2], &result, false, ShotFrame);
+    printf("%s: %s\n", argv[2], result.m_szMessage);
+    DemoHeadlessDone();
+    return bOk && s_nShotsFailed == 0 ? 0 : 1;
+}
+
 static int Check(const char* szFile)
 {
     SDemo demo;
@@ -151,6 +191,8 @@ int main(int argc, char** argv)
         return Trace(argv[2]);
     if (strcmp(argv[1], "check") == 0 && argc == 3)
         return Check(argv[2]);
+    if (strcmp(argv[1], "shots") == 0)
+        return Shots(argc, argv);
     if (strcmp(argv[1], "route") == 0)
     {
         int nStatus = Route(argc, argv);

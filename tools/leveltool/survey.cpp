@@ -6,6 +6,7 @@
 #include "block.h"
 #include "demo.h"
 #include "game.h"
+#include "gameview.h"
 #include "graph.h"
 #include "hero.h"
 #include "level.h"
@@ -116,6 +117,7 @@ SPicture DrawLevelWhole()
             xo = vx;
             yo = vy;
             xo_small = 0;
+            GameViewThings();
             GameDrawView();
             vxgReadRGB(pVisView, VIEW_LEFT, VIEW_TOP, w, h, aView.data());
             picture.Paste(aView.data(), w, h, (vx - x1) * 16, (vy - y1) * 16);

@@ -16,23 +16,21 @@ CThing::CThing()
 {
 }
 
-unsigned int g_nThingListVersion = 0;
-
 CThing::~CThing()
 {
-    g_nThingListVersion++;
+    g_apThings.NoteDestroyed();
 }
 
-int CThing::Tick()
+EThingResult CThing::Tick()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CThing::Draw() {}
+void CThing::Draw(vxVisual*) {}
 
-int CThing::Action()
+EThingResult CThing::Action()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CThing::HeroEnter()
@@ -45,18 +43,18 @@ void CThing::HeroLeave()
     m_bHeroInside = false;
 }
 
-int CThing::HeroOverlaps()
+EThingResult CThing::HeroOverlaps()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CThing::Initialize(int, int) {}
 
 void CThing::OnAdded() {}
 
-int CThing::OnHeroShot()
+EThingResult CThing::OnHeroShot()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
 bool CThing::OnInventoryClear()
@@ -88,6 +86,13 @@ void CThing::SetLocation(int x_, int y_, int xoffset, int yoffset, int width, in
     m_nYOffset = yoffset;
     m_nWidth = width;
     m_nHeight = height;
+    SolidThingMoved(this);
+}
+
+void CThing::MoveToCell(int x_, int y_)
+{
+    m_x = x_;
+    m_y = y_;
     SolidThingMoved(this);
 }
 
@@ -129,14 +134,15 @@ int ThingViewY(int cy)
     return GameViewY(cy * 16);
 }
 
-void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque)
+void ThingDrawSprite(vxVisual* pView, int set, int index, int vx, int vy, bool bOpaque)
 {
-    GameDrawSprite(pVisView, set, index, vx, vy, bOpaque);
+    GameDrawSprite(pView, set, index, vx, vy, bOpaque);
 }
 
-void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx, int dy, bool bOpaque)
+void ThingDrawOwnSprite(vxVisual* pView, const CThing* pThing, int frame, int dx, int dy,
+                        bool bOpaque)
 {
-    ThingDrawSprite(pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
+    ThingDrawSprite(pView, pThing->m_nSpriteSet, pThing->m_nSpriteIndex + frame,
                     ThingViewX(pThing->m_x) + dx, ThingViewY(pThing->m_y) + dy, bOpaque);
 }
 

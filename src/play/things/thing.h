@@ -5,6 +5,19 @@
 #include <vector>
 
 struct vxColor;
+struct vxVisual;
+
+// What a thing's operation asks of the frame update. Tick, HeroOverlaps and OnHeroShot answer
+// KEEP, DESTROY (take it out and destroy it) or HANDED_OVER (take it out: another list owns it
+// now); Action answers KEEP, LEVEL_CHANGED (the frame ends) or TELEPORT.
+enum class EThingResult
+{
+    KEEP,
+    DESTROY,
+    HANDED_OVER,
+    LEVEL_CHANGED,
+    TELEPORT,
+};
 
 // Pixel box relative to the top-left pixel of a thing's cell; both ends included.
 struct SBounds
@@ -36,17 +49,15 @@ public:
     CThing();
     virtual ~CThing();
 
-    // Results of Tick/HeroOverlaps/OnHeroShot: 0 keep, -1 destroy, -2 handed over (not destroyed).
-    // Action: 1 the level has changed, 2 teleport request.
-    virtual int Tick();
-    virtual void Draw();
-    virtual int Action();
+    virtual EThingResult Tick();
+    virtual void Draw(vxVisual* pView); // into the view, from state
+    virtual EThingResult Action();
     virtual void HeroEnter();
     virtual void HeroLeave();
-    virtual int HeroOverlaps();
+    virtual EThingResult HeroOverlaps();
     virtual void Initialize(int set, int index);
     virtual void OnAdded();
-    virtual int OnHeroShot();
+    virtual EThingResult OnHeroShot();
     virtual bool OnInventoryClear();
     virtual void DrawActionBounds(const vxColor& color);
     virtual bool OverlapsBounds(int px, int py);
@@ -55,6 +66,9 @@ public:
     virtual void Viewed();
 
     void SetLocation(int x, int y, int xoffset, int yoffset, int width, int height);
+    // Moves the thing to cell (x, y); like every setter of its place and boxes it files the thing
+    // again in the solid-cell index.
+    void MoveToCell(int x, int y);
     void SetSprite(int set, int index);
     void SetVisibleBounds(int x1, int y1, int x2, int y2);
     void SetShootBounds(int x1, int y1, int x2, int y2);
@@ -98,9 +112,9 @@ int ThingViewX(int cx);
 int ThingViewY(int cy);
 // Draws sprite (set, index) of the current mission with its top-left corner at view pixel (vx, vy);
 // alpha-keyed unless bOpaque. A set the mission lacks, or one without a sheet, draws nothing.
-void ThingDrawSprite(int set, int index, int vx, int vy, bool bOpaque = false);
+void ThingDrawSprite(vxVisual* pView, int set, int index, int vx, int vy, bool bOpaque = false);
 // The thing's own sprite plus frame at its cell's view position, moved by (dx, dy) pixels.
-void ThingDrawOwnSprite(const CThing* pThing, int frame, int dx = 0, int dy = 0,
+void ThingDrawOwnSprite(vxVisual* pView, const CThing* pThing, int frame, int dx = 0, int dy = 0,
                         bool bOpaque = false);
 // Extra k (0..11) of sprite (set, index) of the current mission; 0 when the set does not exist.
 int ThingSpriteExtra(int set, int index, int k);
@@ -136,11 +150,6 @@ public:
 
 extern CThingFactory g_ThingFactory;
 
-// Counts changes to which things are live: a thing destroyed, and whatever adds a thing to
-// g_apThings or takes one out, moves it on, so that lists derived from g_apThings know when to
-// be made again (see GameSolidThings).
-extern unsigned int g_nThingListVersion;
-
 // Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
 // THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.
 #define THING_KIND_DECLARE(C)                                                                      \
@@ -159,8 +168,8 @@ class CExplosion : public CThing
 {
 public:
     CExplosion();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
 
     int m_nFramesLeft;
     int m_nPixelY;
@@ -170,8 +179,8 @@ class CFloatingScore : public CThing
 {
 public:
     CFloatingScore();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void SetScore(int score);
 
     int m_nFramesLeft;
@@ -191,9 +200,9 @@ class CPickup : public CThing
 {
 public:
     CPickup();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
     bool OnInventoryClear() override;
 
@@ -208,17 +217,17 @@ class CBoots : public CPickup
 {
 public:
     CBoots();
-    int HeroOverlaps() override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CCoke : public CPickup
 {
 public:
     CCoke();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nRise;
     int m_nFrame;
@@ -228,9 +237,9 @@ class CBanana : public CThing
 {
 public:
     CBanana();
-    void Draw() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nState;
 };
@@ -239,8 +248,8 @@ class CLetter : public CThing
 {
 public:
     CLetter();
-    void Draw() override;
-    int HeroOverlaps() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nOrder;
@@ -253,17 +262,17 @@ class CFirepower : public CThing
 {
 public:
     CFirepower();
-    void Draw() override;
-    int HeroOverlaps() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CBox : public CThing
 {
 public:
     CBox();
-    void Draw() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
     void SetContents(int set, int index);
 
     int m_nContentsSet;
@@ -274,10 +283,10 @@ class CBalloon : public CThing
 {
 public:
     CBalloon();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nRise;
 };
@@ -286,8 +295,8 @@ class CCamera : public CThing
 {
 public:
     CCamera();
-    void Draw() override;
-    int OnHeroShot() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult OnHeroShot() override;
 
     static int c_nNumCameras;
 };
@@ -321,8 +330,8 @@ class CDoor : public CDoorRelatedType
 {
 public:
     CDoor();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
 
     int m_nOpening;
 };
@@ -331,36 +340,37 @@ class CKey : public CDoorRelatedType
 {
 public:
     CKey();
-    void Draw() override;
-    int HeroOverlaps() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
 };
 
 class CDoorActivator : public CDoorRelatedType
 {
 public:
     CDoorActivator();
-    void Draw() override;
-    int Action() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult Action() override;
 };
 
 class CTeleporter : public CThing
 {
 public:
     CTeleporter();
-    void Draw() override;
-    int Action() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult Action() override;
     void Initialize(int set, int index) override;
+    void Viewed() override; // the glow fades
 
-    int m_nGlow;
-    static int c_iSoundTeleport;
+    int m_nGlow;      // frames of glow left after a use
+    int m_nGlowShown; // the glow as the view shows it this frame
 };
 
 class CExit : public CThing
 {
 public:
     CExit();
-    void Draw() override;
-    int Action() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult Action() override;
 };
 
 THING_KIND_DECLARE(CDoor);
@@ -376,9 +386,9 @@ class CSpike : public CThing
 {
 public:
     CSpike();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nKind;
@@ -392,9 +402,9 @@ class CSpikeBall : public CThing
 {
 public:
     CSpikeBall();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
     void OnAdded() override;
     void BounceStep();
@@ -410,8 +420,8 @@ class CEnemy : public CThing
 {
 public:
     explicit CEnemy(int nDir);
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nOffset; // pixels from its cell along its way
     int m_nDir;
@@ -421,8 +431,8 @@ class CCrawler : public CEnemy
 {
 public:
     CCrawler();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
     int m_nSide;
@@ -432,8 +442,8 @@ class CRobot : public CEnemy
 {
 public:
     CRobot();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 };
 
@@ -441,9 +451,9 @@ class CFlameThrow : public CThing
 {
 public:
     CFlameThrow();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void Initialize(int set, int index) override;
 
     int m_nDir;
@@ -454,10 +464,10 @@ class CAcme : public CThing
 {
 public:
     CAcme();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
-    int OnHeroShot() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
+    EThingResult OnHeroShot() override;
 
     int m_nState;
 };
@@ -466,9 +476,9 @@ class CDynamite : public CThing
 {
 public:
     CDynamite();
-    int Tick() override;
-    void Draw() override;
-    int HeroOverlaps() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult HeroOverlaps() override;
     void DrawActionBounds(const vxColor& color) override;
     bool OverlapsBounds(int px, int py) override;
     void Viewed() override; // finds the flame cells
@@ -485,9 +495,9 @@ class CLift : public CThing
 {
 public:
     CLift();
-    int Tick() override;
-    void Draw() override;
-    int Action() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult Action() override;
     void HeroLeave() override;
 
     bool m_bRising;
@@ -497,8 +507,8 @@ class CConveyor : public CThing
 {
 public:
     CConveyor();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
 
     int m_nDir;
@@ -508,10 +518,10 @@ class CFan : public CThing
 {
 public:
     CFan();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void Initialize(int set, int index) override;
-    int OnHeroShot() override;
+    EThingResult OnHeroShot() override;
 
     int m_nFrame;
     int m_nSpeed;
@@ -524,16 +534,16 @@ class CSoftBlock : public CThing
 {
 public:
     CSoftBlock();
-    void Draw() override;
-    int OnHeroShot() override;
+    void Draw(vxVisual* pView) override;
+    EThingResult OnHeroShot() override;
 };
 
 class CTest : public CThing
 {
 public:
     CTest();
-    int Tick() override;
-    void Draw() override;
+    EThingResult Tick() override;
+    void Draw(vxVisual* pView) override;
     void HeroEnter() override;
 };
 

@@ -14,8 +14,6 @@ THING_KIND(CDoorActivator);
 THING_KIND(CTeleporter);
 THING_KIND(CExit);
 
-int CTeleporter::c_iSoundTeleport = -1;
-
 namespace
 {
 
@@ -44,15 +42,15 @@ CDoor::CDoor() : m_nOpening(0)
     SetSolidBounds(0, 0, 15, 15);
 }
 
-void CDoor::Draw()
+void CDoor::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nOpening);
+    ThingDrawOwnSprite(pView, this, m_nOpening);
 }
 
-int CDoor::Tick()
+EThingResult CDoor::Tick()
 {
     if (m_nOpening == 0)
-        return 0;
+        return EThingResult::KEEP;
     int before = m_nOpening;
     if (before == 1)
         SfxPlayNear(SFX_DOOR, this);
@@ -60,9 +58,9 @@ int CDoor::Tick()
     if (before == 3)
     {
         m_bSolid = false;
-        return -1;
+        return EThingResult::DESTROY;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
 CKey::CKey()
@@ -70,18 +68,18 @@ CKey::CKey()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CKey::Draw()
+void CKey::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CKey::HeroOverlaps()
+EThingResult CKey::HeroOverlaps()
 {
     if (!InvAdd(this))
-        return 0;
+        return EThingResult::KEEP;
     update_score(1000, m_x, m_y);
     SfxPlay(SFX_COLLECT);
-    return -2;
+    return EThingResult::HANDED_OVER;
 }
 
 CDoorActivator::CDoorActivator()
@@ -89,12 +87,12 @@ CDoorActivator::CDoorActivator()
     SetActionBounds(-8, 0, 23, 31);
 }
 
-void CDoorActivator::Draw()
+void CDoorActivator::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CDoorActivator::Action()
+EThingResult CDoorActivator::Action()
 {
     CDoorRelatedType* pKey = nullptr;
     for (int i = 0; i < InvGetSize(); i++)
@@ -108,15 +106,14 @@ int CDoorActivator::Action()
         }
     }
     if (!pKey)
-        return 0;
+        return EThingResult::KEEP;
 
     // The key is destroyed below: no list may keep a pointer to it, even one that took it twice.
     while (InventoryHolds(pKey))
         InvRemove(pKey);
-    g_apThings.erase(std::remove(g_apThings.begin(), g_apThings.end(), pKey), g_apThings.end());
-    g_nThingListVersion++;
+    g_apThings.RemoveEvery(pKey);
 
-    vxSoundPlay(g_iSounds[3]);
+    SfxPlay(SFX_WOOEEP);
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
@@ -124,16 +121,14 @@ int CDoorActivator::Action()
             pDoor->m_nOpening = 1;
     }
     delete pKey;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-CTeleporter::CTeleporter() : m_nGlow(0)
+CTeleporter::CTeleporter() : m_nGlow(0), m_nGlowShown(0)
 {
     m_eLayer = LAYER_4;
     SetActionBounds(-8, -16, 23, 15);
     SetVisibleBounds(-16, -32, 31, 15);
-    if (c_iSoundTeleport == -1)
-        c_iSoundTeleport = vxSoundLoad(PathData("sounds/lightmag.wav").c_str());
 }
 
 void CTeleporter::Initialize(int set, int index)
@@ -141,25 +136,31 @@ void CTeleporter::Initialize(int set, int index)
     m_nID = ThingSpriteExtra(set, index, 0);
 }
 
-int CTeleporter::Action()
+EThingResult CTeleporter::Action()
 {
     m_nGlow = 12;
-    vxSoundPlay(c_iSoundTeleport);
-    return 2;
+    SfxPlay(SFX_TELEPORT);
+    return EThingResult::TELEPORT;
 }
 
-void CTeleporter::Draw()
+// The glow fades by the frames the teleporter is seen, drawn or not.
+void CTeleporter::Viewed()
 {
-    int a = (m_nGlow % 3) * 3;
+    m_nGlowShown = m_nGlow;
+    if (m_nGlow > 0)
+        m_nGlow -= 1;
+}
+
+void CTeleporter::Draw(vxVisual* pView)
+{
+    int a = (m_nGlowShown % 3) * 3;
     for (int col = 0; col < 3; col++)
     {
         int vx = ThingViewX(m_x - 1 + col);
-        ThingDrawSprite(5, 48 + a + col, vx, ThingViewY(m_y - 2));
-        ThingDrawSprite(5, 64 + col, vx, ThingViewY(m_y - 1));
-        ThingDrawSprite(5, 80 + col, vx, ThingViewY(m_y));
+        ThingDrawSprite(pView, SET_EFFECTS, 48 + a + col, vx, ThingViewY(m_y - 2));
+        ThingDrawSprite(pView, SET_EFFECTS, 64 + col, vx, ThingViewY(m_y - 1));
+        ThingDrawSprite(pView, SET_EFFECTS, 80 + col, vx, ThingViewY(m_y));
     }
-    if (m_nGlow > 0)
-        m_nGlow -= 1;
 }
 
 CExit::CExit()
@@ -168,18 +169,18 @@ CExit::CExit()
     SetVisibleBounds(0, -16, 31, 15);
 }
 
-void CExit::Draw()
+void CExit::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(5, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(5, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
-    ThingDrawSprite(5, 112, ThingViewX(m_x), ThingViewY(m_y), true);
-    ThingDrawSprite(5, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 96, ThingViewX(m_x), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 97, ThingViewX(m_x + 1), ThingViewY(m_y - 1), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 112, ThingViewX(m_x), ThingViewY(m_y), true);
+    ThingDrawSprite(pView, SET_EFFECTS, 113, ThingViewX(m_x + 1), ThingViewY(m_y), true);
 }
 
-int CExit::Action()
+EThingResult CExit::Action()
 {
-    vxSoundPlay(g_iSounds[2]);
+    SfxPlay(SFX_BARK);
     // The level set-up destroys this exit along with every other thing.
     SetLevel(GetCurrentLevel() + 1);
-    return 1;
+    return EThingResult::LEVEL_CHANGED;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "block.h"
 #include "graph.h"
 #include "thing.h"
 
@@ -8,15 +9,16 @@ CExplosion::CExplosion() : m_nFramesLeft(4), m_nPixelY(0)
     m_eLayer = LAYER_4;
 }
 
-int CExplosion::Tick()
+EThingResult CExplosion::Tick()
 {
     m_nFramesLeft -= 1;
-    return m_nFramesLeft < 0 ? -1 : 0;
+    return m_nFramesLeft < 0 ? EThingResult::DESTROY : EThingResult::KEEP;
 }
 
-void CExplosion::Draw()
+void CExplosion::Draw(vxVisual* pView)
 {
-    ThingDrawSprite(5, 19 - m_nFramesLeft, ThingViewX(m_x), ThingViewY(m_y) + m_nPixelY);
+    ThingDrawSprite(pView, SET_EFFECTS, 19 - m_nFramesLeft, ThingViewX(m_x),
+                    ThingViewY(m_y) + m_nPixelY);
 }
 
 CFloatingScore::CFloatingScore() : m_nFramesLeft(1), m_szDigits{}, m_nDigits(0)
@@ -24,28 +26,28 @@ CFloatingScore::CFloatingScore() : m_nFramesLeft(1), m_szDigits{}, m_nDigits(0)
     m_eLayer = LAYER_4;
 }
 
-int CFloatingScore::Tick()
+EThingResult CFloatingScore::Tick()
 {
     m_nFramesLeft -= 1;
     if (m_nFramesLeft > 0)
     {
         int f = m_nFramesLeft;
         SetVisibleBounds(0, 2 * f - 63, 32, 2 * f - 33);
-        return 0;
+        return EThingResult::KEEP;
     }
-    return -1;
+    return EThingResult::DESTROY;
 }
 
-void CFloatingScore::Draw()
+void CFloatingScore::Draw(vxVisual* pView)
 {
-    if (!g_pFont8x8 || !pVisView)
+    if (!g_pFont8x8 || !pView)
         return;
     int vx = ThingViewX(m_x);
     int vy = ThingViewY(m_y);
     for (int i = 0; i < m_nDigits; i++)
     {
         int c = m_szDigits[i];
-        vxgDrawImageAlpha(pVisView, g_pFont8x8, (c % 32) * 8, (c / 32) * 8, vx + 6 * i,
+        vxgDrawImageAlpha(pView, g_pFont8x8, (c % 32) * 8, (c / 32) * 8, vx + 6 * i,
                           vy - 2 * i + 2 * m_nFramesLeft - 48, 5, 7);
     }
 }

@@ -50,25 +50,25 @@ void CSpike::Initialize(int set, int index)
     m_nKind = ThingSpriteExtra(set, index, 0);
 }
 
-int CSpike::HeroOverlaps()
+EThingResult CSpike::HeroOverlaps()
 {
     HurtHero();
     // A pop-up spike rises on every touch, grace time or not.
     if (m_nKind == 1)
         m_nPopCount = 10;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CSpike::Tick()
+EThingResult CSpike::Tick()
 {
     if (m_nPopCount > 0)
         m_nPopCount--;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CSpike::Draw()
+void CSpike::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nPopCount > 0 ? 1 : 0);
+    ThingDrawOwnSprite(pView, this, m_nPopCount > 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,7 +93,7 @@ void CSpikeBall::BounceStep()
     m_nBounce += anBounceOffsets[m_nBounceStep];
 }
 
-int CSpikeBall::Tick()
+EThingResult CSpikeBall::Tick()
 {
     // Skipped steps put balls of one level out of step with each other; only the first tick
     // has any. A whole cycle of steps moves a ball back where it was, so a huge skip costs no
@@ -108,18 +108,18 @@ int CSpikeBall::Tick()
     BounceStep();
     SetActionBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
     SetVisibleBounds(0, 2 * m_nBounce, 15, 2 * m_nBounce + 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CSpikeBall::Draw()
+void CSpikeBall::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0, 0, 2 * m_nBounce);
+    ThingDrawOwnSprite(pView, this, 0, 0, 2 * m_nBounce);
 }
 
-int CSpikeBall::HeroOverlaps()
+EThingResult CSpikeBall::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,18 +130,18 @@ CEnemy::CEnemy(int nDir) : m_nOffset(0), m_nDir(nDir)
     SetActionBounds(0, 0, 15, 15);
 }
 
-int CEnemy::HeroOverlaps()
+EThingResult CEnemy::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CEnemy::OnHeroShot()
+EThingResult CEnemy::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
     SfxPlay(SFX_EXPLODE);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CCrawler::CCrawler() : CEnemy(-1), m_nSide(0) {}
@@ -151,7 +151,7 @@ void CCrawler::Initialize(int set, int index)
     m_nSide = ThingDirectionFromExtra(set, index);
 }
 
-int CCrawler::Tick()
+EThingResult CCrawler::Tick()
 {
     if (m_nOffset == 0)
     {
@@ -159,7 +159,7 @@ int CCrawler::Tick()
         if (!Blocked(m_x + m_nSide, nNext) || Blocked(m_x, nNext))
         {
             m_nDir = -m_nDir;
-            return 0;
+            return EThingResult::KEEP;
         }
     }
     m_nOffset += m_nDir;
@@ -174,14 +174,14 @@ int CCrawler::Tick()
         m_y += 1;
     }
     ThingSetTouchBoxes(this, 0, m_nOffset, 15, m_nOffset + 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CCrawler::Draw()
+void CCrawler::Draw(vxVisual* pView)
 {
     // The legs cycle the other way when the crawler climbs its wall's opposite direction.
     bool bBackwards = (m_nSide == 1 && m_nDir == -1) || (m_nSide == -1 && m_nDir == 1);
-    ThingDrawOwnSprite(this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
+    ThingDrawOwnSprite(pView, this, bBackwards ? 3 - anim4_count : anim4_count, 0, m_nOffset);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,7 +196,7 @@ void CRobot::Initialize(int set, int index)
     m_nDir = ThingDirectionFromExtra(set, index);
 }
 
-int CRobot::Tick()
+EThingResult CRobot::Tick()
 {
     if (m_nOffset == 0)
     {
@@ -204,11 +204,11 @@ int CRobot::Tick()
         if (Blocked(nAhead, m_y) || !Blocked(nAhead, m_y + 1))
         {
             m_nDir = -m_nDir;
-            return 0;
+            return EThingResult::KEEP;
         }
         // Nothing underfoot: the frame update lets it fall.
         if (!Blocked(m_x, m_y + 1))
-            return 0;
+            return EThingResult::KEEP;
     }
     m_nOffset += 4 * m_nDir;
     if (m_nOffset > 15 || m_nOffset < -15)
@@ -217,13 +217,14 @@ int CRobot::Tick()
         m_x += m_nDir;
     }
     ThingSetTouchBoxes(this, m_nOffset, 0, m_nOffset + 15, 15);
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CRobot::Draw()
+void CRobot::Draw(vxVisual* pView)
 {
     // Every robot walks with frames 32..35 of its set, whatever sprite placed it.
-    ThingDrawSprite(m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset, ThingViewY(m_y));
+    ThingDrawSprite(pView, m_nSpriteSet, 32 + anim4_count, ThingViewX(m_x) + m_nOffset,
+                    ThingViewY(m_y));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,7 +244,7 @@ void CFlameThrow::Initialize(int set, int index)
         SetVisibleBounds(0, 0, 47, 15);
 }
 
-int CFlameThrow::Tick()
+EThingResult CFlameThrow::Tick()
 {
     m_nCycle = (m_nCycle + 1) % 60;
     if (m_nCycle == 32)
@@ -252,16 +253,16 @@ int CFlameThrow::Tick()
         SetActionBounds(-1, -1, -1, -1);
     else
         m_ActionBounds = m_VisibleBounds;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CFlameThrow::HeroOverlaps()
+EThingResult CFlameThrow::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CFlameThrow::Draw()
+void CFlameThrow::Draw(vxVisual* pView)
 {
     if (m_nCycle < 16)
         return;
@@ -269,14 +270,14 @@ void CFlameThrow::Draw()
     if (m_nCycle <= 31)
     {
         if (bEvenPhase)
-            ThingDrawOwnSprite(this, 0);
+            ThingDrawOwnSprite(pView, this, 0);
         return;
     }
     int d = m_nDir;
     // The flame frames sit beside the thrower's sprite on the sheet, on the side it fires to.
-    ThingDrawOwnSprite(this, bEvenPhase ? d : 2 * d);
-    ThingDrawOwnSprite(this, bEvenPhase ? 2 * d : d, 16 * d);
-    ThingDrawOwnSprite(this, 3 * d, 32 * d);
+    ThingDrawOwnSprite(pView, this, bEvenPhase ? d : 2 * d);
+    ThingDrawOwnSprite(pView, this, bEvenPhase ? 2 * d : d, 16 * d);
+    ThingDrawOwnSprite(pView, this, 3 * d, 32 * d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,7 +289,7 @@ CAcme::CAcme() : m_nState(-1)
     SetVisibleBounds(0, 0, 31, 15);
 }
 
-int CAcme::Tick()
+EThingResult CAcme::Tick()
 {
     if (m_nState == -1)
     {
@@ -297,21 +298,22 @@ int CAcme::Tick()
             m_nState = 0;
             m_bShootable = true;
         }
-        return 0;
+        return EThingResult::KEEP;
     }
     if (m_nState <= 15)
     {
         m_nState += 2;
-        return 0;
+        return EThingResult::KEEP;
     }
     m_nState += 8;
     ThingSetTouchBoxes(this, 0, m_nState, 31, m_nState + 15);
     int px = m_x * 16;
     int py = m_y * 16 + m_nState;
-    return CheckCollision(px, py, px + 31, py + 15, false) ? -1 : 0;
+    return CheckCollision(px, py, px + 31, py + 15, false) ? EThingResult::DESTROY
+                                                           : EThingResult::KEEP;
 }
 
-void CAcme::Draw()
+void CAcme::Draw(vxVisual* pView)
 {
     int dy;
     if (m_nState >= 0 && m_nState <= 15)
@@ -320,22 +322,22 @@ void CAcme::Draw()
         dy = m_nState;
     else
         dy = 0;
-    ThingDrawOwnSprite(this, 0, 0, dy, true);
-    ThingDrawOwnSprite(this, 1, 16, dy, true);
+    ThingDrawOwnSprite(pView, this, 0, 0, dy, true);
+    ThingDrawOwnSprite(pView, this, 1, 16, dy, true);
 }
 
-int CAcme::HeroOverlaps()
+EThingResult CAcme::HeroOverlaps()
 {
     // A falling weight hurts through any grace time.
     update_health(-1);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
-int CAcme::OnHeroShot()
+EThingResult CAcme::OnHeroShot()
 {
     update_score(500, m_x, m_y);
     SfxPlay(SFX_HITWALL);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,12 +373,13 @@ void FindFlameSide(const CThing* pThing, int nDir, int s, int& nStart, int& nLen
 }
 
 // Cell k of a side shows the frame of its place j = k - s + 3 among the stage's four.
-void DrawFlameSide(const CThing* pThing, int nDir, int s, int f, int nStart, int nLength)
+void DrawFlameSide(vxVisual* pView, const CThing* pThing, int nDir, int s, int f, int nStart,
+                   int nLength)
 {
     for (int k = nStart; k < nStart + nLength; k++)
     {
         int j = k - s + 3;
-        ThingDrawOwnSprite(pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
+        ThingDrawOwnSprite(pView, pThing, nDir > 0 ? f + 5 - j : f + 2 + j, nDir * k * 16);
     }
 }
 
@@ -391,14 +394,14 @@ CDynamite::CDynamite()
     SetVisibleBounds(-64, 0, 79, 15);
 }
 
-int CDynamite::Tick()
+EThingResult CDynamite::Tick()
 {
     m_nTimer++;
     if (m_nTimer == 12)
         SfxPlayNear(SFX_EXPLODE, this);
     if (m_nTimer > 11)
         m_bFalls = false;
-    return m_nTimer > 27 ? -1 : 0;
+    return m_nTimer > 27 ? EThingResult::DESTROY : EThingResult::KEEP;
 }
 
 void CDynamite::Viewed()
@@ -411,20 +414,20 @@ void CDynamite::Viewed()
     FindFlameSide(this, -1, s, m_nLeftStart, m_nLeftLength);
 }
 
-void CDynamite::Draw()
+void CDynamite::Draw(vxVisual* pView)
 {
     if (m_nTimer <= 11)
     {
         // The view may draw a new level before its first tick (timer -1): still a fuse frame.
-        ThingDrawOwnSprite(this, m_nTimer & 1);
+        ThingDrawOwnSprite(pView, this, m_nTimer & 1);
         return;
     }
     int s = (m_nTimer - 12) / 2;
     int f = (m_nTimer % 2) * 4;
     if (m_nCentre != -1)
-        ThingDrawOwnSprite(this, m_nCentre + 2);
-    DrawFlameSide(this, 1, s, f, m_nRightStart, m_nRightLength);
-    DrawFlameSide(this, -1, s, f, m_nLeftStart, m_nLeftLength);
+        ThingDrawOwnSprite(pView, this, m_nCentre + 2);
+    DrawFlameSide(pView, this, 1, s, f, m_nRightStart, m_nRightLength);
+    DrawFlameSide(pView, this, -1, s, f, m_nLeftStart, m_nLeftLength);
 }
 
 bool CDynamite::OverlapsBounds(int px, int py)
@@ -446,10 +449,10 @@ bool CDynamite::OverlapsBounds(int px, int py)
     return false;
 }
 
-int CDynamite::HeroOverlaps()
+EThingResult CDynamite::HeroOverlaps()
 {
     HurtHero();
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CDynamite::DrawActionBounds(const vxColor& color)

@@ -1,3 +1,4 @@
+#include "block.h"
 #include "game.h"
 #include "hero.h"
 #include "sfx.h"
@@ -33,7 +34,7 @@ CLift::CLift() : m_bRising(false)
     SetActionBounds(0, -16, 15, -1);
 }
 
-int CLift::Action()
+EThingResult CLift::Action()
 {
     m_bRising = true;
     if (move_hero(0, -1, true) == 0)
@@ -43,10 +44,10 @@ int CLift::Action()
         m_nHeight += 1;
         SetLiftBoxes(this);
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CLift::Tick()
+EThingResult CLift::Tick()
 {
     if (!m_bRising && m_nHeight > 1)
     {
@@ -55,7 +56,7 @@ int CLift::Tick()
         m_nHeight -= 1;
     }
     SetLiftBoxes(this);
-    return 0;
+    return EThingResult::KEEP;
 }
 
 void CLift::HeroLeave()
@@ -64,7 +65,7 @@ void CLift::HeroLeave()
     m_bRising = false;
 }
 
-void CLift::Draw()
+void CLift::Draw(vxVisual* pView)
 {
     for (int i = 0; i < m_nHeight; i++)
     {
@@ -73,7 +74,8 @@ void CLift::Draw()
         if (cx < xo || cx > xo + xo_small + 12 || cy < yo || cy > yo + 10)
             continue;
         // Platform on top, shaft below; the lift's own sprite only marks it in the level.
-        ThingDrawSprite(1, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy), true);
+        ThingDrawSprite(pView, SET_MACHINES, i == 0 ? 14 : 15, ThingViewX(cx), ThingViewY(cy),
+                        true);
     }
 }
 
@@ -91,17 +93,17 @@ void CConveyor::Initialize(int set, int index)
     m_nDir = ThingDirectionFromExtra(set, index);
 }
 
-int CConveyor::Tick()
+EThingResult CConveyor::Tick()
 {
     // Carrying never turns the hero; walking against the belt is a separate move.
     if (m_bHeroInside)
         move_hero(m_nDir, 0, false);
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CConveyor::Draw()
+void CConveyor::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, anim4_count);
+    ThingDrawOwnSprite(pView, this, anim4_count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,7 +126,7 @@ void CFan::Initialize(int set, int index)
         SetActionBounds(0, 0, 63, 31);
 }
 
-int CFan::Tick()
+EThingResult CFan::Tick()
 {
     if (m_nSpeed != 0)
     {
@@ -148,10 +150,10 @@ int CFan::Tick()
         SfxPlay(SFX_FAN);
         move_hero(m_nDir, 0, false);
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CFan::OnHeroShot()
+EThingResult CFan::OnHeroShot()
 {
     if (!m_bShot)
     {
@@ -162,13 +164,13 @@ int CFan::OnHeroShot()
         m_nSpeed = 1;
         m_nCount = 1;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CFan::Draw()
+void CFan::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nFrame);
-    ThingDrawOwnSprite(this, m_nFrame + 16, 0, 16);
+    ThingDrawOwnSprite(pView, this, m_nFrame);
+    ThingDrawOwnSprite(pView, this, m_nFrame + 16, 0, 16);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,17 +184,17 @@ CSoftBlock::CSoftBlock()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CSoftBlock::Draw()
+void CSoftBlock::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CSoftBlock::OnHeroShot()
+EThingResult CSoftBlock::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
     SfxPlay(SFX_EXPLODE);
     update_score(10, -1, -1);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,14 +207,14 @@ CTest::CTest()
     SetActionBounds(-8, -32, 23, -1);
 }
 
-int CTest::Tick()
+EThingResult CTest::Tick()
 {
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CTest::Draw()
+void CTest::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
 void CTest::HeroEnter()

@@ -44,33 +44,33 @@ void CPickup::Initialize(int set, int index)
         m_bPersistent = true;
 }
 
-int CPickup::Tick()
+EThingResult CPickup::Tick()
 {
     if (m_nAnimFrame != -1)
         m_nAnimFrame = (m_nAnimFrame + 1) % 4;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CPickup::Draw()
+void CPickup::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
+    ThingDrawOwnSprite(pView, this, m_nAnimFrame == -1 ? 0 : m_nAnimFrame);
 }
 
-int CPickup::HeroOverlaps()
+EThingResult CPickup::HeroOverlaps()
 {
     if (m_bInventoryItem)
     {
         if (!InvAdd(this))
-            return 0;
+            return EThingResult::KEEP;
         SfxPlay(SFX_COLLECT);
-        return -2;
+        return EThingResult::HANDED_OVER;
     }
     if (m_nScore != 0)
         update_score(m_nScore, m_x, m_y);
     if (m_nHealth != 0)
         update_health(m_nHealth);
-    vxSoundPlay(g_iSounds[0]);
-    return -1;
+    SfxPlay(SFX_PICKUP);
+    return EThingResult::DESTROY;
 }
 
 bool CPickup::OnInventoryClear()
@@ -80,15 +80,15 @@ bool CPickup::OnInventoryClear()
 
 CBoots::CBoots() {}
 
-int CBoots::HeroOverlaps()
+EThingResult CBoots::HeroOverlaps()
 {
-    int result = CPickup::HeroOverlaps();
-    if (result == -2)
+    EThingResult eResult = CPickup::HeroOverlaps();
+    if (eResult == EThingResult::HANDED_OVER)
     {
         HeroSetJumpMode(JUMP_BOOTS);
         SfxPlay(SFX_BOOTS);
     }
-    return result;
+    return eResult;
 }
 
 CCoke::CCoke() : m_nRise(-1), m_nFrame(0)
@@ -97,41 +97,42 @@ CCoke::CCoke() : m_nRise(-1), m_nFrame(0)
     SetShootBounds(0, 0, 15, 15);
 }
 
-int CCoke::OnHeroShot()
+EThingResult CCoke::OnHeroShot()
 {
     m_nRise = 0;
     m_bShootable = false;
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CCoke::Tick()
+EThingResult CCoke::Tick()
 {
     if (m_nRise == -1)
-        return 0;
+        return EThingResult::KEEP;
     m_nRise += 12;
     m_nFrame = (m_nFrame + 1) % 4;
     ThingSetTouchBoxes(this, 0, -m_nRise, 15, 15 - m_nRise);
     int px = m_x * 16;
     int py = m_y * 16 - m_nRise;
-    return CheckCollision(px, py, px + 15, py + 15, false) ? -1 : 0;
+    return CheckCollision(px, py, px + 15, py + 15, false) ? EThingResult::DESTROY
+                                                           : EThingResult::KEEP;
 }
 
-void CCoke::Draw()
+void CCoke::Draw(vxVisual* pView)
 {
     if (m_nRise == -1)
     {
-        CPickup::Draw();
+        CPickup::Draw(pView);
         return;
     }
-    ThingDrawSprite(2, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
+    ThingDrawSprite(pView, SET_PICKUPS, 48 + m_nFrame, ThingViewX(m_x), ThingViewY(m_y) - m_nRise);
 }
 
-int CCoke::HeroOverlaps()
+EThingResult CCoke::HeroOverlaps()
 {
     if (m_nRise == -1)
         return CPickup::HeroOverlaps();
     update_score(200, m_x, m_y - m_nRise / 16);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CBanana::CBanana() : m_nState(0)
@@ -142,22 +143,22 @@ CBanana::CBanana() : m_nState(0)
     SetShootBounds(0, 0, 15, 15);
 }
 
-void CBanana::Draw()
+void CBanana::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, m_nState);
+    ThingDrawOwnSprite(pView, this, m_nState);
 }
 
-int CBanana::OnHeroShot()
+EThingResult CBanana::OnHeroShot()
 {
     if (m_nState == 0)
     {
         m_nState = 1;
         m_bShootable = false;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-int CBanana::HeroOverlaps()
+EThingResult CBanana::HeroOverlaps()
 {
     if (m_nState == 0)
     {
@@ -169,7 +170,7 @@ int CBanana::HeroOverlaps()
         update_score(200, m_x, m_y);
         update_health(2);
     }
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CLetter::CLetter() : m_nOrder(-1)
@@ -183,12 +184,12 @@ void CLetter::Initialize(int set, int index)
     m_nOrder = ThingSpriteExtra(set, index, 11);
 }
 
-void CLetter::Draw()
+void CLetter::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CLetter::HeroOverlaps()
+EThingResult CLetter::HeroOverlaps()
 {
     update_score(500, m_x, m_y);
     bool bWord = false;
@@ -200,7 +201,7 @@ int CLetter::HeroOverlaps()
             update_score(10000, m_x, m_y - 1);
     }
     SfxPlay(bWord ? SFX_WORD : SFX_LETTER);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 void CLetterPerLevelInit()
@@ -213,16 +214,16 @@ CFirepower::CFirepower()
     SetActionBounds(0, 0, 15, 15);
 }
 
-void CFirepower::Draw()
+void CFirepower::Draw(vxVisual* pView)
 {
-    ThingDrawOwnSprite(this, 0);
+    ThingDrawOwnSprite(pView, this, 0);
 }
 
-int CFirepower::HeroOverlaps()
+EThingResult CFirepower::HeroOverlaps()
 {
     HeroModifyFirepower(1);
     SfxPlay(SFX_FIREPOWER);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CBox::CBox() : m_nContentsSet(0), m_nContentsIndex(0)
@@ -246,20 +247,20 @@ void CBox::SetContents(int set, int index)
     m_nContentsIndex = index;
 }
 
-void CBox::Draw()
+void CBox::Draw(vxVisual* pView)
 {
     if (m_nSpriteSet == 0 && m_nSpriteIndex == 0)
         return;
-    ThingDrawOwnSprite(this, 0, 0, 0, true);
+    ThingDrawOwnSprite(pView, this, 0, 0, 0, true);
 }
 
-int CBox::OnHeroShot()
+EThingResult CBox::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
     SfxPlay(SFX_CRATE);
     sprite_factory((unsigned char)m_nContentsSet, (unsigned char)m_nContentsIndex, m_x, m_y, 0,
                    false);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CBalloon::CBalloon() : m_nRise(0)
@@ -269,7 +270,7 @@ CBalloon::CBalloon() : m_nRise(0)
     SetVisibleBounds(0, -16, 15, 15);
 }
 
-int CBalloon::Tick()
+EThingResult CBalloon::Tick()
 {
     m_nRise += 1;
     ThingSetTouchBoxes(this, 0, -16 - m_nRise, 15, 15 - m_nRise);
@@ -279,31 +280,31 @@ int CBalloon::Tick()
     {
         AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
         SfxPlayNear(SFX_EXPLODE, this);
-        return -1;
+        return EThingResult::DESTROY;
     }
-    return 0;
+    return EThingResult::KEEP;
 }
 
-void CBalloon::Draw()
+void CBalloon::Draw(vxVisual* pView)
 {
     int vx = ThingViewX(m_x);
-    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
-    ThingDrawSprite(m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
+    ThingDrawSprite(pView, m_nSpriteSet, m_nSpriteIndex, vx, ThingViewY(m_y - 1) - m_nRise);
+    ThingDrawSprite(pView, m_nSpriteSet, m_nSpriteIndex + 16 + 16 * ((m_nRise / 4) % 2), vx,
                     ThingViewY(m_y) - m_nRise);
 }
 
-int CBalloon::HeroOverlaps()
+EThingResult CBalloon::HeroOverlaps()
 {
     update_score(10000, m_x, m_y - (m_nRise / 16 + 1));
     SfxPlay(SFX_COLLECT);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
-int CBalloon::OnHeroShot()
+EThingResult CBalloon::OnHeroShot()
 {
     AddThing(CreateExplosion(m_x * 16, (m_y - 1) * 16 - m_nRise));
     SfxPlay(SFX_EXPLODE);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 CCamera::CCamera()
@@ -314,17 +315,17 @@ CCamera::CCamera()
     c_nNumCameras += 1;
 }
 
-void CCamera::Draw()
+void CCamera::Draw(vxVisual* pView)
 {
     int frame = 0;
     if (x < m_x - 1)
         frame = -1;
     else if (x > m_x + 1)
         frame = 1;
-    ThingDrawOwnSprite(this, frame);
+    ThingDrawOwnSprite(pView, this, frame);
 }
 
-int CCamera::OnHeroShot()
+EThingResult CCamera::OnHeroShot()
 {
     update_score(100, m_x, m_y);
     AddThing(CreateExplosion(m_x * 16, m_y * 16));
@@ -332,7 +333,7 @@ int CCamera::OnHeroShot()
     c_nNumCameras -= 1;
     if (c_nNumCameras == 0)
         update_score(10000, x, y);
-    return -1;
+    return EThingResult::DESTROY;
 }
 
 void CCameraPerLevelInit()

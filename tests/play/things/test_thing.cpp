@@ -336,7 +336,7 @@ TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
         thing->SetLocation(4, 6, 0, 0, 1, 1);
         thing->SetSprite(0, 20);
         c.setup(thing);
-        thing->Draw();
+        thing->Draw(pVisView);
         for (const Sample& s : c.samples)
         {
             int vx = ThingViewX(s.cx) + 8;
@@ -353,7 +353,7 @@ TEST_F(ThingDrawing, KindsDrawTheirPicturesWhereTheyBelong)
     vxgDrawBox(pVisView, 0, 0, 320, 200);
     CThing* box = g_ThingFactory.Allocate(BLOCK_BOX);
     box->SetLocation(4, 6, 0, 0, 1, 1);
-    box->Draw();
+    box->Draw(pVisView);
     EXPECT_EQ(0u, At(ThingViewX(4) + 8, ThingViewY(6) + 8));
     delete box;
 }
@@ -386,7 +386,7 @@ TEST_F(ThingDrawing, OpaqueKindsCoverWhatLiesBehindThem)
         CThing* thing = g_ThingFactory.Allocate(c.type);
         thing->SetLocation(4, 6, 0, 0, 1, 1);
         thing->SetSprite(0, 20);
-        thing->Draw();
+        thing->Draw(pVisView);
         EXPECT_EQ(c.opaque ? 0u : behind, At(ThingViewX(4) + 8, ThingViewY(6) + 8));
         delete thing;
     }
@@ -405,10 +405,10 @@ TEST_F(ThingDrawing, ExplosionSnapsToItsColumnAndAnimatesFourFrames)
     int vy = 3 * 16 + 16 + 2; // drawn two pixels below the cell's top
     std::vector<unsigned int> shown;
     int ticks = 0;
-    while (thing->Tick() == 0 && ticks < 10)
+    while (thing->Tick() == EThingResult::KEEP && ticks < 10)
     {
         ticks++;
-        thing->Draw();
+        thing->Draw(pVisView);
         shown.push_back(At(vx, vy));
         EXPECT_NE(HarnessSpriteColor(5, 16 + ticks - 1), At(vx, vy - 1)) << "top row shifted";
     }
@@ -432,8 +432,8 @@ TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
 
     int vx = (3 * 2 + 2) * 8;
     int vy = 6 * 16 + 16;
-    ASSERT_EQ(0, score->Tick());
-    score->Draw();
+    ASSERT_EQ(EThingResult::KEEP, score->Tick());
+    score->Draw(pVisView);
     // First drawn frame: digits at x offsets 0, 6, 12 and y offsets 0, -2, -4, each 5 x 7 pixels.
     EXPECT_EQ(HarnessGlyphColor(5), At(vx, vy));
     EXPECT_EQ(HarnessGlyphColor(5), At(vx + 4, vy + 6));
@@ -444,7 +444,7 @@ TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
     EXPECT_EQ(2 * 24 - 63, score->m_VisibleBounds.y1);
 
     int drawn = 1;
-    while (score->Tick() == 0)
+    while (score->Tick() == EThingResult::KEEP)
         drawn++;
     EXPECT_EQ(24, drawn) << "deleted on the 25th tick after SetScore";
     delete score;
@@ -454,7 +454,7 @@ TEST_F(ThingDrawing, FloatingScoreSlantsUpAndRises)
     vxgSetColorFore(pVisView, vxColor(0, 0, 0));
     vxgDrawBox(pVisView, 0, 0, 320, 200);
     big->Tick();
-    big->Draw();
+    big->Draw(pVisView);
     EXPECT_EQ(HarnessGlyphColor(1), At(vx, vy));
     EXPECT_EQ(HarnessGlyphColor(0), At(vx + 24, vy - 8));
     delete big;

@@ -27,7 +27,7 @@ const int EXIT = 26;
 void Use()
 {
     key_up = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     key_up = 0;
 }
 

@@ -68,7 +68,7 @@ protected:
     void Press(int& latch)
     {
         latch = 1;
-        GameHeartBeat();
+        HarnessHeartBeat();
         GameResetLatches();
         GameClampHero();
     }
@@ -220,10 +220,10 @@ TEST_F(Machines, ShotFanWindsDownAndNeverBlowsAgain)
     CFan* pFan = HarnessFind<CFan>();
     ASSERT_NE(pFan, nullptr);
     int nX = HeroX();
-    EXPECT_EQ(pFan->OnHeroShot(), 0);
+    EXPECT_EQ(pFan->OnHeroShot(), EThingResult::KEEP);
     EXPECT_EQ(FanSteps(pFan, 1, 39), (std::vector<int>{3, 7, 12}));
     EXPECT_EQ(pFan->m_nSpeed, 0);
-    EXPECT_EQ(pFan->OnHeroShot(), 0);
+    EXPECT_EQ(pFan->OnHeroShot(), EThingResult::KEEP);
     EXPECT_EQ(FanSteps(pFan, 40, 30), (std::vector<int>{40, 42, 45, 49, 54}));
     EXPECT_EQ(pFan->m_nSpeed, 0);
     EXPECT_EQ(HeroX(), nX) << "a shot fan never pushes";

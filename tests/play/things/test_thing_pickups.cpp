@@ -35,7 +35,7 @@ void Fire()
     for (int i = 0; i < 30 && (bulletcount != 0 || !g_apBullets.empty()); i++)
         HarnessFrame();
     key_shoot = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     key_shoot = 0;
 }
 
@@ -256,9 +256,9 @@ TEST_F(Pickups, CanCaughtInFlightScoresWhereItIs)
     HarnessSprite(0, THING, BLOCK_COKE);
     Play({" S", " #", "", "", "a", "#"});
     key_left = 1;
-    GameHeartBeat(); // turn
+    HarnessHeartBeat(); // turn
     key_left = 1;
-    GameHeartBeat();
+    HarnessHeartBeat();
     ASSERT_EQ(10, x);
     ASSERT_EQ(1, x_small);
     ASSERT_EQ(10, y);
