@@ -10,6 +10,8 @@
 
 #include "demo.h"
 #include "game.h"
+#include "gamestatus.h"
+#include "gameview.h"
 #include "graph.h"
 #include "vxgraph.h"
 
@@ -117,9 +119,10 @@ __attribute__((noinline)) void BenchPlayStep()
 
 __attribute__((noinline)) void BenchPlayDrawView()
 {
-    g_bDrawFrames = true;
-    GameDrawView();
-    g_bDrawFrames = false;
+    GameDrawStatus();
+    // A frame whose steps ended early shows no view of its own.
+    if (g_GameShown.m_bViewDue)
+        GameDrawView();
 }
 
 vxVisual* BenchPlayScreen(int nScale)

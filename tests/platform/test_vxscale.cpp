@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "vxgraph.h"
@@ -22,6 +24,12 @@ struct SCase
     int m_nBackWidth; // the back buffer; narrower than 320 leaves a part block at the row's end
     int m_nBackHeight;
 };
+
+void PrintTo(const SCase& c, std::ostream* pOut)
+{
+    *pOut << c.m_nDepth << " bits, x" << c.m_nScale << (c.m_bWide ? ", wide" : ", plain") << ", "
+          << c.m_nBackWidth << " x " << c.m_nBackHeight;
+}
 
 std::string Name(const testing::TestParamInfo<SCase>& info)
 {
