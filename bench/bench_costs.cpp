@@ -1,6 +1,6 @@
-// What a frame of real play costs, part by part, so that a change shows its price: the update,
-// the view draw and the flip enlarged 1, 2 and 4 times, over the frames of every shipped demo;
-// and the mixer per second of audio, a tune with effects on SDL's dummy driver.
+// What a frame of real play costs, part by part, so that a change shows its price: the rules,
+// the view and status draw and the flip enlarged 1, 2 and 4 times, over the frames of every
+// shipped demo; and the mixer per second of audio, a tune with effects on SDL's dummy driver.
 
 #include <benchmark/benchmark.h>
 
