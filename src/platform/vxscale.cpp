@@ -232,6 +232,17 @@ static bool PaintWide(Uint8* pRow, int nPitch, const Uint8* pFrom, int n, int nS
         return false;
     }
 }
+#else
+// Never called: without the wide stores vxgWideStores() is false.
+static Uint64 ChangedBlocksWide(const Uint8* p, const Uint8* q, int nBlocks)
+{
+    return ChangedBlocks(p, q, nBlocks);
+}
+
+static bool PaintWide(Uint8*, int, const Uint8*, int, int, int)
+{
+    return false;
+}
 #endif
 
 SDL_Rect vxgScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAll)
@@ -273,12 +284,8 @@ SDL_Rect vxgScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAll)
         {
             if (memcmp(pIn, pShown, nRowBytes) == 0)
                 continue;
-#ifdef VX_WIDE_STORES
             nMask = bWide ? ChangedBlocksWide(pIn, pShown, nBlocks)
                           : ChangedBlocks(pIn, pShown, nBlocks);
-#else
-            nMask = ChangedBlocks(pIn, pShown, nBlocks);
-#endif
             if (nTail < nRowBytes && memcmp(pIn + nTail, pShown + nTail, nRowBytes - nTail) != 0)
                 nMask |= (Uint64)1 << nBlocks;
         }
@@ -300,12 +307,8 @@ SDL_Rect vxgScaleFrame(vxVisual* pScreen, SDL_Surface* pSrc, bool bRepaintAll)
             memcpy(pShown + a * nBytes, pIn + a * nBytes, (size_t)(b - a) * nBytes);
             Uint8* pTo = pRow + a * nScale * nBytes;
             const Uint8* pFrom = pIn + a * nBytes;
-#ifdef VX_WIDE_STORES
             if (!bWide || !PaintWide(pTo, pDest->pitch, pFrom, b - a, nScale, nBytes))
                 PaintPlain(pTo, pDest->pitch, pFrom, b - a, nScale, nBytes);
-#else
-            PaintPlain(pTo, pDest->pitch, pFrom, b - a, nScale, nBytes);
-#endif
             if (nFirst < 0)
                 nFirst = a;
             nLast = b - 1;
