@@ -280,3 +280,25 @@ void FreeMissions()
     g_apMissions.clear();
     g_pCurMission = nullptr;
 }
+
+std::string MissionKey(const CMission* pMission)
+{
+    if (!pMission)
+        return std::string();
+    if (pMission->GetFolder())
+    {
+        std::string folder = pMission->GetFolder();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder.substr(folder.rfind('/') + 1);
+    }
+    return pMission->GetFile() ? pMission->GetFile() : "";
+}
+
+int MissionIndexByKey(const char* szKey)
+{
+    for (int i = 0; szKey && *szKey && i < (int)g_apMissions.size(); i++)
+        if (MissionKey(g_apMissions[i]) == szKey)
+            return i;
+    return -1;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "block.h"
@@ -72,5 +73,11 @@ extern std::vector<CMission*> g_apMissions;
 extern CMission* g_pCurMission;
 
 int LoadMissions(const char* fileName);
+
+// What names a mission across runs (saves, progress): a shipped mission's line in the mission
+// list, a player's mission its folder's base name; "" for none.
+std::string MissionKey(const CMission* pMission);
+// The index in g_apMissions of the mission with that key, -1 when none has it.
+int MissionIndexByKey(const char* szKey);
 // Releases every mission at shut-down; g_pCurMission becomes null.
 void FreeMissions();
