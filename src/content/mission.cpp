@@ -1,5 +1,6 @@
 #include "mission.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,7 @@ CMission::~CMission()
         delete m_apSpriteData[n];
     delete[] m_szFile;
     delete[] m_szFolder;
+    delete[] m_szTune;
 }
 
 void CMission::SetFolder(const char* szFolder)
@@ -167,6 +169,26 @@ static void ParseSpriteSetLine(CMission* mission, const char* line, const char* 
         delete[] fields[k];
 }
 
+// After the sprite sets, "tune NAME" names the shipped tune music/NAME.ogg the mission plays; a
+// name of anything but letters and digits, or of no tune there, is skipped with a message.
+static void ParseTuneLine(CMission* mission, const char* line, const char* path, int lineNo)
+{
+    if (strncmp(line, "tune ", 5) != 0)
+        return;
+    const char* szName = line + 5;
+    bool bPlain = *szName && strlen(szName) <= 32;
+    for (const char* p = szName; *p; p++)
+        bPlain = bPlain && isalnum((unsigned char)*p);
+    std::string file = PathData("music/") + szName + ".ogg";
+    if (!bPlain || !PathIsRegularFile(file.c_str()))
+    {
+        printf("CMission::Load( %s ): line %d: there is no tune \"%.32s\"; the default plays.\n",
+               path, lineNo, bPlain ? szName : "?");
+        return;
+    }
+    vxStrReplace(mission->m_szTune, szName);
+}
+
 int CMission::Load(const char* fileName)
 {
     if (!fileName)
@@ -235,6 +257,7 @@ int CMission::LoadPath(const char* path)
                 ParseSpriteSetLine(this, line, path, lineNo);
             break;
         case DONE:
+            ParseTuneLine(this, line, path, lineNo);
             break;
         }
     }

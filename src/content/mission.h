@@ -57,6 +57,10 @@ public:
     int LoadSprites();
     int SaveSprites();
 
+    // The shipped tune (music/NAME.ogg) the mission's file names after its sprite sets
+    // ("tune NAME"); null for the default.
+    const char* GetTune() const { return m_szTune; }
+
     int NumDescriptionLines() const { return (int)m_aszDescription.size(); }
     const char* GetDescriptionLine(int i) const { return m_aszDescription[i]; }
 
@@ -67,6 +71,7 @@ public:
     bool m_bUnreadable = false;
     std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
     char* m_szFile = nullptr;
+    char* m_szTune = nullptr;
 };
 
 extern std::vector<CMission*> g_apMissions;

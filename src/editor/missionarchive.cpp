@@ -278,12 +278,15 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
         std::string topBefore = top;
         if (++nEntries > ARCHIVE_MAX_ENTRIES)
             error = TooManyEntries();
+        else if (type == AE_IFREG && szName && !strchr(szName, '/'))
+            error = "the mission's folder is a file";
         else if (!SplitName(szName, &top, &rest))
         {
             std::string name = szName ? szName : "";
             std::string first = name.substr(0, name.find('/'));
             // A plain folder name that breaks the naming rule is told the rule.
-            if (topBefore.empty() && PathIsSafeName(first.c_str()) && first[0] != '.' &&
+            if (topBefore.empty() && name.find('/') != std::string::npos &&
+                PathIsSafeName(first.c_str()) && first[0] != '.' &&
                 !UserMissionDirName(first.c_str()))
                 error = NameFault(first);
             else

@@ -76,8 +76,9 @@ static std::string Drawable(const char* szText)
             continue;
         }
         out += '?';
-        while (*p >= 0xC0 && (p[1] & 0xC0) == 0x80)
-            p++;
+        if (*p >= 0xC0)
+            while ((p[1] & 0xC0) == 0x80)
+                p++;
     }
     return out;
 }
@@ -185,6 +186,8 @@ int UserMissionWrite(const CMission* pMission)
                     Field(pSet->GetDataFile()).c_str());
     }
     fprintf(pFile, "~\n");
+    if (pMission->GetTune())
+        fprintf(pFile, "tune %s\n", pMission->GetTune());
     bool bOk = !ferror(pFile);
     if (fclose(pFile) != 0 || !bOk || rename(temp.c_str(), file.c_str()) != 0)
     {

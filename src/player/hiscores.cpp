@@ -176,6 +176,15 @@ bool SaveHighScores(const char* fileName)
     // written through (it may be read-only, a folder, or a link to some other file).
     if (unlink(tempName) != 0 && errno == EISDIR)
         rmdir(tempName);
+    // The table's folder is made by HighScoresStore, never here.
+    std::string dir = fileName;
+    dir = dir.find('/') == std::string::npos ? "." : dir.substr(0, dir.rfind('/') + 1);
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    {
+        errno = ENOENT;
+        return false;
+    }
     int count = (int)g_aScores.size();
     if (count > MAX_HIGH_SCORES)
         count = MAX_HIGH_SCORES;

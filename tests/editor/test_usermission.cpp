@@ -139,7 +139,7 @@ TEST_F(UserMission, DamagedMissionsAreListedAsUnreadable)
         {"nolevel", "None\n~\n~\n", level},
         {"background", "Back\n~\nown.lvl,/etc/passwd,One\n~\n", level},
         {"sheet", "Sheet\n~\nown.lvl,,One\n~\n0,../tiles.tga,tiles.dat\n~\n", level},
-        {"faulty level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
+        {"faulty-level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
         {"empty", "", level},
         {"nofile", nullptr, level},
     };
