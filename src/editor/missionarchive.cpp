@@ -451,7 +451,7 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
     ar.write_set_format_pax_restricted(a);
     if (ar.write_open_filename(a, szArchive) != ARCHIVE_OK)
     {
-        *pError = std::string("cannot write ") + szArchive;
+        *pError = "cannot write " + UserFileEscaped(szArchive);
         ar.write_free(a);
         return -1;
     }
@@ -466,7 +466,7 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
         while (f && (n = fread(chunk, 1, sizeof chunk, f)) > 0)
             data.insert(data.end(), chunk, chunk + n);
         if (!f || ferror(f))
-            error = "cannot read " + path;
+            error = "cannot read " + UserFileEscaped(path.c_str());
         if (f)
             fclose(f);
         if (!error.empty())
@@ -481,12 +481,12 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
         ar.entry_free(e);
         if (!bOk)
         {
-            error = std::string("cannot write ") + szArchive;
+            error = "cannot write " + UserFileEscaped(szArchive);
             break;
         }
     }
     if (ar.write_close(a) != ARCHIVE_OK && error.empty())
-        error = std::string("cannot write ") + szArchive;
+        error = "cannot write " + UserFileEscaped(szArchive);
     ar.write_free(a);
     if (!error.empty())
     {
@@ -502,7 +502,7 @@ int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::
 {
     if (!szArchive || !PathIsRegularFile(szArchive))
     {
-        *pError = std::string(szArchive ? szArchive : "") + " is no file";
+        *pError = UserFileEscaped(szArchive) + " is no file";
         return -1;
     }
     const SArchiveApi* pApi = ArchiveApi(pError);
@@ -515,7 +515,7 @@ int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::
     ar.read_support_format_zip(a);
     int nResult = -1;
     if (ar.read_open_filename(a, szArchive, 16384) != ARCHIVE_OK)
-        *pError = std::string("cannot read ") + szArchive;
+        *pError = "cannot read " + UserFileEscaped(szArchive);
     else
         nResult = Import(ar, a, szMissionsDir, pName, pError);
     ar.read_free(a);
