@@ -20,6 +20,9 @@ static bool Same(const SSettings& a, const SSettings& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A file with a zero byte is refused whole, and never stored into.
+    if (memchr(data, 0, size))
+        return 0;
     // The player's folders are the scratch folder's.
     setenv("XDG_CONFIG_HOME", FuzzScratch().c_str(), 1);
     FuzzWriteFile(FuzzScratch() + "/zapnor/zapnor.conf", data, size);

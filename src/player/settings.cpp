@@ -274,7 +274,9 @@ std::string SettingsLoad()
     // Without a home there is nowhere to keep them, and the defaults count.
     EUserFileRead eRead =
         file.empty() ? USERFILE_MISSING : UserFileRead(file, MAX_FILE_SIZE, &text);
-    if (eRead == USERFILE_READ)
+    // A zero byte would end the text early for the parser but not for the next store.
+    bool bZero = eRead == USERFILE_READ && text.find('\0') != std::string::npos;
+    if (eRead == USERFILE_READ && !bZero)
     {
         SettingsParse(text.c_str(), file.c_str(), &g_Settings);
     }
@@ -284,7 +286,8 @@ std::string SettingsLoad()
         snprintf(szText, sizeof szText,
                  "Cannot read the settings in %s (%s): the defaults count, and the file is left "
                  "as it is.",
-                 file.c_str(), UserFileReadError(eRead, MAX_FILE_SIZE).c_str());
+                 file.c_str(),
+                 bZero ? "it holds a zero byte" : UserFileReadError(eRead, MAX_FILE_SIZE).c_str());
         WindowNotice(szText);
     }
     else if (!file.empty() && !WriteDefaults(file))
@@ -319,7 +322,7 @@ bool SettingsStore(const char* szName, const std::string& value)
     EUserFileRead eRead = UserFileRead(file, MAX_FILE_SIZE, &text);
     if (eRead == USERFILE_MISSING)
         text = s_szDefaults;
-    else if (eRead != USERFILE_READ)
+    else if (eRead != USERFILE_READ || text.find('\0') != std::string::npos)
         return false;
     std::string wanted = std::string(szName) + " = " + value;
     std::string out;
