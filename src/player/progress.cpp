@@ -9,7 +9,6 @@
 #include <map>
 
 #include "block.h"
-#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"

@@ -1,7 +1,5 @@
 #include "savegame.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>

@@ -187,8 +187,8 @@ TEST_F(EditorWindow, ASignalOrTheCloseButtonEndsIt)
         int nTimes;
         bool bKeyList;
     } const aCases[] = {
-        {"SIGTERM", SIGTERM, 1, false},    {"Ctrl+C", SIGINT, 1, false},
-        {"two at once", SIGINT, 2, false}, {"SIGTERM over the key list", SIGTERM, 1, true},
+        {"SIGTERM", SIGTERM, 1, false},     {"Ctrl+C", SIGINT, 1, false},
+        {"two in a row", SIGINT, 2, false}, {"SIGTERM over the key list", SIGTERM, 1, true},
         {"the close button", 0, 0, false},
     };
     for (const auto& c : aCases)
@@ -198,8 +198,12 @@ TEST_F(EditorWindow, ASignalOrTheCloseButtonEndsIt)
         ClickCell(4, 4);
         if (c.bKeyList)
             Key("F1");
+        // Signals sent together merge into one: the second comes while the first is handled.
         for (int i = 0; i < c.nTimes; i++)
+        {
             kill(m_pid, c.nSignal);
+            SleepMs(5);
+        }
         if (!c.nSignal)
         {
             EXPECT_TRUE(SendDeleteWindow(std::stoul(m_wid)));
