@@ -167,7 +167,8 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
     }
     if (name == "last_name")
     {
-        pSettings->m_lastName = value.substr(0, LAST_NAME_MAX);
+        // Cut, it may end in a blank, which the next read of the stored line would not keep.
+        pSettings->m_lastName = Trimmed(value.substr(0, LAST_NAME_MAX));
         return true;
     }
     bool bKeys = name.compare(0, 4, "key_") == 0;

@@ -260,6 +260,19 @@ TEST_F(SettingsFile, ALargeFileIsReadWholeOrRefusedWhole)
     }
 }
 
+// A name cut to the table's 127 characters reads back from the stored file as it was read.
+TEST_F(SettingsFile, ANameCutToItsLimitReadsBackTheSame)
+{
+    ASSERT_TRUE(PathMakeDirs(m_home->ConfigDir()));
+    WriteText(File(), "last_name = " + std::string(126, 'a') + " tail\n");
+    SettingsLoad();
+    const std::string name = g_Settings.m_lastName;
+    EXPECT_EQ(name, std::string(126, 'a'));
+    ASSERT_TRUE(SettingsStore("last_name", name));
+    SettingsLoad();
+    EXPECT_EQ(g_Settings.m_lastName, name);
+}
+
 // Rebound keys and buttons drive the latches the frame update reads; the old keys no longer do.
 TEST(SettingsBindings, LatchesFollowTheBoundKeys)
 {
