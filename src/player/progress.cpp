@@ -20,6 +20,7 @@
 #include "thing.h"
 #include "userfile.h"
 #include "vximage.h"
+#include "window.h"
 
 SMissionStats g_MissionStats;
 
@@ -43,15 +44,19 @@ static std::string UserFile(const char* szName)
 
 static bool s_bLoaded = false;
 static std::map<std::string, int> s_aReached;
+// The file is there but could not be read: it is left as it is for the run.
+static bool s_bUnreadable = false;
 
 static const size_t PROGRESS_MAX_BYTES = 256 * 1024;
 
-// The levels a progress file holds; a missing or broken file holds none.
-static std::map<std::string, int> ReadReached(const std::string& path)
+// The levels a progress file holds; a missing or broken file holds none. *pRead says whether it
+// could be read at all.
+static std::map<std::string, int> ReadReached(const std::string& path, EUserFileRead* pRead)
 {
     std::map<std::string, int> reached;
     std::string text;
-    if (path.empty() || UserFileRead(path, PROGRESS_MAX_BYTES, &text) != USERFILE_READ)
+    *pRead = path.empty() ? USERFILE_MISSING : UserFileRead(path, PROGRESS_MAX_BYTES, &text);
+    if (*pRead != USERFILE_READ)
         return reached;
     size_t at = text.find('\n');
     if (text.compare(0, strlen(PROGRESS_HEADER), PROGRESS_HEADER) != 0 || at == text.npos)
@@ -77,12 +82,23 @@ void ProgressLoad()
     if (s_bLoaded)
         return;
     s_bLoaded = true;
-    s_aReached = ReadReached(UserFile(PROGRESS_FILE));
+    std::string path = UserFile(PROGRESS_FILE);
+    EUserFileRead eRead;
+    s_aReached = ReadReached(path, &eRead);
+    s_bUnreadable = eRead == USERFILE_UNREADABLE || eRead == USERFILE_TOO_LARGE;
+    if (s_bUnreadable)
+    {
+        std::string text = "Cannot read the levels reached in " + path + " (" +
+                           UserFileReadError(eRead, PROGRESS_MAX_BYTES) +
+                           "): the file is left as it is in this run.";
+        WindowNotice(text.c_str());
+    }
 }
 
 void ProgressForget()
 {
     s_bLoaded = false;
+    s_bUnreadable = false;
     s_aReached.clear();
 }
 
@@ -104,6 +120,8 @@ void ProgressNoteReached(const CMission* pMission, int nLevel)
     if (key.empty() || nLevel <= 0 || nLevel <= s_aReached[key])
         return;
     s_aReached[key] = nLevel;
+    if (s_bUnreadable)
+        return;
     std::string path = UserFile(PROGRESS_FILE);
     bool bWritten = false;
     if (!path.empty())
@@ -111,9 +129,15 @@ void ProgressNoteReached(const CMission* pMission, int nLevel)
         // Another instance may have gone further since this one read the file: under the lock,
         // the furthest of both counts.
         CUserFileLock lock(path);
-        for (const auto& entry : ReadReached(path))
+        EUserFileRead eRead;
+        for (const auto& entry : ReadReached(path, &eRead))
             if (entry.second > s_aReached[entry.first])
                 s_aReached[entry.first] = entry.second;
+        if (eRead == USERFILE_UNREADABLE || eRead == USERFILE_TOO_LARGE)
+        {
+            s_bUnreadable = true;
+            return;
+        }
         std::string text = std::string(PROGRESS_HEADER) + "\n";
         for (const auto& entry : s_aReached)
             if (entry.second > 0)

@@ -51,6 +51,11 @@ protected:
 // A FIFO where a file of the player's should be is refused at once, said so, and left alone.
 TEST_F(UserFiles, AFifoInPlaceOfAFileDoesNotHangTheStart)
 {
+    CMission* pMission = new CMission();
+    pMission->SetFolder("/x/mine");
+    for (int i = 0; i < 5; i++)
+        pMission->AddLevel(new CLevel());
+    g_apMissions.push_back(pMission);
     struct
     {
         const char* szWhat;
@@ -76,6 +81,14 @@ TEST_F(UserFiles, AFifoInPlaceOfAFileDoesNotHangTheStart)
              std::string said = testing::internal::GetCapturedStdout();
              return said.find("not a regular file") != std::string::npos && !bStored;
          }},
+        {"progress.txt", m_home->DataDir() + "/progress.txt",
+         [pMission]
+         {
+             testing::internal::CaptureStdout();
+             ProgressNoteReached(pMission, 3);
+             std::string said = testing::internal::GetCapturedStdout();
+             return said.find("Cannot read the levels reached") != std::string::npos;
+         }},
         {"./hiscores.dat", m_dir + "/hiscores.dat",
          []
          {
@@ -94,6 +107,8 @@ TEST_F(UserFiles, AFifoInPlaceOfAFileDoesNotHangTheStart)
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it is";
         unlink(c.path.c_str());
     }
+    g_apMissions.pop_back();
+    delete pMission;
 }
 
 // Two instances entering a score at the same moment, and reaching a level of two missions: both
