@@ -8,3 +8,5 @@
 
 // Writes size bytes to path inside the scratch folder.
 void FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size);
+// The scratch folder's full name.
+const std::string& FuzzScratch();

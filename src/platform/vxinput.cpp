@@ -695,3 +695,13 @@ void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
     *pX = bInside ? x / nScale : -1;
     *pY = bInside ? y / nScale : -1;
 }
+
+void vxiKeepQuitSignals()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}

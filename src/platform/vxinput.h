@@ -157,3 +157,8 @@ int vxiTakeTyped();
 // Waiting for any key but Return also hands over to a new screen: a gamepad Return (the jump
 // button) held from before no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
+
+// From now on no SIGINT or SIGTERM ends the process, however many come: each is only noted for
+// vxiQuitRequested. For a program whose every loop honours it (the editor), so its own shut-down
+// always runs.
+void vxiKeepQuitSignals();

@@ -1,7 +1,5 @@
 #include "savegame.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
+#include "userfile.h"
 #include "window.h"
 
 static const char* const SAVE_MAGIC = "zapnor-save";
@@ -216,20 +215,16 @@ ESaveSlot SaveReadSlot(int nSlot, SSaveGame* pSave)
 {
     *pSave = SSaveGame();
     std::string path = SaveSlotPath(nSlot);
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0)
-        return SLOT_EMPTY;
+    std::string text;
     // Only a regular file of a save's size is read at all: a folder, a device or a huge file is
     // listed as unreadable without reading it.
-    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || (size_t)info.st_size > SAVE_MAX_BYTES)
+    EUserFileRead eRead =
+        path.empty() ? USERFILE_MISSING : UserFileRead(path, SAVE_MAX_BYTES, &text);
+    if (eRead == USERFILE_MISSING)
+        return SLOT_EMPTY;
+    if (eRead != USERFILE_READ)
         return SLOT_UNREADABLE;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return SLOT_UNREADABLE;
-    char aData[SAVE_MAX_BYTES + 1];
-    size_t nRead = fread(aData, 1, sizeof aData, file);
-    fclose(file);
-    return SaveParse(aData, nRead, pSave) ? SLOT_SAVED : SLOT_UNREADABLE;
+    return SaveParse(text.data(), text.size(), pSave) ? SLOT_SAVED : SLOT_UNREADABLE;
 }
 
 bool SaveWriteSlot(int nSlot, const SSaveGame& save)
@@ -260,7 +255,7 @@ std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save)
 
 bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string* pWhy)
 {
-    int nMission = DemoMissionIndex(save.m_mission.c_str());
+    int nMission = MissionIndexByKey(save.m_mission.c_str());
     if (nMission < 0)
     {
         *pWhy = "The saved game's mission \"" + save.m_missionTitle + "\" is no longer there.";
@@ -337,28 +332,37 @@ void GameApplyCarried(const SCarried& carried)
 
 // ---- Checkpoint -------------------------------------------------------------------------------
 
+// A title as a save keeps it: printable ASCII (a player's titles may hold any byte), not too long.
+static std::string SaveText(const std::string& text)
+{
+    std::string out;
+    for (char c : text.substr(0, SAVE_TEXT_MAX))
+        out += c >= 32 && c < 127 ? c : '?';
+    return out.empty() ? "?" : out;
+}
+
 static bool s_bCheckpoint = false;
 static SSaveGame s_checkpoint;
 
 void SaveNoteCheckpoint()
 {
     s_bCheckpoint = false;
-    int nMission = -1;
-    for (int i = 0; i < (int)g_apMissions.size(); i++)
-        if (g_apMissions[i] == g_pCurMission)
-            nMission = i;
-    char szName[1024];
+    // Only a mission of the list has a key that finds it again (a level being tried has none).
+    std::string key = MissionKey(g_pCurMission);
     const CLevel* pLevel = g_pCurMission ? g_pCurMission->GetLevel(ilevel) : nullptr;
-    if (!pLevel || !pLevel->GetFilename() || !DemoMissionName(nMission, szName, sizeof szName))
+    int nMission = MissionIndexByKey(key.c_str());
+    if (!pLevel || !pLevel->GetFilename() || nMission < 0 ||
+        g_apMissions[nMission] != g_pCurMission)
         return;
     s_checkpoint = SSaveGame();
-    s_checkpoint.m_mission = szName;
-    s_checkpoint.m_missionTitle = g_pCurMission->GetName() ? g_pCurMission->GetName() : "?";
+    s_checkpoint.m_mission = key;
+    s_checkpoint.m_missionTitle =
+        SaveText(g_pCurMission->GetName() ? g_pCurMission->GetName() : "?");
     s_checkpoint.m_nLevel = ilevel;
     s_checkpoint.m_levelFile = pLevel->GetFilename();
-    s_checkpoint.m_title = pLevel->GetThirdText() && pLevel->GetThirdText()[0]
-                               ? pLevel->GetThirdText()
-                               : "Level " + std::to_string(ilevel + 1);
+    s_checkpoint.m_title = SaveText(pLevel->GetThirdText() && pLevel->GetThirdText()[0]
+                                        ? pLevel->GetThirdText()
+                                        : "Level " + std::to_string(ilevel + 1));
     GameReadCarried(&s_checkpoint.m_carried);
     s_checkpoint.m_stats = g_MissionStats;
     s_bCheckpoint = true;

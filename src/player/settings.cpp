@@ -9,12 +9,16 @@
 #include "graph.h"
 #include "paths.h"
 #include "progress.h"
+#include "userfile.h"
 #include "window.h"
 
 SSettings g_Settings;
+// The file is there but could not be read at the start: it is left as it is for the whole run.
+static bool s_bUnreadable = false;
 
 static const char* const SETTINGS_FILE = "zapnor.conf";
-static const int MAX_FILE_SIZE = 64 * 1024;
+// Far beyond any settings file a player writes; a larger one is refused whole, never cut.
+static const size_t MAX_FILE_SIZE = 1024 * 1024;
 static const size_t LAST_NAME_MAX = 127; // the score table's name limit
 
 static const char* const s_aszActionNames[VX_NUM_ACTIONS] = {
@@ -163,7 +167,8 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
     }
     if (name == "last_name")
     {
-        pSettings->m_lastName = value.substr(0, LAST_NAME_MAX);
+        // Cut, it may end in a blank, which the next read of the stored line would not keep.
+        pSettings->m_lastName = Trimmed(value.substr(0, LAST_NAME_MAX));
         return true;
     }
     bool bKeys = name.compare(0, 4, "key_") == 0;
@@ -254,61 +259,39 @@ void SettingsApplyBindings(const SSettings& settings)
     }
 }
 
-// The whole file into text; false with errno set when it cannot be read.
-static bool ReadWhole(const std::string& file, std::string* pText)
+static bool WriteDefaults(const std::string& file)
 {
-    FILE* f = fopen(file.c_str(), "r");
-    if (!f)
-        return false;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && pText->size() < (size_t)MAX_FILE_SIZE)
-        pText->append(buf, n);
-    bool bOk = !ferror(f);
-    int error = errno;
-    fclose(f);
-    errno = error;
-    return bOk;
-}
-
-static bool WriteDefaults(const std::string& dir, const std::string& file)
-{
-    if (!PathMakeDirs(dir))
-        return false;
-    std::string temp = file + ".tmp";
-    FILE* f = fopen(temp.c_str(), "w");
-    if (!f)
-        return false;
-    bool bOk = fputs(s_szDefaults, f) >= 0 && fflush(f) == 0;
-    int error = errno;
-    bOk = fclose(f) == 0 && bOk;
-    if (bOk && rename(temp.c_str(), file.c_str()) == 0)
-        return true;
-    error = errno ? errno : error;
-    remove(temp.c_str());
-    errno = error;
-    return false;
+    return UserFileWrite(file, s_szDefaults);
 }
 
 std::string SettingsLoad()
 {
     SettingsDefaults(&g_Settings);
+    s_bUnreadable = false;
     std::string dir = PathUserConfigDir();
     std::string file = dir.empty() ? std::string() : dir + "/" + SETTINGS_FILE;
     std::string text;
     char szText[1200];
     // Without a home there is nowhere to keep them, and the defaults count.
-    if (!file.empty() && ReadWhole(file, &text))
+    EUserFileRead eRead =
+        file.empty() ? USERFILE_MISSING : UserFileRead(file, MAX_FILE_SIZE, &text);
+    // A zero byte would end the text early for the parser but not for the next store.
+    bool bZero = eRead == USERFILE_READ && text.find('\0') != std::string::npos;
+    if (eRead == USERFILE_READ && !bZero)
     {
         SettingsParse(text.c_str(), file.c_str(), &g_Settings);
     }
-    else if (!file.empty() && errno != ENOENT && errno != ENOTDIR)
+    else if (eRead != USERFILE_MISSING)
     {
-        snprintf(szText, sizeof szText, "Cannot read the settings in %s (%s): the defaults count.",
-                 file.c_str(), strerror(errno));
+        s_bUnreadable = true;
+        snprintf(szText, sizeof szText,
+                 "Cannot read the settings in %s (%s): the defaults count, and the file is left "
+                 "as it is.",
+                 file.c_str(),
+                 bZero ? "it holds a zero byte" : UserFileReadError(eRead, MAX_FILE_SIZE).c_str());
         WindowNotice(szText);
     }
-    else if (!file.empty() && !WriteDefaults(dir, file))
+    else if (!file.empty() && !WriteDefaults(file))
     {
         snprintf(szText, sizeof szText,
                  "Cannot write the settings file %s (%s): the defaults count.", file.c_str(),
@@ -331,12 +314,17 @@ static bool SetsName(const std::string& line, const char* szName)
 bool SettingsStore(const char* szName, const std::string& value)
 {
     std::string dir = PathUserConfigDir();
-    if (dir.empty())
+    if (dir.empty() || s_bUnreadable)
         return false;
     std::string file = dir + "/" + SETTINGS_FILE;
+    CUserFileLock lock(file);
     std::string text;
-    if (!ReadWhole(file, &text))
+    // Only a missing file starts from the defaults: one that cannot be read now keeps its lines.
+    EUserFileRead eRead = UserFileRead(file, MAX_FILE_SIZE, &text);
+    if (eRead == USERFILE_MISSING)
         text = s_szDefaults;
+    else if (eRead != USERFILE_READ || text.find('\0') != std::string::npos)
+        return false;
     std::string wanted = std::string(szName) + " = " + value;
     std::string out;
     bool bDone = false;
@@ -354,5 +342,5 @@ bool SettingsStore(const char* szName, const std::string& value)
     }
     if (!bDone)
         out += wanted + "\n";
-    return ProgressWriteFile(file, out);
+    return UserFileWrite(file, out);
 }

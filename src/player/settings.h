@@ -38,12 +38,13 @@ int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings);
 void SettingsApplyBindings(const SSettings& settings);
 
 // Reads the player's file into g_Settings and applies its bindings. Without a file it writes the
-// defaults there first; a file that cannot be read or written is told to the player and the
-// defaults count. The file's name; "" without a home folder.
+// defaults there first. A file that is there but cannot be read (not a regular file, a read
+// error, past 1 MB, a zero byte in it) is told to the player, the defaults count, and the file is
+// left alone for the whole run. The file's name; "" without a home folder.
 std::string SettingsLoad();
 
 // Sets one setting in the player's file to value: its line is rewritten in place (a file without
 // one gets it at the end, and a missing file is the defaults with it), every other line kept as it
-// is, written through a temporary file and a rename. False when there is no home folder or the
-// file cannot be written.
+// is, written through a temporary file and a rename, under a lock. False when there is no home
+// folder, the file was unreadable at the start or is now, or it cannot be written.
 bool SettingsStore(const char* szName, const std::string& value);

@@ -50,7 +50,7 @@ bool DemoMissionName(int nIndex, char* szName, int nSize)
 {
     if (nIndex < 0 || nIndex >= (int)g_apMissions.size())
         return false;
-    std::string key = MissionListKey(g_apMissions[nIndex]);
+    std::string key = MissionKey(g_apMissions[nIndex]);
     if (key.empty())
         return false;
     snprintf(szName, nSize, "%s", key.c_str());

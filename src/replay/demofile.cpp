@@ -62,21 +62,22 @@ static bool ParseField(const char* szWord, const char* szName, int nMin, int nMa
     return ParseInt(szWord + nLength + 1, nMin, nMax, pValue);
 }
 
-// Splits a line into words separated by spaces or tabs, in place.
+// Splits a line into words separated by spaces, tabs or CRs, in place. No word holds a CR, so
+// what is saved as it was read reads back the same, however many CRs ended the line.
 static int SplitWords(char* szLine, char** apWords, int nMax)
 {
     int n = 0;
     char* p = szLine;
     while (*p)
     {
-        while (*p == ' ' || *p == '\t')
+        while (*p == ' ' || *p == '\t' || *p == '\r')
             *p++ = 0;
         if (!*p)
             break;
         if (n == nMax)
             return nMax + 1;
         apWords[n++] = p;
-        while (*p && *p != ' ' && *p != '\t')
+        while (*p && *p != ' ' && *p != '\t' && *p != '\r')
             p++;
     }
     return n;

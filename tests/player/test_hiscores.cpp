@@ -176,6 +176,7 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadText("hiscores.dat"), before);
     EXPECT_NE(access("hiscores.dat.tmp", F_OK), 0) << "no partial file is left behind";
+    EXPECT_NE(system("ls hiscores.dat.tmp* >/dev/null 2>&1"), 0) << "nor a temporary of its own";
 
     ASSERT_TRUE(SaveHighScores("hiscores.dat"));
     EXPECT_TRUE(LoadHighScores("hiscores.dat"));

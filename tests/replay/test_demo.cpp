@@ -191,6 +191,26 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     EXPECT_EQ(loaded.m_Check.m_nThings, 12);
 }
 
+TEST(DemoFile, LineEndsOfCarriageReturnsSurviveASaveAndALoad)
+{
+    for (const char* szEnd : {"\r\n", "\r\r\n", "\r \r\n", "\r\r\r\n"})
+    {
+        SCOPED_TRACE(testing::PrintToString(szEnd));
+        std::string text = "zapnor-demo 1" + std::string(szEnd) + "mission missions/outpost.txt" +
+                           szEnd + "level 0" + szEnd + "start bulletcount=0 foocount=0 debug=0" +
+                           szEnd + "2 R" + szEnd;
+        std::string path = WriteFile("cr.dem", text);
+        SDemo demo, again;
+        char szError[512];
+        ASSERT_TRUE(DemoLoad(path.c_str(), &demo, szError, sizeof(szError), false)) << szError;
+        EXPECT_STREQ(demo.m_szMission, "missions/outpost.txt");
+        ASSERT_TRUE(DemoSave(path.c_str(), demo));
+        ASSERT_TRUE(DemoLoad(path.c_str(), &again, szError, sizeof(szError), false)) << szError;
+        EXPECT_STREQ(again.m_szMission, demo.m_szMission);
+        EXPECT_EQ(again.m_aFrames.size(), 2u);
+    }
+}
+
 TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
 {
     std::string path = WriteFile("landing.dem", ShippedDemo("landing.dem"));
