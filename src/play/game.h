@@ -170,7 +170,7 @@ struct SCarried
     int m_aItemSet[10] = {}; // sprite set and index of each
     int m_aItemIndex[10] = {};
 };
-// Both live in savegame.cpp beside the saves they serve. GameApplyCarried follows GameSetup.
+// GameApplyCarried follows GameSetup (play/carried.cpp).
 void GameReadCarried(SCarried* pCarried);
 void GameApplyCarried(const SCarried& carried);
 
