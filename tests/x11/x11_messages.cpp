@@ -1,5 +1,5 @@
 // What a player sees when something is wrong, on a real X server: a start-up that fails shows
-// its message in a box until Return, and an 8-bit screen still shows the pictures.
+// its message in a box until Return, and an 8-bit screen still shows the pictures (on SDL 1.2).
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -84,7 +84,7 @@ TEST_F(MessageWindow, AnEightBitScreenShowsTheTitlePicture)
         nLit += line.compare(at, 7, "#000000") != 0;
     }
     // sdl12-compat (1.2.50 and later) draws through an SDL 2 renderer, which finds none for an
-    // 8-bit visual: there the game can only say that it cannot open its screen, and must not wait.
+    // 8-bit visual: there the game can only say that it cannot open its screen.
     const SDL_version* pLinked = SDL_Linked_Version();
     if (pLinked->major == 1 && pLinked->minor == 2 && pLinked->patch >= 50)
     {
