@@ -338,7 +338,12 @@ int MurgStartup(bool bFullScreen)
     if (!GraphInit(bFullScreen, 320, 200))
         return -1;
     if (MurgStartEngine() != 0)
+    {
+        // On sdl12-compat an audio device still open when the program exits crashes it now and
+        // then: the layer's mixing thread calls into it while exit() finalizes the libraries.
+        vxSoundDone();
         return -1;
+    }
     WindowInit();
     return 0;
 }
