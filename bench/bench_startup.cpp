@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What players' missions cost a start: LoadUserMissions with the most a start checks, 64 missions
 // of 100 levels each (each level its own file, hard links to one playable level), and with one
 // mission that lists 100,000 levels. The goal is well under a second for the whole listing.

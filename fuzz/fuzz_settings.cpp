@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what a file sets must be what it sets after the game stored a name in it
 // (parse, store, parse), and nothing may be cut or lost on the way.
 #include <cstdlib>

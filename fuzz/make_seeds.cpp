@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small seed corpus of every fuzz target: make_seeds OUTDIR makes OUTDIR/<target>/.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layers of src/: each folder includes only itself and the folders its library declares in
 // src/CMakeLists.txt (written to layers.txt in the build folder), and only platform includes SDL.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "hiscores.h"
 #include "title.h"
 #include "usermission.h"
+#include "vxsound.h"
 #include "vxtime.h"
 #include "window.h"
 
@@ -29,7 +31,12 @@ int MurgStartup(bool bFullScreen)
     if (!GraphInit(bFullScreen, 320, 200))
         return -1;
     if (MurgStartEngine() != 0)
+    {
+        // On sdl12-compat an audio device still open when the program exits crashes it now and
+        // then: the layer's mixing thread calls into it while exit() finalizes the libraries.
+        vxSoundDone();
         return -1;
+    }
     WindowInit();
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's parts share its state and a few helpers; nothing outside src/editor uses them.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Keyboard, gamepad and mouse state from SDL events, indexed by our own key codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The sound layer: a small mixer on SDL's audio callback. Effects are loaded from WAV files and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, start-up and shut-down, headless.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -270,6 +271,23 @@ TEST_F(StartupTest, WithoutDataTheProgramNamesEveryFolderItSearchedAndFails)
     EXPECT_NE(out.find("  " + env + "\n  data\n"), std::string::npos) << out;
     EXPECT_EQ(pVisMain, nullptr) << "no window is opened without data";
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
+}
+
+// The audio device is the one thing a failed start-up closes: left open to the program's exit,
+// it now and then crashes the exit on sdl12-compat.
+TEST_F(StartupTest, AFailedStartUpClosesTheSoundItOpened)
+{
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    std::ofstream("data/missions.txt") << "gone.txt\n";
+    testing::internal::CaptureStdout();
+    int nStatus = MurgStartup(false);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nStatus, -1);
+    EXPECT_NE(out.find("Mission gone.txt refused"), std::string::npos) << out;
+    EXPECT_FALSE(vxSoundIsOpen());
+    EXPECT_NE(pVisMain, nullptr) << "the screen stays open";
+    GraphDone();
+    FreeMissions();
 }
 
 TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)

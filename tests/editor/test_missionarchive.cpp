@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing a mission: the export unpacks to the same files, and hostile archives are refused as a
 // whole, leaving nothing behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player missions: their folder, the names they may give, their listing after the shipped
 // missions, and one played headless. Every test runs in a temporary home.
 #include <gtest/gtest.h>

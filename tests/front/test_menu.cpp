@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu engine and the screens built on it, driven headless by injected key events.
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound layer on SDL's dummy audio driver: what it mixes, counted in a post-mix hook, with
 // sound on, off, muted and without a working driver; and every shipped demo with sound on.
 #include <gtest/gtest.h>

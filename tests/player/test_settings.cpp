@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: parsing, the first run's file, and bindings reaching the game's latches.
 #include <SDL.h>
 #include <gtest/gtest.h>

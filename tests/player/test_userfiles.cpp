@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's files as several instances, a hostile home and a machine without a home see them:
 // nothing hangs, nothing is overwritten, nothing is written where it does not belong.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demo files, playback on the headless runner, and recording a game played through the live loop.
 #include <SDL.h>
 #include <dlfcn.h>

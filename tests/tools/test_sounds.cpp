@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound compiler: descriptions and tunes become samples of the expected length, level and
 // pitch; broken sources are refused with file and line; the shipped sounds and tunes are short,
 // clean, long enough to loop, and the same bytes on every build.

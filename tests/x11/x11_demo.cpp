@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game in a real window: a game played with xdotool under -record, then the demo shown
 // again with -playdemo and timed with -timedemo, and a corrupted demo refused.
 #include <gtest/gtest.h>

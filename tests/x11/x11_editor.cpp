@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window: a small level drawn with mouse clicks, saved, tried until the hero
 // walks into its exit, and the editor back where it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game in a real window, played with xdotool through every screen of the front end, with
 // screenshots checked against what the shipped pictures and font must put on screen.
 #include <gtest/gtest.h>

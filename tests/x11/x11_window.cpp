@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game's window manners in a real window: the close button and the signals end it
 // through its shut-down from any screen, F11 and Alt+Enter switch full screen, F12 writes a
 // screenshot.

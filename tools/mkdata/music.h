@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tunes: each assets/music/NAME.txt is a looping tune written as patterns of notes for a few
 // synthesizer instruments; it becomes data/music/NAME.ogg (Ogg Vorbis, mono).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound effects: each assets/sounds/NAME.txt describes one effect as layers of the synthesizer and
 // becomes data/sounds/NAME.wav.

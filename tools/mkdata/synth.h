@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chip synthesizer behind the game's sound effects and tunes: plain waves and noise shaped by
 // an envelope, rendered at build time into 16-bit mono samples and written as WAV or Ogg Vorbis.
