@@ -310,15 +310,15 @@ TEST(ShippedSounds, EveryEffectIsShortCentredCleanAndHeard)
     }
 }
 
-// Each mission's music, and the finale's, plays three minutes before it comes round again; the
-// title's plays for one.
+// Each mission's music plays three minutes before it comes round again, the finale's (one level's)
+// two and the title's one.
 TEST(ShippedMusic, EveryTuneLoopsLongCentredAndAsCompiledWithoutClipping)
 {
     const struct
     {
         const char* szName;
         double fMinutes;
-    } tunes[] = {{"title", 1}, {"mission1", 1}, {"mission2", 1}, {"mission3", 1}};
+    } tunes[] = {{"title", 1}, {"mission1", 3}, {"mission2", 3}, {"mission3", 3}, {"finale", 2}};
     for (const auto& t : tunes)
     {
         SCOPED_TRACE(t.szName);
