@@ -27,6 +27,14 @@ inline float Fraction(float x)
     return x - (float)(int)x;
 }
 
+// sin(2 pi fPh) for a phase in [0, 1): a parabola pair refined once, within a thousandth of a sine.
+template <typename T> inline T Sine(T fPh)
+{
+    T x = 2 * fPh - 1;
+    T y = 4 * x * (1 - std::fabs(x));
+    return -y * (T(0.775) + T(0.225) * std::fabs(y));
+}
+
 } // namespace
 
 void CSynthVoice::Start(const SSynthPart* pPart, double fPitch, double fTime)
@@ -51,7 +59,7 @@ void CSynthVoice::Begin(const SSynthPart* pPart, double fPitch, double fSweep, d
     m_fQuiet = pPart->m_fSustain == 0 && fDecayed <= fTime ? fDecayed : fTime + pPart->m_fRelease;
     m_nAt = 0;
     m_fPhase = 0;
-    m_fStep = 0;
+    m_step = SStep();
     m_nLfsr = NOISE_SEED;
     m_fNoise = 1;
 }
@@ -69,9 +77,10 @@ void CSynthVoice::Control()
     const SSynthPart& p = *m_pPart;
     if (m_nAt > 0 && p.m_eWave != WAVE_NOISE)
     {
-        m_fPhase += SYNTH_CONTROL * (double)m_fStep;
-        m_fPhase -= std::floor(m_fPhase);
+        m_fPhase += SYNTH_CONTROL * (double)m_step.m_fStep;
+        m_fPhase -= (double)(long)m_fPhase;
     }
+    m_step.m_fPhase = (float)m_fPhase;
     double t = (double)m_nAt / SYNTH_RATE;
     double fHeld = std::min(t / m_fTime, 1.0);
     double f = m_fPitch;
@@ -83,16 +92,19 @@ void CSynthVoice::Control()
     if (p.m_fDrop != 0)
         fSemis -= p.m_fDrop * (p.m_fDecay > 0 ? std::min(t / p.m_fDecay, 1.0) : 1.0);
     if (p.m_fVibratoDepth != 0)
-        fSemis += p.m_fVibratoDepth * std::sin(2 * PI * p.m_fVibratoRate * t);
+    {
+        double fCycles = p.m_fVibratoRate * t;
+        fSemis += p.m_fVibratoDepth * Sine(fCycles - (double)(long)fCycles);
+    }
     if (fSemis != 0)
         f *= std::exp2(fSemis / 12);
-    m_fStep = (float)(f / SYNTH_RATE);
+    m_step.m_fStep = (float)(f / SYNTH_RATE);
     // A pulse that spends less than half its period high would sit below zero: its two levels
     // are moved so that it averages nothing, which keeps what it sounds like.
     double fDuty = p.m_fDuty + (p.m_fDutyEnd - p.m_fDuty) * fHeld;
-    m_fDuty = (float)fDuty;
-    m_fHigh = (float)(2 - 2 * fDuty);
-    m_fLow = (float)(-2 * fDuty);
+    m_step.m_fDuty = (float)fDuty;
+    m_step.m_fHigh = (float)(2 - 2 * fDuty);
+    m_step.m_fLow = (float)(-2 * fDuty);
     // Each step ends at the level the next one starts from.
     double fEnv = m_nAt > 0 ? m_fNextLevel : Level(t) * p.m_fVolume;
     double fNext = Level((double)(m_nAt + SYNTH_CONTROL) / SYNTH_RATE) * p.m_fVolume;
@@ -100,9 +112,51 @@ void CSynthVoice::Control()
     // What is left would add nothing but zeros.
     if (fEnv == 0 && fNext == 0 && t >= m_fQuiet)
         m_nTotal = m_nAt;
-    m_fEnv = (float)fEnv;
-    m_fEnvStep = (float)((fNext - fEnv) / SYNTH_CONTROL);
+    m_step.m_fEnv = (float)fEnv;
+    m_step.m_fEnvStep = (float)((fNext - fEnv) / SYNTH_CONTROL);
 }
+
+namespace
+{
+
+inline short PcmSample(float f)
+{
+    return (short)std::lrint(std::min(1.0f, std::max(-1.0f, f)) * 32767);
+}
+
+template <EWave W> inline float Wave(float fPh, float fDuty, float fHigh, float fLow)
+{
+    if (W == WAVE_SQUARE)
+        return fPh < fDuty ? fHigh : fLow;
+    if (W == WAVE_TRIANGLE)
+        return 4 * std::fabs(fPh - 0.5f) - 1;
+    if (W == WAVE_SAW)
+        return 2 * fPh - 1;
+    return -Sine(fPh);
+}
+
+// A control step's samples from its j-th on: a loop the compiler vectorizes, and unrolls whole
+// for a full step.
+template <EWave W>
+inline void AddWave(float* __restrict p, int j, int n, const CSynthVoice::SStep& s)
+{
+    for (int i = 0; i < n; i++)
+    {
+        float x = (float)(j + i);
+        float fWave = Wave<W>(Fraction(s.m_fPhase + x * s.m_fStep), s.m_fDuty, s.m_fHigh, s.m_fLow);
+        p[i] += fWave * (s.m_fEnv + x * s.m_fEnvStep);
+    }
+}
+
+template <EWave W> void AddSamples(float* p, int j, int n, const CSynthVoice::SStep& s)
+{
+    if (n == SYNTH_CONTROL)
+        AddWave<W>(p, 0, SYNTH_CONTROL, s);
+    else
+        AddWave<W>(p, j, n, s);
+}
+
+} // namespace
 
 int CSynthVoice::Add(float* pMix, int nCount)
 {
@@ -117,57 +171,31 @@ int CSynthVoice::Add(float* pMix, int nCount)
                 break;
         }
         int n = std::min<long>({SYNTH_CONTROL - j, nCount - nDone, m_nTotal - m_nAt});
-        float* __restrict p = pMix + nDone;
-        const float fPhase = (float)m_fPhase, fStep = m_fStep;
-        const float fEnv = m_fEnv, fEnvStep = m_fEnvStep;
-        const float fDuty = m_fDuty, fHigh = m_fHigh, fLow = m_fLow;
+        float* p = pMix + nDone;
         switch (m_pPart->m_eWave)
         {
         case WAVE_SQUARE:
-            for (int i = 0; i < n; i++)
-            {
-                float x = (float)(j + i);
-                float fPh = Fraction(fPhase + x * fStep);
-                p[i] += (fPh < fDuty ? fHigh : fLow) * (fEnv + x * fEnvStep);
-            }
+            AddSamples<WAVE_SQUARE>(p, j, n, m_step);
             break;
         case WAVE_TRIANGLE:
-            for (int i = 0; i < n; i++)
-            {
-                float x = (float)(j + i);
-                float fPh = Fraction(fPhase + x * fStep);
-                p[i] += (4 * std::fabs(fPh - 0.5f) - 1) * (fEnv + x * fEnvStep);
-            }
+            AddSamples<WAVE_TRIANGLE>(p, j, n, m_step);
             break;
         case WAVE_SAW:
-            for (int i = 0; i < n; i++)
-            {
-                float x = (float)(j + i);
-                float fPh = Fraction(fPhase + x * fStep);
-                p[i] += (2 * fPh - 1) * (fEnv + x * fEnvStep);
-            }
+            AddSamples<WAVE_SAW>(p, j, n, m_step);
             break;
         case WAVE_SINE:
-            // A parabola pair refined once: within a thousandth of a sine, and no table.
-            for (int i = 0; i < n; i++)
-            {
-                float x = (float)(j + i);
-                float fPh = 2 * Fraction(fPhase + x * fStep) - 1;
-                float y = 4 * fPh * (1 - std::fabs(fPh));
-                y *= 0.775f + 0.225f * std::fabs(y);
-                p[i] -= y * (fEnv + x * fEnvStep);
-            }
+            AddSamples<WAVE_SINE>(p, j, n, m_step);
             break;
         case WAVE_NOISE:
             for (int i = 0; i < n; i++)
             {
-                for (m_fPhase += fStep; m_fPhase >= 1; m_fPhase -= 1)
+                for (m_fPhase += m_step.m_fStep; m_fPhase >= 1; m_fPhase -= 1)
                 {
                     unsigned int nBit = (m_nLfsr ^ (m_nLfsr >> 1)) & 1;
                     m_nLfsr = (m_nLfsr >> 1) | (nBit << 14);
                     m_fNoise = (m_nLfsr & 1) ? 1 : -1;
                 }
-                p[i] += m_fNoise * (fEnv + (float)(j + i) * fEnvStep);
+                p[i] += m_fNoise * (m_step.m_fEnv + (float)(j + i) * m_step.m_fEnvStep);
             }
             break;
         }
@@ -218,6 +246,17 @@ void CSynthSoftener::Run(float* p, int nCount)
     m_fY = y;
 }
 
+void CSynthSoftener::RunToPcm(const float* p, short* pOut, int nCount)
+{
+    double y = m_fY;
+    for (int i = 0; i < nCount; i++)
+    {
+        y += SOFTEN * (p[i] - y);
+        pOut[i] = PcmSample((float)y);
+    }
+    m_fY = y;
+}
+
 void SynthSoften(std::vector<float>& mix, bool bLoop)
 {
     CSynthSoftener soften;
@@ -261,18 +300,10 @@ double SynthMean(const std::vector<float>& mix)
     return mix.empty() ? 0 : fSum / (double)mix.size();
 }
 
-void SynthPcm(const float* pMix, short* pOut, int nCount)
-{
-    for (int i = 0; i < nCount; i++)
-    {
-        float c = std::min(1.0f, std::max(-1.0f, pMix[i])) * 32767;
-        pOut[i] = (short)(int)(c + (c < 0 ? -0.5f : 0.5f));
-    }
-}
-
 std::vector<short> SynthToPcm(const std::vector<float>& mix)
 {
     std::vector<short> pcm(mix.size());
-    SynthPcm(mix.data(), pcm.data(), (int)mix.size());
+    for (size_t i = 0; i < mix.size(); i++)
+        pcm[i] = PcmSample(mix[i]);
     return pcm;
 }

@@ -8,9 +8,9 @@
 const int SYNTH_RATE = 22050;
 // Everything we ship stays below this share of full scale, so a few sounds at once mix cleanly.
 const double SYNTH_MAX_PEAK = 0.9;
-// Pitch, duty and envelope move in steps of this many samples (1.5 ms, far below what an ear
-// follows), so the samples between them cost a few additions each.
-const int SYNTH_CONTROL = 32;
+// Pitch, duty and envelope move in steps of this many samples (3 ms, below what an ear follows),
+// so the samples between them cost a few additions each.
+const int SYNTH_CONTROL = 64;
 
 enum EWave
 {
@@ -57,6 +57,14 @@ public:
     // Adds the next nCount samples (fewer at its end) into pMix; returns how many.
     int Add(float* pMix, int nCount);
 
+    // What a control step holds for its samples.
+    struct SStep
+    {
+        float m_fPhase = 0, m_fStep = 0;  // at its start, and per sample
+        float m_fEnv = 0, m_fEnvStep = 0; // level (volume included) and its change per sample
+        float m_fDuty = 0.5f, m_fHigh = 1, m_fLow = -1;
+    };
+
 private:
     void Begin(const SSynthPart* pPart, double fPitch, double fSweep, double fTime);
     void Control(); // the settings of the control step that begins at m_nAt
@@ -66,11 +74,9 @@ private:
     double m_fPitch = 0, m_fSweep = 1, m_fTime = 0;
     double m_fQuiet = 0; // seconds from which the part is silent for good
     long m_nTotal = 0, m_nAt = 0;
-    double m_fPhase = 0;              // at the start of the control step
-    float m_fStep = 0;                // phase per sample in this control step
-    float m_fEnv = 0, m_fEnvStep = 0; // level (volume included) and its change per sample
-    double m_fNextLevel = 0;          // at the start of the next control step
-    float m_fHigh = 1, m_fLow = -1, m_fDuty = 0.5f;
+    double m_fPhase = 0; // at the start of the control step; the noise's, at each sample
+    SStep m_step;
+    double m_fNextLevel = 0; // at the start of the next control step
     unsigned int m_nLfsr = 1;
     float m_fNoise = 1;
 };
@@ -86,6 +92,8 @@ public:
     // A loop's filter starts as it would come round from the loop's last samples.
     void Prime(const float* pTail, int nCount);
     void Run(float* p, int nCount);
+    // Run, then SynthPcm, in one pass.
+    void RunToPcm(const float* p, short* pOut, int nCount);
     double State() const { return m_fY; }
     void SetState(double fY) { m_fY = fY; }
 
@@ -102,5 +110,4 @@ double SynthPeak(const std::vector<float>& mix);
 double SynthMean(const std::vector<float>& mix);
 
 // 16-bit samples, full scale clipped.
-void SynthPcm(const float* pMix, short* pOut, int nCount);
 std::vector<short> SynthToPcm(const std::vector<float>& mix);

@@ -287,8 +287,7 @@ void CTunePlayer::Render(short* pOut, int nCount)
     {
         int n = (int)std::min<long>({CHUNK, nCount - nDone, m_nSamples - m_nAt});
         Mix(aMix, n);
-        m_soften.Run(aMix, n);
-        SynthPcm(aMix, pOut + nDone, n);
+        m_soften.RunToPcm(aMix, pOut + nDone, n);
         nDone += n;
         if (m_nAt == m_nSamples)
         {
