@@ -62,15 +62,17 @@ static void MixTune(int* pMix, int nCount)
         return;
     Sint16 aTune[MIXER_BUFFER];
     s_pTune->Render(aTune, nCount);
+    // In locals: the compiler cannot tell the mix from the globals.
+    int nGain = s_nGain, nStep = s_nFadeStep, nVolume = s_nMusicVolume;
     for (int i = 0; i < nCount; i++)
     {
-        s_nGain += s_nFadeStep;
-        if (s_nGain >= FULL_GAIN)
+        nGain += nStep;
+        if (nGain >= FULL_GAIN)
         {
-            s_nGain = FULL_GAIN;
-            s_nFadeStep = 0;
+            nGain = FULL_GAIN;
+            nStep = 0;
         }
-        else if (s_nGain <= 0)
+        else if (nGain <= 0)
         {
             // Faded out: the next tune, if any, fades in from the next buffer on.
             CloseTune(s_pTune);
@@ -80,8 +82,10 @@ static void MixTune(int* pMix, int nCount)
             s_nFadeStep = FADE_IN_STEP;
             return;
         }
-        pMix[i] += ((aTune[i] * (s_nGain >> 8)) >> 8) * s_nMusicVolume / MAX_VOLUME;
+        pMix[i] += ((aTune[i] * (nGain >> 8)) >> 8) * nVolume / MAX_VOLUME;
     }
+    s_nGain = nGain;
+    s_nFadeStep = nStep;
 }
 
 static void MixAudio(void*, Uint8* pStream, int nBytes)
@@ -94,6 +98,7 @@ static void MixAudio(void*, Uint8* pStream, int nBytes)
         int aMix[MIXER_BUFFER] = {0};
         if (bSoundEnabled)
         {
+            const int nVolume = s_nEffectVolume;
             for (SVoice& voice : s_aVoices)
             {
                 if (!voice.m_pSound)
@@ -102,7 +107,7 @@ static void MixAudio(void*, Uint8* pStream, int nBytes)
                 int nPart = nLeft < n ? nLeft : n;
                 const Sint16* pSamples = voice.m_pSound->m_pSamples + voice.m_nAt;
                 for (int i = 0; i < nPart; i++)
-                    aMix[i] += pSamples[i] * s_nEffectVolume / MAX_VOLUME;
+                    aMix[i] += pSamples[i] * nVolume / MAX_VOLUME;
                 voice.m_nAt += nPart;
                 if (voice.m_nAt >= voice.m_pSound->m_nSamples)
                     voice.m_pSound = nullptr;
