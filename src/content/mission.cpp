@@ -170,7 +170,7 @@ static void ParseSpriteSetLine(CMission* mission, const char* line, const char* 
         delete[] fields[k];
 }
 
-// After the sprite sets, "tune NAME" names the shipped tune music/NAME.ogg the mission plays; a
+// After the sprite sets, "tune NAME" names the shipped tune music/NAME.tune the mission plays; a
 // name of anything but letters and digits, or of no tune there, is skipped with a message.
 static void ParseTuneLine(CMission* mission, const char* line, const char* path, int lineNo)
 {
@@ -180,7 +180,7 @@ static void ParseTuneLine(CMission* mission, const char* line, const char* path,
     bool bPlain = *szName && strlen(szName) <= 32;
     for (const char* p = szName; *p; p++)
         bPlain = bPlain && isalnum((unsigned char)*p);
-    std::string file = PathData("music/") + szName + ".ogg";
+    std::string file = PathData("music/") + szName + ".tune";
     if (!bPlain || !PathIsRegularFile(file.c_str()))
     {
         printf("CMission::Load( %s ): line %d: there is no tune \"%.32s\"; the default plays.\n",

@@ -58,7 +58,7 @@ public:
     int LoadSprites();
     int SaveSprites();
 
-    // The shipped tune (music/NAME.ogg) the mission's file names after its sprite sets
+    // The shipped tune (music/NAME.tune) the mission's file names after its sprite sets
     // ("tune NAME"); null for the default.
     const char* GetTune() const { return m_szTune; }
 

@@ -49,7 +49,7 @@ void DoMainMenu()
     bool bRunning = true;
     while (bRunning)
     {
-        vxSoundMusic(PathData("music/title.ogg").c_str());
+        vxSoundMusic(PathData("music/title.tune").c_str());
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);

@@ -82,6 +82,7 @@ std::vector<float> RenderSound(const SSoundSource& sound)
     for (const SSynthPart& part : sound.m_aParts)
         SynthAddPart(mix, part, false);
     SynthSoften(mix, false);
+    SynthCentre(mix);
     return mix;
 }
 
