@@ -12,6 +12,7 @@
 #include "mission.h"
 #include "missioncheck.h"
 #include "paths.h"
+#include "settings.h"
 #include "title.h"
 #include "usermission.h"
 #include "vxinput.h"
@@ -26,6 +27,14 @@ void MurgSaveScoresAtExit(bool bSave)
     s_bSaveScores = bSave;
 }
 
+static void RememberFullScreen(bool bFullScreen)
+{
+    if (bFullScreen == g_Settings.m_bFullScreen)
+        return;
+    g_Settings.m_bFullScreen = bFullScreen;
+    SettingsStoreYesNo("fullscreen", bFullScreen);
+}
+
 int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
@@ -34,6 +43,10 @@ int MurgStartup(bool bFullScreen)
         return -1;
     if (MurgStartEngine() != 0)
         return -1;
+    // M of an earlier run, once the sound is up.
+    if (!g_Settings.m_bSound)
+        vxSoundDisable();
+    WindowSetFullScreenHandler(RememberFullScreen);
     WindowInit();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "graph.h"
 #include "menu.h"
 #include "mission.h"
+#include "options.h"
 #include "progress.h"
 #include "savegame.h"
 #include "window.h"
@@ -125,4 +126,6 @@ void SaveGameMenuChoice(int nResult)
         SaveFromMenu();
     else if (nResult == GAME_MENU_RESTORE)
         RestoreFromMenu();
+    else if (nResult == GAME_MENU_OPTIONS)
+        OptionsScreen();
 }

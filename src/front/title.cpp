@@ -5,6 +5,7 @@
 #include "credits.h"
 #include "graph.h"
 #include "instructions.h"
+#include "options.h"
 #include "paths.h"
 #include "playgame.h"
 #include "scores.h"
@@ -18,11 +19,17 @@ vxImage* pImgMain = nullptr;
 CMenu mainMenu;
 
 const std::vector<SMenuRow> mainMenuItems = {
-    {MAIN_START, "Start zap game"}, {MAIN_SELECT_MISSION, "Select Mission"},
-    {MAIN_RESTORE, "Restore game"}, {MAIN_ORDERING, "Ordering info"},
-    {MAIN_NOT, " (not!)"},          {MAIN_INSTRUCTIONS, "Instructions"},
-    {MAIN_DONT_QUIT, "Dont quit"},  {MAIN_HIGH_SCORES, "High scores"},
-    {MAIN_CREDITS, "Credits"},      {MAIN_QUIT, "Quit"},
+    {MAIN_START, "Start zap game"},
+    {MAIN_SELECT_MISSION, "Select Mission"},
+    {MAIN_RESTORE, "Restore game"},
+    {MAIN_ORDERING, "Ordering info"},
+    {MAIN_NOT, " (not!)"},
+    {MAIN_INSTRUCTIONS, "Instructions"},
+    {MAIN_DONT_QUIT, "Dont quit"},
+    {MAIN_HIGH_SCORES, "High scores"},
+    {MAIN_CREDITS, "Credits"},
+    {MAIN_OPTIONS, "Options"},
+    {MAIN_QUIT, "Quit"},
 };
 const SMenuFrame c_mainMenuFrame = {19, 2, true};
 
@@ -66,6 +73,9 @@ void DoMainMenu()
             break;
         case MAIN_RESTORE:
             RestoreGame();
+            break;
+        case MAIN_OPTIONS:
+            OptionsScreen();
             break;
         case MAIN_INSTRUCTIONS:
             ShowInstructions();

@@ -28,6 +28,7 @@ enum EMainChoice
     MAIN_HIGH_SCORES,
     MAIN_CREDITS,
     MAIN_QUIT,
+    MAIN_OPTIONS,
 };
 
 // Loads the title picture and fills the title screen's menu; from start-up, once the sound is up.

@@ -394,7 +394,8 @@ bool GraphIsFullScreen()
     return s_bFullScreen;
 }
 
-bool GraphToggleFullScreen()
+// Opens the screen again as bWanted, or else as it was, with the picture it showed.
+static bool Reopen(bool bWanted)
 {
     if (!pVisMain || !pVisBack)
         return false;
@@ -409,7 +410,6 @@ bool GraphToggleFullScreen()
     vxgCloseVisual(pVisBack);
     vxgCloseVisual(pVisMain);
     pVisView = pVisBack = pVisMain = nullptr;
-    bool bWanted = !s_bFullScreen;
     bool bOk = OpenScreen(bWanted) || OpenScreen(!bWanted);
     bOk = bOk && OpenBackAndView(s_nFrameWidth, s_nFrameHeight);
     if (bOk)
@@ -420,6 +420,20 @@ bool GraphToggleFullScreen()
     }
     vxgCloseVisual(pPicture);
     return bOk && s_bFullScreen == bWanted;
+}
+
+bool GraphToggleFullScreen()
+{
+    return Reopen(!s_bFullScreen);
+}
+
+bool GraphSetScale(int nScale)
+{
+    if (nScale < 0 || nScale > GRAPH_MAX_SCALE)
+        return false;
+    g_nGraphScale = nScale;
+    // Full screen keeps its factor, which the desktop decides; the window takes it when it comes back.
+    return s_bFullScreen || Reopen(false);
 }
 
 bool GraphSaveFrame(const char* szFile)

@@ -69,6 +69,9 @@ void GraphRestoreView(int nViewWidth);
 // that mode cannot be had. The globals pVisMain, pVisBack and pVisView change.
 bool GraphIsFullScreen();
 bool GraphToggleFullScreen();
+// Makes nScale (0 fits the desktop) the window's factor and opens the window so; false when it
+// cannot be had. In full screen only the factor is noted, for the window to come.
+bool GraphSetScale(int nScale);
 // Writes the frame as the back buffer holds it, nWidth x nHeight of GraphInit, to a BMP file.
 bool GraphSaveFrame(const char* szFile);
 void GraphDone();

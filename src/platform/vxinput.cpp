@@ -264,6 +264,9 @@ static bool s_bFocusLost = false;
 // The Alt of an Alt+Enter is let go at once, and its own release is all that still counts of it.
 static bool s_bAltDown = false;
 
+static int s_nPressedSymbol = -1;
+static int s_nPressedButton = -1;
+
 static void OnQuitSignal(int nSignal)
 {
     s_nQuitSignal = nSignal;
@@ -546,6 +549,7 @@ void vxiPoll()
             {
                 SetKey(event.key.keysym.sym, 1);
                 QueueTyped(event.key.keysym);
+                s_nPressedSymbol = event.key.keysym.sym;
             }
             break;
         case SDL_KEYUP:
@@ -598,6 +602,8 @@ void vxiPoll()
         case SDL_JOYBUTTONUP:
             if (event.jbutton.which == 0)
                 PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+            if (event.jbutton.which == 0 && event.type == SDL_JOYBUTTONDOWN)
+                s_nPressedButton = event.jbutton.button;
             break;
         default:
             break;
@@ -694,4 +700,31 @@ void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
     bool bInside = nScreenX >= 0 && x >= 0 && y >= 0 && x < 320 * nScale && y < 200 * nScale;
     *pX = bInside ? x / nScale : -1;
     *pY = bInside ? y / nScale : -1;
+}
+
+int vxiTakePressedSymbol()
+{
+    int n = s_nPressedSymbol;
+    s_nPressedSymbol = -1;
+    return n;
+}
+
+int vxiTakePressedButton()
+{
+    int n = s_nPressedButton;
+    s_nPressedButton = -1;
+    return n;
+}
+
+std::string vxiKeyName(int nSymbol)
+{
+    if ((nSymbol >= 'a' && nSymbol <= 'z') || (nSymbol >= '0' && nSymbol <= '9'))
+        return std::string(1, (char)nSymbol);
+    if (nSymbol >= SDLK_KP0 && nSymbol <= SDLK_KP9)
+        return "kp" + std::to_string(nSymbol - SDLK_KP0);
+    // The one-key names only: "ctrl" is two symbols.
+    for (const SKeyName& row : s_aKeyNames)
+        if (row.m_aSymbols[0] == nSymbol && !row.m_aSymbols[1])
+            return row.m_szName;
+    return std::string();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Keyboard, gamepad and mouse state from SDL events, indexed by our own key codes.
 //
@@ -157,3 +158,11 @@ int vxiTakeTyped();
 // Waiting for any key but Return also hands over to a new screen: a gamepad Return (the jump
 // button) held from before no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
+
+// The last keyboard symbol pressed (the window's own keys aside), or gamepad button, since the
+// previous take; -1 for none. For the options screen, which asks for a key to bind.
+int vxiTakePressedSymbol();
+int vxiTakePressedButton();
+// The name vxiKeysByName knows a single symbol by ("left", "a", "lctrl"); "" for a key the
+// settings cannot name.
+std::string vxiKeyName(int nSymbol);

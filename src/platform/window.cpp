@@ -63,11 +63,28 @@ std::string WindowScreenshot()
     return file;
 }
 
-static void OnRequests(int nRequests)
+static void (*s_pfnFullScreen)(bool) = nullptr;
+
+void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen))
 {
-    if ((nRequests & VXREQ_FULL_SCREEN) && !GraphToggleFullScreen())
+    s_pfnFullScreen = pfnHandler;
+}
+
+bool WindowToggleFullScreen()
+{
+    bool bOk = GraphToggleFullScreen();
+    if (!bOk)
         WindowNotice(GraphIsFullScreen() ? "The window could not be opened again."
                                          : "Full screen is not available here.");
+    if (s_pfnFullScreen)
+        s_pfnFullScreen(GraphIsFullScreen());
+    return bOk;
+}
+
+static void OnRequests(int nRequests)
+{
+    if (nRequests & VXREQ_FULL_SCREEN)
+        WindowToggleFullScreen();
     if (nRequests & VXREQ_SCREENSHOT)
         WindowScreenshot();
 }

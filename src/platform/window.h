@@ -14,6 +14,11 @@ void WindowDone();
 // for Return. Told before the screen is open, the box waits for WindowInit.
 void WindowNotice(const char* szText);
 
+// Switches full screen (F11, Alt+Enter, the options screen); tells the player when that mode
+// cannot be had, and then the handler, when one is set, which mode is shown.
+bool WindowToggleFullScreen();
+void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen));
+
 // The folder that screenshots go to: "screenshots" in the player's data folder.
 std::string WindowScreenshotDir();
 // Writes the frame shown into a new file of that folder, named by the time, and says where: the

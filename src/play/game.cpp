@@ -12,6 +12,7 @@
 #include "menu.h"
 #include "mission.h"
 #include "paths.h"
+#include "settings.h"
 #include "sfx.h"
 #include "solidcells.h"
 #include "thing.h"
@@ -44,6 +45,8 @@ int key_shoot = 0;
 int anim4_count = 0;
 int foocount = 0;
 bool bShowDebugInfo = false;
+bool g_bDebugKeys = false;
+bool g_bShowFrameRate = false;
 std::vector<float> afTimeTaken;
 
 int g_iSounds[4];
@@ -56,10 +59,9 @@ const char* g_szSoundFiles[4] = {
 
 CMenu gameMenu;
 const std::vector<SMenuRow> gameMenuItems = {
-    {GAME_MENU_CONTINUE, "Continue"},
-    {GAME_MENU_SAVE, "Save Game"},
-    {GAME_MENU_RESTORE, "Restore Game"},
-    {GAME_MENU_ABORT, "Abort Game"},
+    {GAME_MENU_CONTINUE, "Continue"},    {GAME_MENU_SAVE, "Save Game"},
+    {GAME_MENU_RESTORE, "Restore Game"}, {GAME_MENU_ABORT, "Abort Game"},
+    {GAME_MENU_OPTIONS, "Options"},
 };
 const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 
@@ -335,7 +337,7 @@ void GameLatchKeys()
     if (vxiKeyDown(VXKEY_MENU) || vxiFocusLost())
         s_bEscapeWanted = true;
 
-    bool bHDown = vxiKeyDown(VXKEY_H);
+    bool bHDown = g_bDebugKeys && vxiKeyDown(VXKEY_H);
     bool bHPressed = bHDown && !s_bHKeyDown;
     s_bHKeyDown = bHDown;
     if (bHPressed)
@@ -345,9 +347,9 @@ void GameLatchKeys()
     }
 
     if (vxiKeyPressed(VXKEY_M))
-        vxSoundToggle();
+        SettingsToggleSound();
 
-    if (vxiKeyPressed(VXKEY_D))
+    if (g_bDebugKeys && vxiKeyPressed(VXKEY_D))
     {
         s_nDToggles++;
         bShowDebugInfo = !bShowDebugInfo;
@@ -458,8 +460,8 @@ void GameReadInput(SFrameInput* pInput)
     pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
                          (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
                          (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
-    pInput->m_bKeyL = vxiKeyDown(VXKEY_L);
-    pInput->m_bKeyK = vxiKeyDown(VXKEY_K);
+    pInput->m_bKeyL = g_bDebugKeys && vxiKeyDown(VXKEY_L);
+    pInput->m_bKeyK = g_bDebugKeys && vxiKeyDown(VXKEY_K);
     pInput->m_nHPresses = s_nHPresses;
     pInput->m_nDToggles = s_nDToggles;
     s_nHPresses = 0;
@@ -489,7 +491,7 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
     char szRate[64];
     GameFrameRateStep(pClock->m_nFrames, pClock->m_fStart, pClock->m_fNow, szRate,
                       (int)sizeof(szRate));
-    if (g_bDrawFrames)
+    if (g_bDrawFrames && g_bShowFrameRate)
     {
         if (pSkinGame)
             vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
@@ -617,12 +619,12 @@ static void StartTeleport(const CThing* pFrom)
 // Returns false when the frame must end here.
 static bool UseKey()
 {
-    if (vxiKeyDown(VXKEY_L))
+    if (g_bDebugKeys && vxiKeyDown(VXKEY_L))
     {
         SetLevel(GetCurrentLevel() + 1);
         return false;
     }
-    if (vxiKeyDown(VXKEY_K))
+    if (g_bDebugKeys && vxiKeyDown(VXKEY_K))
         GiveMissingKeys();
 
     for (size_t i = 0; i < g_apThings.size(); i++)

@@ -9,6 +9,7 @@
 #include "graph.h"
 #include "paths.h"
 #include "progress.h"
+#include "vxsound.h"
 #include "window.h"
 
 SSettings g_Settings;
@@ -61,6 +62,19 @@ static const char s_szDefaults[] =
     "pad_fire = 1\n"
     "pad_use = 2\n"
     "pad_menu = 7 9\n"
+    "\n"
+    "# Sound on (yes) or all off (no); M switches it while the game runs.\n"
+    "sound = yes\n"
+    "\n"
+    "# The frames a second in the top left corner while playing: yes or no.\n"
+    "frame_rate = no\n"
+    "\n"
+    "# Screenshots (F12) at the window's size (window) or at the game's own 320 x 200 (frame).\n"
+    "screenshot_size = window\n"
+    "\n"
+    "# The developers' keys while playing (D overlay, H, K, L with Up) and the frame rate: yes or\n"
+    "# no, like the command line's --debug.\n"
+    "debug = no\n"
     "\n"
     "# The name the high-score table's name box proposes. The game keeps the last name entered\n"
     "# there; empty, it proposes the login name. A '#' cannot be part of it.\n"
@@ -132,6 +146,9 @@ static std::vector<std::string> Words(const std::string& value)
     return words;
 }
 
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk);
+
 // Reads the value of the named setting into pSettings; otherwise szError says why not.
 static bool ParseSetting(const std::string& name, const std::string& value, SSettings* pSettings,
                          char* szError, int nErrorSize)
@@ -166,6 +183,9 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
         pSettings->m_lastName = value.substr(0, LAST_NAME_MAX);
         return true;
     }
+    bool bOk = false;
+    if (ParseFlagSetting(name, value, pSettings, szError, nErrorSize, &bOk))
+        return bOk;
     bool bKeys = name.compare(0, 4, "key_") == 0;
     bool bPad = name.compare(0, 4, "pad_") == 0;
     int nAction = -1;
@@ -355,4 +375,96 @@ bool SettingsStore(const char* szName, const std::string& value)
     if (!bDone)
         out += wanted + "\n";
     return ProgressWriteFile(file, out);
+}
+
+// ---- The options screen's settings ------------------------------------------------------------
+
+// The yes-or-no settings and the screenshot size; false for a name that is none of them.
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk)
+{
+    if (name == "screenshot_size")
+    {
+        *pOk = value == "window" || value == "frame";
+        if (*pOk)
+            pSettings->m_bShotAtWindowSize = value == "window";
+        else
+            snprintf(szError, nErrorSize, "screenshot_size wants window or frame, not \"%s\"",
+                     value.c_str());
+        return true;
+    }
+    bool* pFlag = name == "sound"        ? &pSettings->m_bSound
+                  : name == "frame_rate" ? &pSettings->m_bFrameRate
+                  : name == "debug"      ? &pSettings->m_bDebug
+                                         : nullptr;
+    if (!pFlag)
+        return false;
+    *pOk = ParseYesNo(value, pFlag);
+    if (!*pOk)
+        snprintf(szError, nErrorSize, "%s wants yes or no, not \"%s\"", name.c_str(),
+                 value.c_str());
+    return true;
+}
+
+const char* SettingsActionName(int nAction)
+{
+    return nAction >= 0 && nAction < VX_NUM_ACTIONS ? s_aszActionNames[nAction] : "";
+}
+
+std::string SettingsKeysValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    const int* pKeys = settings.m_aKeys[nAction];
+    int nKeys = settings.m_anKeys[nAction];
+    std::vector<bool> abTaken(nKeys, false);
+    for (int k = 0; k < nKeys; k++)
+    {
+        if (abTaken[k])
+            continue;
+        std::string name = vxiKeyName(pKeys[k]);
+        // Both keys of a pair ("ctrl": left and right) go back under the pair's name.
+        for (const char* szPair : {"ctrl", "alt", "shift"})
+        {
+            int aPair[2];
+            vxiKeysByName(szPair, aPair);
+            for (int j = k + 1; j < nKeys && pKeys[k] == aPair[0]; j++)
+                if (pKeys[j] == aPair[1] && !abTaken[j])
+                {
+                    abTaken[j] = true;
+                    name = szPair;
+                    break;
+                }
+        }
+        abTaken[k] = true;
+        if (!name.empty())
+            value += (value.empty() ? "" : " ") + name;
+    }
+    return value;
+}
+
+std::string SettingsButtonsValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    for (int b = 0; b < settings.m_anButtons[nAction]; b++)
+        value += (b ? " " : "") + std::to_string(settings.m_aButtons[nAction][b]);
+    return value;
+}
+
+bool SettingsStoreBindings(const SSettings& settings, int nAction)
+{
+    std::string name = SettingsActionName(nAction);
+    bool bKeys = SettingsStore(("key_" + name).c_str(), SettingsKeysValue(settings, nAction));
+    return SettingsStore(("pad_" + name).c_str(), SettingsButtonsValue(settings, nAction)) && bKeys;
+}
+
+bool SettingsStoreYesNo(const char* szName, bool bYes)
+{
+    return SettingsStore(szName, bYes ? "yes" : "no");
+}
+
+void SettingsToggleSound()
+{
+    vxSoundToggle();
+    g_Settings.m_bSound = vxSoundEnabled();
+    SettingsStoreYesNo("sound", g_Settings.m_bSound);
 }

@@ -348,9 +348,10 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     Frame ingame;
     ingame.Menu(m_font, 88, 72,
                 {"{~~~~~~~~~~~~~~~~~}", "|  Continue       |", "|  Save Game      |",
-                 "|  Restore Game   |", "|  Abort Game     |", "[~~~~~~~~~~~~~~~~~]"},
+                 "|  Restore Game   |", "|  Abort Game     |", "|  Options        |",
+                 "[~~~~~~~~~~~~~~~~~]"},
                 0x000081);
-    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 6 * 8);
+    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 7 * 8);
     Key("Down", 80, 3);
     Key("Return");
 
@@ -371,7 +372,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     EXPECT_NE(table.find("Ember\n5000\nTester\n"), std::string::npos) << table;
 
     // Quit.
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     EXPECT_EQ(ReadFile(GAME_TABLE), table);
@@ -413,7 +414,7 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     SleepMs(300);
     Key("Return"); // the table's OK
     ExpectScreen("3-title", TitleScreen());
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     ASSERT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     std::string save = ReadFile("home/.local/share/zapnor/saves/slot1.sav");
@@ -446,7 +447,7 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     Key("Escape");
     SleepMs(300);
     Key("Return");
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     EXPECT_NE(ReadFile("zapnor.log").find("Restored slot 1"), std::string::npos)
