@@ -21,6 +21,7 @@
 #include "window.h"
 
 static bool s_bSaveScores = true;
+static const float SETTINGS_FAULT_SECONDS = 8.0f;
 
 void MurgSaveScoresAtExit(bool bSave)
 {
@@ -48,6 +49,10 @@ int MurgStartup(bool bFullScreen)
         vxSoundDisable();
     WindowSetFullScreenHandler(RememberFullScreen);
     WindowInit();
+    // Standard output is lost from a desktop launcher: the first bad line shows on the screen.
+    std::string fault = SettingsTakeFault();
+    if (!fault.empty())
+        GraphNotice(fault.c_str(), SETTINGS_FAULT_SECONDS);
     return 0;
 }
 

@@ -18,8 +18,8 @@
 static const vxColor OPTIONS_BACK(10, 40, 150, 255);
 static const int BOX_COLUMNS = 34;
 static const int BOX_X = (40 - BOX_COLUMNS) / 2 * 8;
-static const int TITLE_Y = 40;
-static const int BOX_Y = 56;
+static const int TITLE_Y = 48;
+static const int BOX_Y = 60;
 static const int VALUE_COLUMNS = 14; // the values end two columns in from the frame
 static const int VOLUME_STEP = 5;
 

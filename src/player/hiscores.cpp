@@ -58,7 +58,9 @@ static int ParseScore(const char* line)
 
 bool IsNewHighScore(int score)
 {
-    return (int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore;
+    // A game that scored nothing has nothing for the table, however short it is.
+    return score > 0 &&
+           ((int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore);
 }
 
 int AddHighScore(const char* name, int score)
@@ -72,7 +74,7 @@ int AddHighScore(const char* name, int score)
     size_t at = 0;
     while (at < g_aScores.size() && g_aScores[at].m_nScore >= score)
         at++;
-    bool bIn = at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES;
+    bool bIn = score > 0 && (at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES);
     if (bIn)
     {
         g_aScores.insert(g_aScores.begin() + at, entry);

@@ -38,6 +38,7 @@ const char* HighScoresFile();
 // Saves the table when it changed since it was read or saved, creating the folders it needs.
 // A failure is told to the player and keeps the old file. True when the file holds the table.
 bool HighScoresStore();
+// Only a score above zero enters, and in a full table only one above its lowest.
 bool IsNewHighScore(int score);
 // Returns the entry's place in the table, or -1 when it did not get in.
 int AddHighScore(const char* name, int score);

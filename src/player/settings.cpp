@@ -46,7 +46,7 @@ static const char s_szDefaults[] =
     "# 0 to 9, left, right, up, down, ctrl, lctrl, rctrl, alt, lalt, ralt, shift, lshift, rshift,\n"
     "# space, return, escape, tab, backspace, insert, delete, home, end, pageup, pagedown, kp0 to\n"
     "# kp9, kpenter, comma, period, slash, semicolon, minus. Menus keep the cursor keys, Return\n"
-    "# and Escape; D, H, K and L stay the debug keys.\n"
+    "# and Escape; with --debug, D, H, K and L are the debug keys.\n"
     "key_walk_left = left\n"
     "key_walk_right = right\n"
     "key_jump = ctrl p\n"
@@ -148,6 +148,7 @@ static std::vector<std::string> Words(const std::string& value)
 
 static bool ParseFlagSetting(const std::string& name, const std::string& value,
                              SSettings* pSettings, char* szError, int nErrorSize, bool* pOk);
+static void NoteFault(const char* szFile, int nLine, const char* szError);
 
 // Reads the value of the named setting into pSettings; otherwise szError says why not.
 static bool ParseSetting(const std::string& name, const std::string& value, SSettings* pSettings,
@@ -258,6 +259,7 @@ int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings)
                                pSettings, szError, sizeof szError);
         if (!bOk)
         {
+            NoteFault(szFile, nLine, szError);
             printf("%s:%d: %s; the line is skipped.\n", szFile, nLine, szError);
             nBad++;
         }
@@ -467,4 +469,23 @@ void SettingsToggleSound()
     vxSoundToggle();
     g_Settings.m_bSound = vxSoundEnabled();
     SettingsStoreYesNo("sound", g_Settings.m_bSound);
+}
+
+// The first bad line since the last take, for the player to see at start.
+static std::string s_fault;
+
+static void NoteFault(const char* szFile, int nLine, const char* szError)
+{
+    if (!s_fault.empty())
+        return;
+    const char* szBase = strrchr(szFile, '/');
+    s_fault =
+        std::string(szBase ? szBase + 1 : szFile) + ":" + std::to_string(nLine) + ": " + szError;
+}
+
+std::string SettingsTakeFault()
+{
+    std::string fault;
+    fault.swap(s_fault);
+    return fault;
 }

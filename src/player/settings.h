@@ -62,3 +62,6 @@ bool SettingsStoreBindings(const SSettings& settings, int nAction);
 bool SettingsStoreYesNo(const char* szName, bool bYes);
 // M: all sound off or on again, remembered in the file.
 void SettingsToggleSound();
+// The first line SettingsParse found bad since the last take ("zapnor.conf:LINE: what is
+// wrong"), "" for none; the start shows it in the notice line.
+std::string SettingsTakeFault();

@@ -10,6 +10,7 @@
 
 #include "game.h"
 #include "graph.h"
+#include "instructions.h"
 #include "options.h"
 #include "paths.h"
 #include "settings.h"
@@ -259,6 +260,29 @@ TEST_F(OptionsScreenTest, PadButtonsAreBoundFromThePadAlone)
     EXPECT_EQ(FileValue("pad_walk_left"), "");
     Run({Pad(7)});
     EXPECT_EQ(m_state.m_nPage, OPTIONS_PAGE_MAIN);
+}
+
+TEST_F(OptionsScreenTest, TheInstructionsNameTheKeysAsBound)
+{
+    struct
+    {
+        int m_nAction;
+        const char* m_szBefore;
+        std::vector<SPress> m_presses; // on the keys page
+        const char* m_szAfter;
+    } aCases[] = {
+        {VXKEY_JUMP, "CTRL or P", {{SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}, {SDLK_j}}, "J"},
+        {VXKEY_WALK_LEFT, "LEFT/RIGHT", {{SDLK_RETURN}, {SDLK_a}}, "A/RIGHT"},
+        {VXKEY_MENU, "ESCAPE", {{SDLK_END}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_q}}, "Q"},
+    };
+    for (const auto& c : aCases)
+    {
+        m_state = SOptionsState();
+        m_state.m_nPage = OPTIONS_PAGE_KEYS;
+        EXPECT_EQ(InstructionsKeyText(c.m_nAction), c.m_szBefore);
+        Run(c.m_presses);
+        EXPECT_EQ(InstructionsKeyText(c.m_nAction), c.m_szAfter);
+    }
 }
 
 } // namespace

@@ -177,9 +177,10 @@ protected:
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
+    // The games here skip levels with L and Up: the debug keys are on.
     void StartGame()
     {
-        m_pid = StartGameProcess(m_dir, "zapnor.log", "");
+        m_pid = StartGameProcess(m_dir, "zapnor.log", "-debug");
         ASSERT_GE(m_pid, 0);
         std::string wid = FindGameWindow();
         ASSERT_FALSE(wid.empty()) << "no game window";
@@ -251,7 +252,8 @@ protected:
                {"{~~~~~~~~~~~~~~~~~}", "|  Start zap game |", "|  Select Mission |",
                 "|  Restore game   |", "|  Ordering info  |", "|   (not!)        |",
                 "|  Instructions   |", "|  Dont quit      |", "|  High scores    |",
-                "|  Credits        |", "|  Quit           |", "[~~~~~~~~~~~~~~~~~]"},
+                "|  Credits        |", "|  Options        |", "|  Quit           |",
+                "[~~~~~~~~~~~~~~~~~]"},
                0x0A2896);
         return f;
     }

@@ -108,7 +108,7 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
     {
         const char* what;
         bool bDemo; // -playdemo
-        bool bPlay; // start a game first: its score enters the table
+        bool bPlay; // start a game first, which scores nothing
         EHow how;
     } cases[] = {
         {"close button in a game", false, true, CLOSE},
@@ -141,15 +141,8 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
         // The game's output is complete once it has ended.
         bool bPlayed = ReadFile("zapnor.log").find("level_load") != std::string::npos;
         EXPECT_EQ(bPlayed, c.bPlay || c.bDemo) << "a game ran";
-        if (c.bPlay)
-        {
-            // Entered under the proposed name, without asking.
-            EXPECT_EQ(table.rfind("6\n", 0), 0u) << table;
-        }
-        else
-        {
-            EXPECT_EQ(table, "") << "nothing changed, nothing written";
-        }
+        // A game that scored nothing enters nothing: the table is never written.
+        EXPECT_EQ(table, "") << "nothing changed, nothing written";
         StopGameProcess(m_pid);
     }
 }
