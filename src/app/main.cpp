@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "title.h"
 #include "vxsound.h"
+#include "window.h"
 
 namespace
 {
@@ -246,6 +247,7 @@ bool MurgReadSettings(const SCommandLine& line)
         g_Settings.m_nMusicVolume = line.nMusicVolume;
     // The volumes run from 0 to 100, the sound layer's to 128.
     vxSoundSetVolume(g_Settings.m_nSoundVolume * 128 / 100, g_Settings.m_nMusicVolume * 128 / 100);
+    g_bShotAtWindowSize = g_Settings.m_bShotAtWindowSize;
     g_bDebugKeys = line.bDebug || g_Settings.m_bDebug;
     g_bShowFrameRate = g_bDebugKeys || g_Settings.m_bFrameRate;
     return line.bFullScreen || g_Settings.m_bFullScreen;

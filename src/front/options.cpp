@@ -107,6 +107,18 @@ static void ChangeFrameRate(SOptionsState*, int)
     SettingsStoreYesNo("frame_rate", g_Settings.m_bFrameRate);
 }
 
+static std::string ValueShots()
+{
+    return g_Settings.m_bShotAtWindowSize ? "window" : "320x200";
+}
+
+static void ChangeShots(SOptionsState*, int)
+{
+    g_Settings.m_bShotAtWindowSize = !g_Settings.m_bShotAtWindowSize;
+    g_bShotAtWindowSize = g_Settings.m_bShotAtWindowSize;
+    SettingsStore("screenshot_size", g_bShotAtWindowSize ? "window" : "frame");
+}
+
 static void OpenPage(SOptionsState* pState, int nPage)
 {
     pState->m_nPage = nPage;
@@ -147,6 +159,7 @@ static const SOptionRow s_aMainRows[] = {
     {"Full screen", ValueFullScreen, ChangeFullScreen},
     {"Window scale", ValueScale, ChangeScale},
     {"Frame rate", ValueFrameRate, ChangeFrameRate},
+    {"Screenshots", ValueShots, ChangeShots},
     {"Keys", nullptr, OpenKeys},
     {"Pad buttons", nullptr, OpenPad},
     {"Back", nullptr, Leave},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <png.h>
 #include <string>
 #include <vector>
 
@@ -436,15 +437,60 @@ bool GraphSetScale(int nScale)
     return s_bFullScreen || Reopen(false);
 }
 
-bool GraphSaveFrame(const char* szFile)
+// The surface as an 8-bit RGB PNG file, whatever its pixel format.
+static bool WritePng(const char* szFile, SDL_Surface* pSurface)
 {
-    if (!pVisBack || !szFile)
+    FILE* pFile = fopen(szFile, "wb");
+    if (!pFile)
         return false;
+    std::vector<png_byte> row(3 * (size_t)pSurface->w);
+    png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pInfo = pPng ? png_create_info_struct(pPng) : nullptr;
+    bool bLocked = SDL_LockSurface(pSurface) == 0;
+    bool bOk = pInfo && bLocked;
+    // libpng reports its faults by jumping back here.
+    if (bOk && setjmp(png_jmpbuf(pPng)) == 0)
+    {
+        png_init_io(pPng, pFile);
+        png_set_IHDR(pPng, pInfo, pSurface->w, pSurface->h, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(pPng, pInfo);
+        int nBytes = pSurface->format->BytesPerPixel;
+        for (int y = 0; y < pSurface->h; y++)
+        {
+            const Uint8* pLine = (const Uint8*)pSurface->pixels + (size_t)y * pSurface->pitch;
+            for (int x = 0; x < pSurface->w; x++)
+            {
+                Uint32 nPixel = 0;
+                memcpy(&nPixel, pLine + (size_t)x * nBytes, (size_t)nBytes);
+                SDL_GetRGB(nPixel, pSurface->format, &row[3 * x], &row[3 * x + 1], &row[3 * x + 2]);
+            }
+            png_write_row(pPng, row.data());
+        }
+        png_write_end(pPng, nullptr);
+    }
+    else
+        bOk = false;
+    if (bLocked)
+        SDL_UnlockSurface(pSurface);
+    png_destroy_write_struct(&pPng, &pInfo);
+    if (fclose(pFile) != 0)
+        bOk = false;
+    return bOk;
+}
+
+bool GraphSaveFrame(const char* szFile, bool bScreenSize)
+{
+    if (!pVisBack || !pVisMain || !szFile)
+        return false;
+    // The screen holds the frame as the flip enlarged and placed it.
+    if (bScreenSize)
+        return WritePng(szFile, pVisMain->m_pSurface);
     vxVisual* pFrame = vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, 32, false);
     if (!pFrame)
         return false;
     vxgDrawVisual(pFrame, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
-    bool bOk = SDL_SaveBMP(pFrame->m_pSurface, szFile) == 0;
+    bool bOk = WritePng(szFile, pFrame->m_pSurface);
     vxgCloseVisual(pFrame);
     return bOk;
 }

@@ -72,8 +72,9 @@ bool GraphToggleFullScreen();
 // Makes nScale (0 fits the desktop) the window's factor and opens the window so; false when it
 // cannot be had. In full screen only the factor is noted, for the window to come.
 bool GraphSetScale(int nScale);
-// Writes the frame as the back buffer holds it, nWidth x nHeight of GraphInit, to a BMP file.
-bool GraphSaveFrame(const char* szFile);
+// Writes a PNG file of the frame as the back buffer holds it (nWidth x nHeight of GraphInit), or
+// with bScreenSize of the screen as the last flip left it, enlarged and with its black border.
+bool GraphSaveFrame(const char* szFile, bool bScreenSize = false);
 void GraphDone();
 
 // Messages a player must see, since standard output is lost when the game is started from a

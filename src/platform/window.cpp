@@ -10,6 +10,8 @@
 #include "paths.h"
 #include "vxinput.h"
 
+bool g_bShotAtWindowSize = true;
+
 // Told before the screen was open; shown once it is.
 static std::vector<std::string> s_aPending;
 
@@ -46,10 +48,10 @@ std::string WindowScreenshot()
     localtime_r(&now, &local);
     strftime(szStamp, sizeof szStamp, "zapnor-%Y%m%d-%H%M%S", &local);
     // Several in one second are numbered rather than written over each other.
-    std::string file = dir + "/" + szStamp + ".bmp";
+    std::string file = dir + "/" + szStamp + ".png";
     for (int n = 2; PathIsRegularFile(file.c_str()) && n < 1000; n++)
-        file = dir + "/" + szStamp + "-" + std::to_string(n) + ".bmp";
-    if (!GraphSaveFrame(file.c_str()))
+        file = dir + "/" + szStamp + "-" + std::to_string(n) + ".png";
+    if (!GraphSaveFrame(file.c_str(), g_bShotAtWindowSize))
     {
         snprintf(szText, sizeof szText, "Cannot write the screenshot %s.", file.c_str());
         WindowNotice(szText);

@@ -19,6 +19,9 @@ void WindowNotice(const char* szText);
 bool WindowToggleFullScreen();
 void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen));
 
+// Screenshots at the window's size (else the 320 x 200 frame): the setting screenshot_size.
+extern bool g_bShotAtWindowSize;
+
 // The folder that screenshots go to: "screenshots" in the player's data folder.
 std::string WindowScreenshotDir();
 // Writes the frame shown into a new file of that folder, named by the time, and says where: the

@@ -155,6 +155,7 @@ TEST_F(OptionsScreenTest, EachRowChangesItsSettingAndTheFileKeepsTheRest)
         {"scale back past fit to 8", Then(Downs(3), {{SDLK_LEFT}, {SDLK_LEFT}}), "scale", "8"},
         {"frame rate on", Then(Downs(4), {{SDLK_RETURN}}), "frame_rate", "yes"},
         {"frame rate off again by the pad", Then(Downs(4), {Pad(0)}), "frame_rate", "no"},
+        {"screenshots at 320 x 200", Then(Downs(5), {{SDLK_RIGHT}}), "screenshot_size", "frame"},
     };
     for (const SCase& c : aCases)
     {
@@ -174,6 +175,7 @@ TEST_F(OptionsScreenTest, EachRowChangesItsSettingAndTheFileKeepsTheRest)
     EXPECT_EQ(g_Settings.m_nScale, 8);
     EXPECT_EQ(g_Settings.m_nScale, before.m_nScale);
     EXPECT_FALSE(g_Settings.m_bFrameRate);
+    EXPECT_FALSE(g_Settings.m_bShotAtWindowSize);
 
     Run({{SDLK_ESCAPE}});
     EXPECT_FALSE(m_state.m_bOpen) << "Escape leaves the main page";
@@ -181,7 +183,7 @@ TEST_F(OptionsScreenTest, EachRowChangesItsSettingAndTheFileKeepsTheRest)
 
 TEST_F(OptionsScreenTest, AKeyIsBoundAndOneInUseIsNamedThenRefusedOrSwapped)
 {
-    const int KEYS_ROW = 5;
+    const int KEYS_ROW = 6;
     const int JUMP = VXKEY_JUMP - VXKEY_WALK_LEFT;
     Run(Then(Downs(KEYS_ROW), {{SDLK_RETURN}}));
     ASSERT_EQ(m_state.m_nPage, OPTIONS_PAGE_KEYS);
@@ -237,7 +239,7 @@ TEST_F(OptionsScreenTest, AKeyIsBoundAndOneInUseIsNamedThenRefusedOrSwapped)
 
 TEST_F(OptionsScreenTest, PadButtonsAreBoundFromThePadAlone)
 {
-    const int PAD_ROW = 6;
+    const int PAD_ROW = 7;
     const int JUMP = VXKEY_JUMP - VXKEY_WALK_LEFT;
     // The pad's button 0 chooses, Start (7) goes back.
     Run(Then(Downs(PAD_ROW), {Pad(0)}));

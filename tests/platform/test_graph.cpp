@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "graph.h"
 #include "pixels.h"
@@ -214,6 +216,46 @@ TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
     EXPECT_EQ(ReadPixel(pVisMain, 959, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 956, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 959, 596), nLit);
+}
+
+// A screenshot is a PNG of the frame or of the enlarged window, whole pixels as they were drawn.
+TEST_F(GraphInitTest, ScreenshotsArePngFilesOfTheFrameOrTheWindow)
+{
+    // A window enlarged twice, at 32 bits (the dummy driver's own depth draws no colours).
+    ASSERT_EQ(vxgInit(), 0);
+    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
+    ASSERT_NE(pVisMain, nullptr);
+    vxgSetFrameScale(pVisMain, 2);
+    ASSERT_TRUE(GraphOpenBuffers(320, 200));
+    vxgSetColorFore(pVisBack, vxColor(0, 0, 0));
+    vxgDrawBox(pVisBack, 0, 0, 320, 200);
+    vxgSetColorFore(pVisBack, vxColor(200, 40, 10));
+    vxgDrawBox(pVisBack, 319, 199, 1, 1);
+    GraphFlip();
+    struct
+    {
+        bool bScreen;
+        int nWidth, nHeight;
+    } cases[] = {{false, 320, 200}, {true, 640, 400}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bScreen);
+        ASSERT_TRUE(GraphSaveFrame("shot.png", c.bScreen));
+        png_image image;
+        memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, "shot.png")) << image.message;
+        EXPECT_EQ((int)image.width, c.nWidth);
+        EXPECT_EQ((int)image.height, c.nHeight);
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        const png_byte* pLast = &pixels[pixels.size() - 3];
+        EXPECT_EQ(std::vector<int>(pLast, pLast + 3), (std::vector<int>{200, 40, 10}));
+        EXPECT_EQ(std::vector<int>(pixels.begin(), pixels.begin() + 3),
+                  (std::vector<int>{0, 0, 0}));
+    }
+    EXPECT_FALSE(GraphSaveFrame("no/such/folder/shot.png"));
 }
 
 // Enlarged, the screen has pixels of its own, so what a flip sent and what it held back show.
