@@ -74,7 +74,7 @@ int AddHighScore(const char* name, int score)
     size_t at = 0;
     while (at < g_aScores.size() && g_aScores[at].m_nScore >= score)
         at++;
-    bool bIn = score > 0 && (at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES);
+    bool bIn = at < g_aScores.size() || g_aScores.size() < MAX_HIGH_SCORES;
     if (bIn)
     {
         g_aScores.insert(g_aScores.begin() + at, entry);

@@ -38,7 +38,8 @@ const char* HighScoresFile();
 // Saves the table when it changed since it was read or saved, creating the folders it needs.
 // A failure is told to the player and keeps the old file. True when the file holds the table.
 bool HighScoresStore();
-// Only a score above zero enters, and in a full table only one above its lowest.
+// Whether a game's score enters: only one above zero, and in a full table only one above its
+// lowest. (A table read from its file keeps what it holds.)
 bool IsNewHighScore(int score);
 // Returns the entry's place in the table, or -1 when it did not get in.
 int AddHighScore(const char* name, int score);
