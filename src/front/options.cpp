@@ -460,6 +460,7 @@ void OptionsDraw(const SOptionsState& state, int nFrame)
 {
     if (pImgMain)
         vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);
+    TitleDrawSubtitle();
     const char* szTitle = state.m_nPage == OPTIONS_PAGE_MAIN   ? "Options"
                           : state.m_nPage == OPTIONS_PAGE_KEYS ? "Keys"
                                                                : "Pad buttons";

@@ -1,10 +1,12 @@
 #include "title.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "credits.h"
 #include "graph.h"
 #include "instructions.h"
+#include "mission.h"
 #include "options.h"
 #include "paths.h"
 #include "playgame.h"
@@ -36,6 +38,25 @@ const SMenuFrame c_mainMenuFrame = {19, 2, true};
 const char mainMenuCursor[] = "\x80\x81\x82\x83";
 const char mainMenuCursorSkull[] = "\xA1\xA2\xA3\xA4";
 
+std::string TitleMissionLine(const char* szLead, int nColumns)
+{
+    std::string line = szLead;
+    const char* szName = g_pCurMission ? g_pCurMission->GetName() : nullptr;
+    if (szName && *szName)
+    {
+        line += " OF THE ";
+        for (const char* p = szName; *p; p++)
+            line += (char)toupper((unsigned char)*p);
+    }
+    return line.substr(0, (size_t)nColumns);
+}
+
+void TitleDrawSubtitle()
+{
+    std::string line = TitleMissionLine("STOP THE MACHINES", 40);
+    GraphDrawString(pVisBack, g_pFont8x8, (320 - 8 * (int)line.size()) / 2, 33, line.c_str());
+}
+
 void TitleInit()
 {
     pImgMain = new vxImage();
@@ -59,6 +80,7 @@ void DoMainMenu()
         // Whatever the last choice left in the back buffer is painted over.
         if (pImgMain)
             vxgDrawImage(pVisBack, pImgMain, 0, 0, pImgMain->m_nWidth, pImgMain->m_nHeight);
+        TitleDrawSubtitle();
         GraphFlip();
 
         mainMenu.m_szCursor = (rand() & 3) == 0 ? mainMenuCursorSkull : mainMenuCursor;
