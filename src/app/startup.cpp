@@ -36,6 +36,14 @@ static void RememberFullScreen(bool bFullScreen)
     SettingsStoreYesNo("fullscreen", bFullScreen);
 }
 
+static void RememberScale(int nScale)
+{
+    if (nScale == g_Settings.m_nScale)
+        return;
+    g_Settings.m_nScale = nScale;
+    SettingsStore("scale", std::to_string(nScale));
+}
+
 int MurgStartup(bool bFullScreen)
 {
     srand((unsigned int)time(nullptr));
@@ -48,6 +56,7 @@ int MurgStartup(bool bFullScreen)
     if (!g_Settings.m_bSound)
         vxSoundDisable();
     WindowSetFullScreenHandler(RememberFullScreen);
+    WindowSetScaleHandler(RememberScale);
     WindowInit();
     // Standard output is lost from a desktop launcher: the first bad line shows on the screen.
     std::string fault = SettingsTakeFault();

@@ -1,6 +1,7 @@
 #include "graph.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,12 +123,34 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+int GraphResizeScale(int nWidth, int nHeight)
+{
+    return FitScale(nWidth, nHeight, s_nFrameWidth, s_nFrameHeight);
+}
+
+// A window whose edge was dragged keeps that size, the frame centred in it.
+static int s_nDraggedWidth = 0;
+static int s_nDraggedHeight = 0;
+
+// The window can be dragged larger or smaller. The mode is set again with the flag on the
+// surface vxgOpenVisual made, which SDL keeps as the one screen surface.
+static void MakeResizable(vxVisual* pScreen)
+{
+    SDL_Surface* pSurface = pScreen->m_pSurface;
+    if (SDL_SetVideoMode(pSurface->w, pSurface->h, pSurface->format->BitsPerPixel,
+                         pSurface->flags | SDL_RESIZABLE) != pSurface)
+        printf("The window cannot be made resizable.\n");
+}
+
 static bool OpenScreen(bool bFullScreen)
 {
     SScreenMode mode =
         GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
                             bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
                             s_nFrameWidth, s_nFrameHeight);
+    if (!bFullScreen && s_nDraggedWidth > 0)
+        mode = {s_nDraggedWidth, s_nDraggedHeight,
+                GraphResizeScale(s_nDraggedWidth, s_nDraggedHeight)};
     // Pictures cannot be drawn in a palette: on a screen of fewer than 16 bits SDL is asked for
     // 32, which it converts to the screen's own format at each update.
     int nDesktopDepth = vxgDesktopDepth();
@@ -147,6 +170,8 @@ static bool OpenScreen(bool bFullScreen)
         return false;
     }
     s_bFullScreen = bFullScreen;
+    if (!bFullScreen)
+        MakeResizable(pVisMain);
     vxgSetFrameScale(pVisMain, mode.m_nScale);
     return true;
 }
@@ -428,11 +453,28 @@ bool GraphToggleFullScreen()
     return Reopen(!s_bFullScreen);
 }
 
+bool GraphResizeWindow(int nWidth, int nHeight)
+{
+    if (s_bFullScreen || !pVisMain)
+        return false;
+    // Smaller than the frame, the window shows it whole at 1.
+    nWidth = std::max(nWidth, s_nFrameWidth);
+    nHeight = std::max(nHeight, s_nFrameHeight);
+    // The window's own answer to being opened again at the size it has changes nothing.
+    if (pVisMain->m_pSurface->w == nWidth && pVisMain->m_pSurface->h == nHeight)
+        return true;
+    s_nDraggedWidth = nWidth;
+    s_nDraggedHeight = nHeight;
+    g_nGraphScale = GraphResizeScale(s_nDraggedWidth, s_nDraggedHeight);
+    return Reopen(false);
+}
+
 bool GraphSetScale(int nScale)
 {
     if (nScale < 0 || nScale > GRAPH_MAX_SCALE)
         return false;
     g_nGraphScale = nScale;
+    s_nDraggedWidth = s_nDraggedHeight = 0;
     // Full screen keeps its factor, which the desktop decides; the window takes it when it comes back.
     return s_bFullScreen || Reopen(false);
 }

@@ -72,6 +72,12 @@ bool GraphToggleFullScreen();
 // Makes nScale (0 fits the desktop) the window's factor and opens the window so; false when it
 // cannot be had. In full screen only the factor is noted, for the window to come.
 bool GraphSetScale(int nScale);
+// The factor a window of nWidth x nHeight shows the frame at: the largest whole one that fits.
+int GraphResizeScale(int nWidth, int nHeight);
+// The window's edge was dragged to nWidth x nHeight: the window keeps that size with the frame
+// at GraphResizeScale, centred, black around it, and g_nGraphScale says the factor. False in
+// full screen or when the window cannot be opened so.
+bool GraphResizeWindow(int nWidth, int nHeight);
 // Writes a PNG file of the frame as the back buffer holds it (nWidth x nHeight of GraphInit), or
 // with bScreenSize of the screen as the last flip left it, enlarged and with its black border.
 bool GraphSaveFrame(const char* szFile, bool bScreenSize = false);

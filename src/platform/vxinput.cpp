@@ -265,6 +265,8 @@ static bool s_bFocusLost = false;
 static bool s_bAltDown = false;
 
 static int s_nPressedSymbol = -1;
+static int s_nResizeWidth = 0;
+static int s_nResizeHeight = 0;
 static int s_nPressedButton = -1;
 
 static void OnQuitSignal(int nSignal)
@@ -557,6 +559,11 @@ void vxiPoll()
                 s_bAltDown = false;
             SetKey(event.key.keysym.sym, 0);
             break;
+        case SDL_VIDEORESIZE:
+            s_nRequests |= VXREQ_RESIZE;
+            s_nResizeWidth = event.resize.w;
+            s_nResizeHeight = event.resize.h;
+            break;
         case SDL_QUIT:
             // It answers a message box, and the program ends through its shut-down.
             g_bCloseAsked = true;
@@ -727,4 +734,10 @@ std::string vxiKeyName(int nSymbol)
         if (row.m_aSymbols[0] == nSymbol && !row.m_aSymbols[1])
             return row.m_szName;
     return std::string();
+}
+
+void vxiResizeAsked(int* pWidth, int* pHeight)
+{
+    *pWidth = s_nResizeWidth;
+    *pHeight = s_nResizeHeight;
 }

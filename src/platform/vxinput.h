@@ -129,6 +129,7 @@ enum
 {
     VXREQ_FULL_SCREEN = 1, // F11 or Alt+Enter
     VXREQ_SCREENSHOT = 2,  // F12
+    VXREQ_RESIZE = 4,      // the window's edge was dragged: vxiResizeAsked says to what
 };
 // Called by a poll, after its events are read, with the VXREQ_ bits they asked for.
 void vxiSetRequestHandler(void (*pfnHandler)(int nRequests));
@@ -166,3 +167,5 @@ int vxiTakePressedButton();
 // The name vxiKeysByName knows a single symbol by ("left", "a", "lctrl"); "" for a key the
 // settings cannot name.
 std::string vxiKeyName(int nSymbol);
+// The size the window's edge was last dragged to.
+void vxiResizeAsked(int* pWidth, int* pHeight);

@@ -66,6 +66,12 @@ std::string WindowScreenshot()
 }
 
 static void (*s_pfnFullScreen)(bool) = nullptr;
+static void (*s_pfnScale)(int) = nullptr;
+
+void WindowSetScaleHandler(void (*pfnHandler)(int nScale))
+{
+    s_pfnScale = pfnHandler;
+}
 
 void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen))
 {
@@ -89,6 +95,13 @@ static void OnRequests(int nRequests)
         WindowToggleFullScreen();
     if (nRequests & VXREQ_SCREENSHOT)
         WindowScreenshot();
+    if (nRequests & VXREQ_RESIZE)
+    {
+        int nWidth = 0, nHeight = 0;
+        vxiResizeAsked(&nWidth, &nHeight);
+        if (GraphResizeWindow(nWidth, nHeight) && s_pfnScale)
+            s_pfnScale(g_nGraphScale);
+    }
 }
 
 void WindowInit()

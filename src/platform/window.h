@@ -18,6 +18,8 @@ void WindowNotice(const char* szText);
 // cannot be had, and then the handler, when one is set, which mode is shown.
 bool WindowToggleFullScreen();
 void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen));
+// Called with the factor a window whose edge was dragged now shows the frame at.
+void WindowSetScaleHandler(void (*pfnHandler)(int nScale));
 
 // Screenshots at the window's size (else the 320 x 200 frame): the setting screenshot_size.
 extern bool g_bShotAtWindowSize;

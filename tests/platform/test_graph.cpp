@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include "graph.h"
 #include "pixels.h"
 #include "testdirs.h"
+#include "vxinput.h"
+#include "window.h"
 
 namespace
 {
@@ -216,6 +220,57 @@ TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
     EXPECT_EQ(ReadPixel(pVisMain, 959, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 956, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 959, 596), nLit);
+}
+
+// Dragging the window's edge keeps the window at that size with the frame at the largest whole
+// factor that fits, centred; the factor is told to whoever remembers it.
+int s_nToldScale = -1;
+
+TEST_F(GraphInitTest, ADraggedWindowTakesTheLargestFactorThatFitsCentred)
+{
+    WriteFont();
+    testing::internal::CaptureStdout();
+    bool bOpened = GraphInit(false, 320, 200);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bOpened);
+    ASSERT_TRUE(vxiInit(pVisMain, 14));
+    WindowInit();
+    WindowSetScaleHandler([](int nScale) { s_nToldScale = nScale; });
+    struct
+    {
+        int nWidth, nHeight;
+        int nScale, nShownWidth, nFrameX, nFrameY;
+    } cases[] = {
+        {700, 500, 2, 700, 30, 50},
+        {960, 600, 3, 960, 0, 0},
+        {959, 600, 2, 959, 159, 100},
+        {200, 100, 1, 320, 0, 0}, // smaller than the frame: the frame whole
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight));
+        SDL_Event event;
+        memset(&event, 0, sizeof event);
+        event.type = SDL_VIDEORESIZE;
+        event.resize.w = c.nWidth;
+        event.resize.h = c.nHeight;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        vxiPoll();
+        EXPECT_EQ(GraphResizeScale(c.nWidth, c.nHeight), std::max(c.nScale, 1));
+        EXPECT_EQ(pVisMain->m_pSurface->w, c.nShownWidth);
+        EXPECT_EQ(pVisMain->m_nScale, c.nScale);
+        EXPECT_EQ(pVisMain->m_nFrameX, c.nFrameX);
+        EXPECT_EQ(pVisMain->m_nFrameY, c.nFrameY);
+        EXPECT_EQ(s_nToldScale, c.nScale);
+        EXPECT_EQ(pVisBack->m_pSurface->w, 320) << "the frame stays the frame";
+    }
+    // A factor chosen afterwards sizes the window by itself again.
+    ASSERT_TRUE(GraphSetScale(2));
+    EXPECT_EQ(pVisMain->m_pSurface->w, 640);
+    WindowSetScaleHandler(nullptr);
+    WindowDone();
+    vxiDone();
+    g_nGraphScale = 0;
 }
 
 // A screenshot is a PNG of the frame or of the enlarged window, whole pixels as they were drawn.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -244,10 +245,21 @@ protected:
         return s.str();
     }
 
+    // The current mission's name as the screens name it.
+    std::string MissionInCapitals()
+    {
+        std::string name = g_apMissions[m_nMission]->GetName();
+        for (char& c : name)
+            c = (char)toupper((unsigned char)c);
+        return name;
+    }
+
     Frame TitleScreen()
     {
         Frame f;
         f.Picture(m_title);
+        std::string subtitle = "STOP THE MACHINES OF THE " + MissionInCapitals();
+        f.Text(m_font, (320 - 8 * (int)subtitle.size()) / 2, 33, subtitle);
         f.Menu(m_font, 88, 48,
                {"{~~~~~~~~~~~~~~~~~}", "|  Start zap game |", "|  Select Mission |",
                 "|  Restore game   |", "|  Ordering info  |", "|   (not!)        |",
@@ -261,6 +273,7 @@ protected:
     std::string m_data, m_dir;
     vxImage m_font, m_title, m_hiscores, m_skin;
     pid_t m_pid = -1;
+    int m_nMission = 0; // the current one, which the title and the table name
     unsigned long m_window = 0;
     int m_wx = 0, m_wy = 0;
 };
@@ -281,9 +294,10 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     for (int i = 0; i < 5; i++)
     {
         char line[64];
-        snprintf(line, sizeof line, "%d  %d  %s", i, values[i], names[i]);
+        snprintf(line, sizeof line, "%2d %-11s%8d", i + 1, names[i], values[i]);
         scores.Text(m_font, 24, 24 + 12 * i, line);
     }
+    scores.Text(m_font, 16, 143, "AGENTS OF THE " + MissionInCapitals());
     scores.Menu(m_font, 220, 128, {"{~~~~~~}", "|  OK  |", "[~~~~~~]"}, 0x00ADAD);
     ExpectScreen("2-highscores", scores);
     Key("Return");
@@ -320,6 +334,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
                  std::min(8 * (n + 2), H - std::max(yList, 0)));
     Key("Down");
     Key("Return");
+    m_nMission = 1;
     ExpectScreen("5-title-after-choice", TitleScreen());
     // Once more, now marking the second mission, and Escape keeps it.
     list = listWithCurrent(1);
