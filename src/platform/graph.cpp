@@ -133,13 +133,18 @@ static int s_nDraggedWidth = 0;
 static int s_nDraggedHeight = 0;
 
 // The window can be dragged larger or smaller. The mode is set again with the flag on the
-// surface vxgOpenVisual made, which SDL keeps as the one screen surface.
+// surface vxgOpenVisual made, which SDL keeps as the one screen surface when it is the
+// display's own (a screen converted from another depth gets a new one: that is taken over).
 static void MakeResizable(vxVisual* pScreen)
 {
     SDL_Surface* pSurface = pScreen->m_pSurface;
-    if (SDL_SetVideoMode(pSurface->w, pSurface->h, pSurface->format->BitsPerPixel,
-                         pSurface->flags | SDL_RESIZABLE) != pSurface)
-        printf("The window cannot be made resizable.\n");
+    SDL_Surface* pResizable = SDL_SetVideoMode(
+        pSurface->w, pSurface->h, pSurface->format->BitsPerPixel, pSurface->flags | SDL_RESIZABLE);
+    if (pResizable && pResizable != pSurface)
+    {
+        pScreen->m_pSurface = pResizable;
+        pScreen->m_nStride = pResizable->pitch;
+    }
 }
 
 static bool OpenScreen(bool bFullScreen)
@@ -170,7 +175,8 @@ static bool OpenScreen(bool bFullScreen)
         return false;
     }
     s_bFullScreen = bFullScreen;
-    if (!bFullScreen)
+    // A screen SDL converts from 32 bits stays as it was opened.
+    if (!bFullScreen && nDepth == 0)
         MakeResizable(pVisMain);
     vxgSetFrameScale(pVisMain, mode.m_nScale);
     return true;

@@ -751,44 +751,6 @@ TEST_F(MenuTest, MenuChooseAnswersWithTheRowsIdNotItsPlace)
     EXPECT_EQ(WithKeys(Keys().Tap(SDLK_ESCAPE), [&] { return MenuChoose(&menu); }), MENU_BACK);
 }
 
-// ---- Hall of Fame -------------------------------------------------------------------------------
-
-TEST_F(MenuTest, HallOfFameRanksFromOneInAlignedColumnsAndNamesTheMission)
-{
-    std::vector<SScore> saved = g_aScores;
-    g_aScores.clear();
-    const struct
-    {
-        const char* m_szName;
-        int m_nScore;
-        const char* m_szRow; // as drawn from x 24, 22 glyphs
-    } aRows[] = {
-        {"Wisp", 1234567, " 1 Wisp        1234567"},
-        {"A name much too long", 40000, " 2 A name much   40000"},
-        {"", 5, " 3                   5"},
-    };
-    for (const auto& r : aRows)
-        AddHighScore(r.m_szName, r.m_nScore);
-    for (int i = 4; i <= 10; i++)
-        AddHighScore("x", 1);
-    CMission* pBefore = g_pCurMission;
-    CMission mission;
-    mission.SetName("Deep Core");
-    for (CMission* pCurrent : {&mission, (CMission*)nullptr})
-    {
-        g_pCurMission = pCurrent;
-        FillBack(1, 2, 3);
-        HighScoresDrawOver();
-        for (int i = 0; i < 3; i++)
-            EXPECT_EQ(TextAt(24, 24 + 12 * i, 22, vxColor(1, 2, 3)), aRows[i].m_szRow) << i;
-        EXPECT_EQ(TextAt(24, 24 + 12 * 9, 22, vxColor(1, 2, 3)), "10 x                 1");
-        EXPECT_EQ(TextAt(16, 143, 25, vxColor(1, 2, 3)),
-                  pCurrent ? "AGENTS OF THE DEEP CORE  " : "THE BEST AGENTS          ");
-    }
-    g_pCurMission = pBefore;
-    g_aScores = saved;
-}
-
 // ---- Credits and instructions -----------------------------------------------------------------
 
 class ScreenTest : public MenuTest

@@ -163,6 +163,9 @@ protected:
         ASSERT_EQ(m_skin.LoadTGA((m_data + "/gameskin.tga").c_str()), 0);
         m_dir = MakeTempDir();
         ASSERT_EQ(symlink(m_data.c_str(), (m_dir + "/data").c_str()), 0);
+        // The screens name the current mission.
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     }
     void TearDown() override
     {
@@ -304,8 +307,6 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     ExpectScreen("3-title-again", TitleScreen());
 
     // Mission selection: the list over the title screen; choose the second mission.
-    ASSERT_EQ(chdir(m_dir.c_str()), 0);
-    ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     int n = (int)g_apMissions.size();
     ASSERT_GE(n, 2) << "the shipped data needs two missions for this test";
     // The current mission's row ends in a '*'.
