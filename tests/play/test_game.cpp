@@ -598,6 +598,9 @@ TEST_F(Game, DebugKeysDoNothingWithoutDebug)
     int nFirst = Room();
     Room();
     HarnessStartGame(nFirst);
+    SFrameInput before; // what earlier tests left counted
+    GameReadInput(&before);
+    bShowDebugInfo = false;
     for (int nKey : {VXKEY_H, VXKEY_D, VXKEY_K, VXKEY_L})
     {
         SCOPED_TRACE(nKey);
