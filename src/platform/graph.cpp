@@ -45,7 +45,8 @@ static const vxColor MESSAGE_BACK(10, 40, 150);
 // The notice sits in a strip at the bottom of the frame, below the view.
 static const int NOTICE_HEIGHT = 12;
 static const int NOTICE_Y = 200 - NOTICE_HEIGHT;
-static char s_szNotice[FRAME_COLUMNS - 1];
+// A notice wider than the frame goes on in a second line, above which the first then sits.
+static char s_aszNotice[2][FRAME_COLUMNS - 1];
 static float s_fNoticeEnd = 0;
 static vxVisual* s_pUnderNotice = nullptr;
 
@@ -346,17 +347,18 @@ static void TakeOverlayAway(const SOverlay& overlay)
 static void ShowFrame()
 {
     float fNow = vxTimeGetTime();
-    if (s_szNotice[0] && fNow >= s_fNoticeEnd)
-        s_szNotice[0] = 0;
+    if (s_aszNotice[0][0] && fNow >= s_fNoticeEnd)
+        s_aszNotice[0][0] = s_aszNotice[1][0] = 0;
     if ((s_aszCaption[0][0] || s_aszCaption[1][0]) && fNow >= s_fCaptionEnd)
         s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
 
     const char* aszCaption[2] = {s_aszCaption[0], s_aszCaption[1]};
-    const char* aszNotice[1] = {s_szNotice};
+    const char* aszNotice[2] = {s_aszNotice[0], s_aszNotice[1]};
     SOverlay caption, notice;
     bool bCaption =
         DrawOverlay(&caption, s_pUnderCaption, aszCaption, 2, VIEW_X + VIEW_WIDTH / 2, CAPTION_Y);
-    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 1, 160, NOTICE_Y);
+    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 2, 160,
+                               s_aszNotice[1][0] ? NOTICE_Y - 10 : NOTICE_Y);
     vxgFlip(pVisMain, pVisBack);
     if (bNotice)
         TakeOverlayAway(notice);
@@ -651,11 +653,20 @@ void GraphShowMessage(const char* szText)
 
 void GraphNotice(const char* szText, float fSeconds)
 {
-    snprintf(s_szNotice, sizeof(s_szNotice), "%s", szText ? szText : "");
-    // A notice never spans lines.
-    char* pNewLine = strchr(s_szNotice, '\n');
-    if (pNewLine)
-        *pNewLine = 0;
+    // A notice never spans the lines it is given: the first one counts.
+    std::string text = szText ? szText : "";
+    text = text.substr(0, text.find('\n'));
+    const size_t nColumns = sizeof s_aszNotice[0] - 1;
+    std::string second;
+    size_t nBreak = text.size() > nColumns ? text.rfind(' ', nColumns) : std::string::npos;
+    // Broken at a space; a word longer than the frame is cut.
+    if (nBreak != std::string::npos && nBreak > 0)
+    {
+        second = text.substr(nBreak + 1);
+        text.erase(nBreak);
+    }
+    snprintf(s_aszNotice[0], sizeof s_aszNotice[0], "%s", text.c_str());
+    snprintf(s_aszNotice[1], sizeof s_aszNotice[1], "%s", second.c_str());
     s_fNoticeEnd = vxTimeGetTime() + fSeconds;
 }
 
@@ -668,7 +679,7 @@ void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds)
 
 void GraphDone()
 {
-    s_szNotice[0] = 0;
+    s_aszNotice[0][0] = s_aszNotice[1][0] = 0;
     s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
     vxgCloseVisual(s_pUnderNotice);
     s_pUnderNotice = nullptr;

@@ -97,10 +97,11 @@ void GraphDrawMessage(vxVisual* pVisual, const char* szText);
 // GraphShowMessage's wait: a Return or Escape held from before must be pressed again; the key
 // that answers is waited on to be let go, so that it does not reach the next screen.
 void GraphWaitForAnswer();
-// A one-line notice shown at the bottom of every frame flipped in the next fSeconds, without
-// waiting. It is drawn over the finished frame at the flip and taken away again after it, so
-// the back buffer, the view and the game never see it. Longer text is cut to the frame's width;
-// a new notice replaces the one showing.
+// A notice shown at the bottom of every frame flipped in the next fSeconds, without waiting. It
+// is drawn over the finished frame at the flip and taken away again after it, so the back
+// buffer, the view and the game never see it. Only the text's first line counts; wider than
+// the frame, it goes on in a second line from its last space that fits (a word wider than the
+// frame is cut). A new notice replaces the one showing.
 void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);
 // A caption of one or two centred lines over the top of the view, on every frame flipped in the
 // next fSeconds, drawn and taken away as a notice is (the game never sees it). An empty line is

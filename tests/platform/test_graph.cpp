@@ -555,6 +555,12 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
     EXPECT_EQ(Shown(4, 190), "10,40,150");
     EXPECT_EQ(Shown(8, 190), "0," + std::to_string('n') + ",0");
     EXPECT_EQ(Shown(311, 190), "0," + std::to_string('n') + ",7");
+    // Wider than the frame with a space to break at: two lines, the first above the second.
+    GraphNotice("zapnor.conf:56: there is no setting \"volume\"");
+    GraphFlip();
+    EXPECT_EQ(Shown(20, 180), "0," + std::to_string('z') + ",0");
+    EXPECT_EQ(Shown(128, 190), "0," + std::to_string('"') + ",0");
+    EXPECT_EQ(Shown(120, 190), "10,40,150");
     GraphDone();
 }
 
