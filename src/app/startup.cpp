@@ -11,6 +11,9 @@
 #include "gameview.h"
 #include "graph.h"
 #include "hiscores.h"
+#include "mission.h"
+#include "paths.h"
+#include "settings.h"
 #include "title.h"
 #include "usermission.h"
 #include "vxsound.h"
@@ -18,10 +21,27 @@
 #include "window.h"
 
 static bool s_bSaveScores = true;
+static const float SETTINGS_FAULT_SECONDS = 8.0f;
 
 void MurgSaveScoresAtExit(bool bSave)
 {
     s_bSaveScores = bSave;
+}
+
+static void RememberFullScreen(bool bFullScreen)
+{
+    if (bFullScreen == g_Settings.m_bFullScreen)
+        return;
+    g_Settings.m_bFullScreen = bFullScreen;
+    SettingsStoreYesNo("fullscreen", bFullScreen);
+}
+
+static void RememberScale(int nScale)
+{
+    if (nScale == g_Settings.m_nScale)
+        return;
+    g_Settings.m_nScale = nScale;
+    SettingsStore("scale", std::to_string(nScale));
 }
 
 int MurgStartup(bool bFullScreen)
@@ -37,7 +57,17 @@ int MurgStartup(bool bFullScreen)
         vxSoundDone();
         return -1;
     }
+    // M of an earlier run, once the sound is up.
+    if (!g_Settings.m_bSound)
+        vxSoundDisable();
+    vxSoundSetToggleHandler(SettingsRememberSound);
+    WindowSetFullScreenHandler(RememberFullScreen);
+    WindowSetScaleHandler(RememberScale);
     WindowInit();
+    // Standard output is lost from a desktop launcher: the first bad line shows on the screen.
+    std::string fault = SettingsTakeFault();
+    if (!fault.empty())
+        GraphNotice(fault.c_str(), SETTINGS_FAULT_SECONDS);
     return 0;
 }
 

@@ -265,6 +265,11 @@ static bool s_bFocusLost = false;
 // The Alt of an Alt+Enter is let go at once, and its own release is all that still counts of it.
 static bool s_bAltDown = false;
 
+static int s_nPressedSymbol = -1;
+static int s_nResizeWidth = 0;
+static int s_nResizeHeight = 0;
+static int s_nPressedButton = -1;
+
 static void OnQuitSignal(int nSignal)
 {
     s_nQuitSignal = nSignal;
@@ -547,12 +552,18 @@ void vxiPoll()
             {
                 SetKey(event.key.keysym.sym, 1);
                 QueueTyped(event.key.keysym);
+                s_nPressedSymbol = event.key.keysym.sym;
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
                 s_bAltDown = false;
             SetKey(event.key.keysym.sym, 0);
+            break;
+        case SDL_VIDEORESIZE:
+            s_nRequests |= VXREQ_RESIZE;
+            s_nResizeWidth = event.resize.w;
+            s_nResizeHeight = event.resize.h;
             break;
         case SDL_QUIT:
             // It answers a message box, and the program ends through its shut-down.
@@ -599,6 +610,8 @@ void vxiPoll()
         case SDL_JOYBUTTONUP:
             if (event.jbutton.which == 0)
                 PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+            if (event.jbutton.which == 0 && event.type == SDL_JOYBUTTONDOWN)
+                s_nPressedButton = event.jbutton.button;
             break;
         default:
             break;
@@ -705,4 +718,37 @@ void vxiKeepQuitSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+int vxiTakePressedSymbol()
+{
+    int n = s_nPressedSymbol;
+    s_nPressedSymbol = -1;
+    return n;
+}
+
+int vxiTakePressedButton()
+{
+    int n = s_nPressedButton;
+    s_nPressedButton = -1;
+    return n;
+}
+
+std::string vxiKeyName(int nSymbol)
+{
+    if ((nSymbol >= 'a' && nSymbol <= 'z') || (nSymbol >= '0' && nSymbol <= '9'))
+        return std::string(1, (char)nSymbol);
+    if (nSymbol >= SDLK_KP0 && nSymbol <= SDLK_KP9)
+        return "kp" + std::to_string(nSymbol - SDLK_KP0);
+    // The one-key names only: "ctrl" is two symbols.
+    for (const SKeyName& row : s_aKeyNames)
+        if (row.m_aSymbols[0] == nSymbol && !row.m_aSymbols[1])
+            return row.m_szName;
+    return std::string();
+}
+
+void vxiResizeAsked(int* pWidth, int* pHeight)
+{
+    *pWidth = s_nResizeWidth;
+    *pHeight = s_nResizeHeight;
 }

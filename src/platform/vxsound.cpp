@@ -382,9 +382,18 @@ void vxSoundDisable()
     SetEnabled(false);
 }
 
+static void (*s_pfnToggled)(bool bEnabled) = nullptr;
+
+void vxSoundSetToggleHandler(void (*pfnToggled)(bool bEnabled))
+{
+    s_pfnToggled = pfnToggled;
+}
+
 void vxSoundToggle()
 {
     SetEnabled(!bSoundEnabled);
+    if (s_pfnToggled)
+        s_pfnToggled(bSoundEnabled);
 }
 
 void vxSoundMusic(const char* szFile)

@@ -32,6 +32,8 @@ void vxSoundEnable();
 void vxSoundDisable();
 // The M key: disables when enabled, enables when disabled.
 void vxSoundToggle();
+// Told after every toggle whether sound is now on: the settings remember it (M, the options).
+void vxSoundSetToggleHandler(void (*pfnToggled)(bool bEnabled));
 // Loops the tune of szFile, the compiled tune music/NAME.tune (any other extension given, such as
 // music/NAME.ogg, stands for it): the one before fades out, then this one fades in, without
 // holding the caller. The tune already playing plays on; null fades the music out.

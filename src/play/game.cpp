@@ -35,6 +35,8 @@ vxImage* pSkinGame = nullptr;
 int anim4_count = 0;
 int foocount = 0;
 bool bShowDebugInfo = false;
+bool g_bDebugKeys = false;
+bool g_bShowFrameRate = false;
 std::vector<float> afTimeTaken;
 
 int g_iSounds[4];

@@ -60,7 +60,9 @@ static int ParseScore(const char* line)
 
 bool IsNewHighScore(int score)
 {
-    return (int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore;
+    // A game that scored nothing has nothing for the table, however short it is.
+    return score > 0 &&
+           ((int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore);
 }
 
 int AddHighScore(const char* name, int score)

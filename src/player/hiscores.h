@@ -42,6 +42,8 @@ const char* HighScoresFile();
 // new entries join it. A failure is told to the player and keeps the old file. True when the
 // file holds the table.
 bool HighScoresStore();
+// Whether a game's score enters: only one above zero, and in a full table only one above its
+// lowest. (A table read from its file keeps what it holds.)
 bool IsNewHighScore(int score);
 // Returns the entry's place in the table, or -1 when it did not get in.
 int AddHighScore(const char* name, int score);

@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "progress.h"
 #include "userfile.h"
+#include "vxsound.h"
 #include "window.h"
 
 SSettings g_Settings;
@@ -50,7 +51,7 @@ static const char s_szDefaults[] =
     "# 0 to 9, left, right, up, down, ctrl, lctrl, rctrl, alt, lalt, ralt, shift, lshift, rshift,\n"
     "# space, return, escape, tab, backspace, insert, delete, home, end, pageup, pagedown, kp0 to\n"
     "# kp9, kpenter, comma, period, slash, semicolon, minus. Menus keep the cursor keys, Return\n"
-    "# and Escape; D, H, K and L stay the debug keys.\n"
+    "# and Escape; with --debug, D, H, K and L are the debug keys.\n"
     "key_walk_left = left\n"
     "key_walk_right = right\n"
     "key_jump = ctrl p\n"
@@ -66,6 +67,19 @@ static const char s_szDefaults[] =
     "pad_fire = 1\n"
     "pad_use = 2\n"
     "pad_menu = 7 9\n"
+    "\n"
+    "# Sound on (yes) or all off (no); M switches it while the game runs.\n"
+    "sound = yes\n"
+    "\n"
+    "# The frames a second in the top left corner while playing: yes or no.\n"
+    "frame_rate = no\n"
+    "\n"
+    "# Screenshots (F12) at the window's size (window) or at the game's own 320 x 200 (frame).\n"
+    "screenshot_size = window\n"
+    "\n"
+    "# The developers' keys while playing (D overlay, H, K, L with Up) and the frame rate: yes or\n"
+    "# no, like the command line's --debug.\n"
+    "debug = no\n"
     "\n"
     "# The name the high-score table's name box proposes. The game keeps the last name entered\n"
     "# there; empty, it proposes the login name. A '#' cannot be part of it.\n"
@@ -137,6 +151,10 @@ static std::vector<std::string> Words(const std::string& value)
     return words;
 }
 
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk);
+static void NoteFault(const char* szFile, int nLine, const char* szError);
+
 // Reads the value of the named setting into pSettings; otherwise szError says why not.
 static bool ParseSetting(const std::string& name, const std::string& value, SSettings* pSettings,
                          char* szError, int nErrorSize)
@@ -172,6 +190,9 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
         pSettings->m_lastName = Trimmed(value.substr(0, LAST_NAME_MAX));
         return true;
     }
+    bool bOk = false;
+    if (ParseFlagSetting(name, value, pSettings, szError, nErrorSize, &bOk))
+        return bOk;
     bool bKeys = name.compare(0, 4, "key_") == 0;
     bool bPad = name.compare(0, 4, "pad_") == 0;
     int nAction = -1;
@@ -244,6 +265,7 @@ int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings)
                                pSettings, szError, sizeof szError);
         if (!bOk)
         {
+            NoteFault(szFile, nLine, szError);
             printf("%s:%d: %s; the line is skipped.\n", szFile, nLine, szError);
             nBad++;
         }
@@ -344,4 +366,119 @@ bool SettingsStore(const char* szName, const std::string& value)
     if (!bDone)
         out += wanted + "\n";
     return UserFileWrite(file, out);
+}
+
+// ---- The options screen's settings ------------------------------------------------------------
+
+// The yes-or-no settings and the screenshot size; false for a name that is none of them.
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk)
+{
+    if (name == "screenshot_size")
+    {
+        *pOk = value == "window" || value == "frame";
+        if (*pOk)
+            pSettings->m_bShotAtWindowSize = value == "window";
+        else
+            snprintf(szError, nErrorSize, "screenshot_size wants window or frame, not \"%s\"",
+                     value.c_str());
+        return true;
+    }
+    bool* pFlag = name == "sound"        ? &pSettings->m_bSound
+                  : name == "frame_rate" ? &pSettings->m_bFrameRate
+                  : name == "debug"      ? &pSettings->m_bDebug
+                                         : nullptr;
+    if (!pFlag)
+        return false;
+    *pOk = ParseYesNo(value, pFlag);
+    if (!*pOk)
+        snprintf(szError, nErrorSize, "%s wants yes or no, not \"%s\"", name.c_str(),
+                 value.c_str());
+    return true;
+}
+
+const char* SettingsActionName(int nAction)
+{
+    return nAction >= 0 && nAction < VX_NUM_ACTIONS ? s_aszActionNames[nAction] : "";
+}
+
+std::string SettingsKeysValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    const int* pKeys = settings.m_aKeys[nAction];
+    int nKeys = settings.m_anKeys[nAction];
+    std::vector<bool> abTaken(nKeys, false);
+    for (int k = 0; k < nKeys; k++)
+    {
+        if (abTaken[k])
+            continue;
+        std::string name = vxiKeyName(pKeys[k]);
+        // Both keys of a pair ("ctrl": left and right) go back under the pair's name.
+        for (const char* szPair : {"ctrl", "alt", "shift"})
+        {
+            int aPair[2];
+            vxiKeysByName(szPair, aPair);
+            for (int j = k + 1; j < nKeys && pKeys[k] == aPair[0]; j++)
+                if (pKeys[j] == aPair[1] && !abTaken[j])
+                {
+                    abTaken[j] = true;
+                    name = szPair;
+                    break;
+                }
+        }
+        abTaken[k] = true;
+        if (!name.empty())
+            value += (value.empty() ? "" : " ") + name;
+    }
+    return value;
+}
+
+std::string SettingsButtonsValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    for (int b = 0; b < settings.m_anButtons[nAction]; b++)
+        value += (b ? " " : "") + std::to_string(settings.m_aButtons[nAction][b]);
+    return value;
+}
+
+bool SettingsStoreBindings(const SSettings& settings, int nAction)
+{
+    std::string name = SettingsActionName(nAction);
+    bool bKeys = SettingsStore(("key_" + name).c_str(), SettingsKeysValue(settings, nAction));
+    return SettingsStore(("pad_" + name).c_str(), SettingsButtonsValue(settings, nAction)) && bKeys;
+}
+
+bool SettingsStoreYesNo(const char* szName, bool bYes)
+{
+    return SettingsStore(szName, bYes ? "yes" : "no");
+}
+
+void SettingsToggleSound()
+{
+    vxSoundToggle();
+}
+
+void SettingsRememberSound(bool bEnabled)
+{
+    g_Settings.m_bSound = bEnabled;
+    SettingsStoreYesNo("sound", bEnabled);
+}
+
+// The first bad line since the last take, for the player to see at start.
+static std::string s_fault;
+
+static void NoteFault(const char* szFile, int nLine, const char* szError)
+{
+    if (!s_fault.empty())
+        return;
+    const char* szBase = strrchr(szFile, '/');
+    s_fault =
+        std::string(szBase ? szBase + 1 : szFile) + ":" + std::to_string(nLine) + ": " + szError;
+}
+
+std::string SettingsTakeFault()
+{
+    std::string fault;
+    fault.swap(s_fault);
+    return fault;
 }

@@ -22,6 +22,10 @@ struct SSettings
     int m_aButtons[VX_NUM_ACTIONS][VX_MAX_BINDINGS] = {}; // gamepad buttons
     int m_anButtons[VX_NUM_ACTIONS] = {};
     std::string m_lastName; // the last name entered on the score table, "" for none yet
+    bool m_bSound = true;   // false: M turned all sound off
+    bool m_bFrameRate = false;
+    bool m_bShotAtWindowSize = true; // else screenshots are the 320 x 200 frame
+    bool m_bDebug = false;           // the developers' keys, as --debug
 };
 
 extern SSettings g_Settings;
@@ -49,3 +53,19 @@ std::string SettingsLoad();
 // is, written through a temporary file and a rename, under a lock. False when there is no home
 // folder, the file was unreadable at the start or is now, or it cannot be written.
 bool SettingsStore(const char* szName, const std::string& value);
+
+// The action's part of its setting names ("walk_left" of key_walk_left), "" past the actions.
+const char* SettingsActionName(int nAction);
+// The values the file gives an action's keys ("ctrl p") and pad buttons ("7 9").
+std::string SettingsKeysValue(const SSettings& settings, int nAction);
+std::string SettingsButtonsValue(const SSettings& settings, int nAction);
+// Stores an action's key_ and pad_ lines as settings holds them.
+bool SettingsStoreBindings(const SSettings& settings, int nAction);
+bool SettingsStoreYesNo(const char* szName, bool bYes);
+// M: all sound off or on again (the toggle handler start-up installs remembers it).
+void SettingsToggleSound();
+// Keeps whether sound is on, in g_Settings and the file; the sound layer's toggle handler.
+void SettingsRememberSound(bool bEnabled);
+// The first line SettingsParse found bad since the last take ("zapnor.conf:LINE: what is
+// wrong"), "" for none; the start shows it in the notice line.
+std::string SettingsTakeFault();

@@ -27,8 +27,10 @@ namespace
 // The usage's first lines; the option table goes on from there.
 const char* const USAGE = "---------------------------------------------------------\n"
                           " Command-line options:\n"
-                          "   -f    Fullscreen mode\n"
-                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n";
+                          "   -f, --fullscreen\n"
+                          "         Fullscreen mode\n"
+                          "   -s, --scale N\n"
+                          "         Scale by N, 1 to 8 (default: fit the desktop)\n";
 
 std::string Joined(const std::vector<const char*>& args)
 {
@@ -78,6 +80,14 @@ TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
         {{"-f"}, START, true, SILENT},
         {{"-fast"}, START, true, SILENT},
         {{"-fullscreen", "-f"}, START, true, SILENT},
+        {{"--fullscreen"}, START, true, SILENT},
+        {{"--record", "r.dem", "--playdemo", "p.dem", "--timedemo", "t.dem", "--fullscreen"},
+         START,
+         true,
+         SILENT,
+         "r.dem",
+         "p.dem",
+         "t.dem"},
         {{"-h"}, 0, false, USAGE_ONLY},
         {{"--help"}, 0, false, USAGE_ONLY},
         {{"-f", "--version"}, 0, true, VERSION},
@@ -151,8 +161,16 @@ TEST(CommandLine, SoundOptionsAndVolumes)
         {{"-nosound"}, COMMAND_LINE_START, true, false, -1, -1, false},
         {{"-nomusic", "-f"}, COMMAND_LINE_START, false, true, -1, -1, false},
         {{"-sfxvol", "64", "-musicvol", "0"}, COMMAND_LINE_START, false, false, 64, 0, false},
-        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, 128, false},
-        {{"-sfxvol", "129"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"--sfx-volume", "100", "--music-volume", "7"},
+         COMMAND_LINE_START,
+         false,
+         false,
+         100,
+         7,
+         false},
+        {{"--nosound", "--nomusic"}, COMMAND_LINE_START, true, true, -1, -1, false},
+        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-sfxvol", "101"}, COMMAND_LINE_START, false, false, -1, -1, true},
         {{"-sfxvol", "loud", "-f"}, COMMAND_LINE_START, false, false, -1, -1, true},
         {{"-musicvol"}, 2, false, false, -1, -1, true},
         {{"-sound"}, 2, false, false, -1, -1, true},
@@ -177,9 +195,11 @@ TEST(CommandLine, UsageBoxesEveryOption)
     std::string out;
     Parse({"--help"}, &line, &out);
     for (const char* szRow :
-         {"   -record FILE\n         Record", "   -playdemo FILE\n         Play",
-          "   -timedemo FILE\n         Play", "   -h, --help\n         Print",
-          "   --version\n         Print"})
+         {"   -record, --record FILE\n         Record",
+          "   -playdemo, --playdemo FILE\n         Play",
+          "   -timedemo, --timedemo FILE\n         Play", "   -h, --help\n         Print",
+          "   -sfxvol, --sfx-volume N\n         Volume", "   -debug, --debug\n         The",
+          "   -f, --fullscreen\n         Full", "   --version\n         Print"})
         EXPECT_NE(out.find(std::string("\n") + szRow), std::string::npos) << szRow << "\n" << out;
     EXPECT_EQ(out.rfind("\n---------------------------------------------------------\n"),
               out.size() - 59)
@@ -353,6 +373,35 @@ TEST_F(StartupTest, TheCommandLineWinsOverTheSettingsFile)
         EXPECT_EQ(g_nGraphScale, c.nScale);
     }
     g_nGraphScale = 0;
+}
+
+TEST_F(StartupTest, DebugKeysAndTheFrameRateComeFromTheCommandLineOrTheSettings)
+{
+    struct
+    {
+        const char* conf;
+        std::vector<const char*> args;
+        bool bDebugKeys, bFrameRate;
+    } cases[] = {
+        {"", {"-playdemo", "x"}, false, false},
+        {"", {"--debug"}, true, true},
+        {"", {"-debug"}, true, true},
+        {"debug = yes\n", {"-playdemo", "x"}, true, true},
+        {"frame_rate = yes\n", {"-playdemo", "x"}, false, true},
+    };
+    ASSERT_EQ(system("mkdir -p home/.config/zapnor"), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.conf + Joined(c.args));
+        std::ofstream("home/.config/zapnor/zapnor.conf") << c.conf;
+        SCommandLine line;
+        std::string out;
+        ASSERT_EQ(Parse(c.args, &line, &out), COMMAND_LINE_START);
+        MurgReadSettings(line);
+        EXPECT_EQ(g_bDebugKeys, c.bDebugKeys);
+        EXPECT_EQ(g_bShowFrameRate, c.bFrameRate);
+    }
+    g_bDebugKeys = g_bShowFrameRate = false;
 }
 
 TEST_F(StartupTest, DemosNeverWriteTheTable)

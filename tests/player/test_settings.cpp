@@ -171,8 +171,12 @@ TEST_F(SettingsFile, TheFirstRunWritesTheDefaultsAndLaterRunsReadThem)
     EXPECT_EQ(ReadText(File()), SettingsDefaultText());
 
     WriteText(File(), "scale = 2\nkey_jump = spacebar\nfullscreen = yes\n");
+    SettingsTakeFault();
     std::string said = Captured([] { SettingsLoad(); });
     EXPECT_EQ(said, File() + ":2: key_jump: there is no key \"spacebar\"; the line is skipped.\n");
+    EXPECT_EQ(SettingsTakeFault(), "zapnor.conf:2: key_jump: there is no key \"spacebar\"")
+        << "the first bad line, for the screen";
+    EXPECT_EQ(SettingsTakeFault(), "") << "shown once";
     EXPECT_EQ(g_Settings.m_nScale, 2);
     EXPECT_TRUE(g_Settings.m_bFullScreen);
     EXPECT_EQ(Keys(g_Settings, VXKEY_JUMP), std::vector<int>({SDLK_LCTRL, SDLK_RCTRL, SDLK_p}));

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
 {
-    Start("-record game.dem", "record.log");
+    Start("-debug -record game.dem", "record.log");
     FocusWindow();
     ASSERT_FALSE(HasFatalFailure());
     SleepMs(500);
@@ -85,10 +85,10 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
         Key("Down");
     Key("Return"); // Abort Game
     SleepMs(800);
-    Key("Return"); // the score of 0 gets in the table: the proposed name
-    SleepMs(500);
+    Key("Return"); // the coin on the way scored: the proposed name
+    SleepMs(800);
     Key("Return"); // the table's OK
-    SleepMs(500);
+    SleepMs(800);
     Key("Escape", 150); // leaves the title screen
     ASSERT_EQ(WaitForExit(20), 0) << Read("record.log");
 

@@ -88,7 +88,7 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
     {
         const char* what;
         bool bDemo; // -playdemo
-        bool bPlay; // start a game first: its score enters the table
+        bool bPlay; // start a game first, which scores nothing
         EHow how;
     } cases[] = {
         {"close button in a game", false, true, CLOSE},
@@ -121,15 +121,8 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
         // The game's output is complete once it has ended.
         bool bPlayed = ReadFile("zapnor.log").find("level_load") != std::string::npos;
         EXPECT_EQ(bPlayed, c.bPlay || c.bDemo) << "a game ran";
-        if (c.bPlay)
-        {
-            // Entered under the proposed name, without asking.
-            EXPECT_EQ(table.rfind("6\n", 0), 0u) << table;
-        }
-        else
-        {
-            EXPECT_EQ(table, "") << "nothing changed, nothing written";
-        }
+        // A game that scored nothing enters nothing: the table is never written.
+        EXPECT_EQ(table, "") << "nothing changed, nothing written";
         StopGameProcess(m_pid);
     }
 }
@@ -166,15 +159,15 @@ TEST_F(WindowManners, FullScreenSwitchesBothWaysAndF12WritesTheFrame)
     std::string file = log.substr(at + 20, log.find('\n', at) - at - 20);
     std::string folder = m_dir + "/home/.local/share/zapnor/screenshots/";
     EXPECT_EQ(file.rfind(folder, 0), 0u) << file;
+    // A PNG of the window's size: the signature, then the header chunk's width and height.
     std::ifstream in(file, std::ios::binary);
-    char header[26] = {};
-    in.read(header, sizeof header);
-    EXPECT_EQ(std::string(header, 2), "BM");
-    int w = 0, h = 0;
-    memcpy(&w, header + 18, 4);
-    memcpy(&h, header + 22, 4);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h < 0 ? -h : h, 200);
+    unsigned char header[24] = {};
+    in.read((char*)header, sizeof header);
+    EXPECT_EQ(std::string((char*)header + 1, 3), "PNG");
+    EXPECT_EQ(std::string((char*)header + 12, 4), "IHDR");
+    auto BigEndian = [&](int at)
+    { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(std::to_string(BigEndian(16)) + "x" + std::to_string(BigEndian(20)), window);
 
     // Neither the Return of Alt+Enter nor anything else started a game: Escape on the title
     // screen quits.
