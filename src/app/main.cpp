@@ -12,6 +12,7 @@
 #include "paths.h"
 #include "settings.h"
 #include "title.h"
+#include "vxinput.h"
 #include "vxsound.h"
 #include "window.h"
 
@@ -271,6 +272,10 @@ int MurgMain(int argc, char** argv)
     // Played as fast as it goes, a demo would only make noise.
     bool bSound = !line.bNoSound && !line.demo.szTime;
     vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
+    // The editor honours a signal in every loop, from its first: one sent while it starts up
+    // ends it through its shut-down too.
+    if (line.szEdit)
+        vxiKeepQuitSignals();
     if (MurgStartup(MurgReadSettings(line)) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;

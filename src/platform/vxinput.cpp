@@ -275,6 +275,22 @@ static void OnQuitSignal(int nSignal)
     s_nQuitSignal = nSignal;
 }
 
+static bool s_bKeepQuitSignals = false;
+
+// The program ends through its own shut-down: the signal is only noted here, and a second one,
+// for a program that does not get there, ends it as before, unless vxiKeepQuitSignals said
+// that every loop of the program honours the first.
+static void CatchQuitSignals()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = s_bKeepQuitSignals ? 0 : SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void vxiSetRequestHandler(void (*pfnHandler)(int nRequests))
 {
     s_pfnRequests = pfnHandler;
@@ -299,16 +315,10 @@ bool vxiInit(vxVisual* pVisual, int nFlags)
     mouse_y = -1;
     memset(s_aPadHolds, 0, sizeof(s_aPadHolds));
     s_bQuit = false;
-    s_nQuitSignal = 0;
-    // The program ends through its own shut-down: the signal is only noted here, and a second
-    // one, for a program that does not get there, ends it as before.
-    struct sigaction action;
-    memset(&action, 0, sizeof(action));
-    action.sa_handler = OnQuitSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A signal that came while a program keeping them started up still counts.
+    if (!s_bKeepQuitSignals)
+        s_nQuitSignal = 0;
+    CatchQuitSignals();
     // Without a gamepad, or without joystick support, the keyboard works alone.
     if (!s_pPad && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
     {
@@ -712,12 +722,8 @@ void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
 
 void vxiKeepQuitSignals()
 {
-    struct sigaction action;
-    memset(&action, 0, sizeof(action));
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    s_bKeepQuitSignals = true;
+    CatchQuitSignals();
 }
 
 int vxiTakePressedSymbol()
