@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame of real play costs, part by part, so that a change shows its price: the rules,
 // the view and status draw and the flip enlarged 1, 2 and 4 times, over the frames of every
 // shipped demo; and the mixer per second of audio, a tune with effects on SDL's dummy driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one frame (GameHeartBeat and its picture: the whole view and the flip) and of a
 // level set-up with its population, on the busiest shipped level and on a 500-thing stress level.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real play for measuring a frame's parts: every shipped demo in mission order, played headless
 // frame by frame (after BenchOpen), one frame a call and on round again after the last. A frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scenes for measuring the frame update: the shipped content on a headless 32-bit screen (SDL's
 // dummy driver, as the demo runner uses), set up in a state that can be restored exactly, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the game by scripts/perf-startup. The first SDL_Flip of a run shows the title
 // screen: it is let through, then the time since ZAPNOR_EXEC_NS (the launcher's clock just
 // before exec, CLOCK_REALTIME in nanoseconds) is printed to standard error and the process ends.

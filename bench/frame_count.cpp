@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_frames frame|setup busiest|stress COUNT: plays COUNT frames of a scene the way the
 // benchmarks do, or sets its level up COUNT times, for counting instructions under callgrind
 // (scripts/perf-callgrind). Only BenchCounted is counted: not the start, the search for the

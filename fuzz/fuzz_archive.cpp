@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared mission archive unpacked among the player's missions: whatever it holds, nothing may
 // land outside the missions folder, and a refused archive leaves nothing behind.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo file reader: whatever loads must survive a save and a second load unchanged.
 #include <cstdlib>
 #include <cstring>

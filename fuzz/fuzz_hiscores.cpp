@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score reader; the table it builds must stay sorted, within ten entries, and survive a
 // save and a second load unchanged.
 #include <cstdlib>

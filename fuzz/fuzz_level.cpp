@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level store, fed a level file of any length.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission list and the mission files it names. The input holds up to four files separated by
 // lines of "=": the list (data/missions.txt), then data/m1.txt, data/m2.txt and data/m3.txt.
 #include <cstdlib>

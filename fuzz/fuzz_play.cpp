@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fuzzed mission played on the headless runner: the sprite types, flags and extras of one set,
 // the cells of a 16 x 12 field and up to 300 frames of input all come from the input, so the
 // fuzzer reaches the rules of every kind of thing, not only the readers. The mission check and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game reader: whatever it accepts must be a save it would write itself, so formatting
 // what it read and reading that again gives the same text.
 #include <cstdlib>

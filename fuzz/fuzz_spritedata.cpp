@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite-set data reader; whatever loads must survive a save and a second load unchanged.
 #include <cstdlib>
 #include <cstring>

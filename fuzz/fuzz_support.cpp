@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,6 +18,23 @@ static void RemoveScratch()
 {
     std::error_code ignored;
     std::filesystem::remove_all(g_scratch, ignored);
+}
+
+// Folders of runs whose process is gone.
+static void RemoveStaleScratch(const std::string& parent)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error))
+    {
+        std::string name = entry.path().filename().string();
+        char* pEnd = nullptr;
+        long nPid = strtol(name.c_str(), &pEnd, 10);
+        if (nPid > 0 && *pEnd == '-' && kill((pid_t)nPid, 0) != 0 && errno == ESRCH)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
 }
 
 static std::string Absolute(const std::string& path)
@@ -42,12 +63,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     for (int i = 1; i < *argc; i++)
         (*argv)[i] = const_cast<char*>(g_args[i - 1].c_str());
 
-    // In memory: on a disk every input's files cost more than parsing them.
-    char dir[] = "/dev/shm/zapnor-fuzz-XXXXXX";
-    char fallback[] = "/tmp/zapnor-fuzz-XXXXXX";
-    char* made = mkdtemp(dir);
-    if (!made)
-        made = mkdtemp(fallback);
+    // In memory: on a disk every input's files cost more than parsing them. Each run works in
+    // "PID-XXXXXX" under one parent; what a crashed or killed run left is removed here.
+    std::string parent = "/dev/shm/zapnor-fuzz";
+    if (mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
+        parent = "/tmp/zapnor-fuzz";
+    mkdir(parent.c_str(), 0700);
+    RemoveStaleScratch(parent);
+    std::string pattern = parent + "/" + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> dir(pattern.begin(), pattern.end());
+    dir.push_back('\0');
+    char* made = mkdtemp(dir.data());
     if (!made)
         abort();
     g_scratch = made;
@@ -61,10 +87,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 void FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        std::filesystem::create_directories(path.substr(0, slash));
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         abort();
     if (size && fwrite(data, 1, size, file) != size)
         abort();
     fclose(file);
+}
+
+const std::string& FuzzScratch()
+{
+    return g_scratch;
 }

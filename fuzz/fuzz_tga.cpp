@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TGA reader, fed through a file.
 #include "fuzz_support.h"
 #include "vximage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small seed corpus of every fuzz target: make_seeds OUTDIR makes OUTDIR/<target>/.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "level.h"
 #include "missionarchive.h"
 #include "savegame.h"
+#include "settings.h"
 
 static std::string g_out;
 
@@ -106,6 +108,9 @@ int main(int argc, char** argv)
     std::string scorePath = g_out + "/scores.tmp";
     if (!SaveHighScores(scorePath.c_str()))
         return 1;
+    Seed("settings", "defaults.conf", SettingsDefaultText());
+    Seed("settings", "own.conf",
+         "scale = 3\r\nkey_jump = space ctrl\nlast_name = Ada # kept\nlast_name = Bo\npad_use =\n");
     Seed("hiscores", "table.dat", ReadBack(scorePath));
     Seed("hiscores", "ascending.dat", "3\nlow\n1\nmid\n2\nhigh\n3\n");
     Seed("hiscores", "damaged.dat", "12\nA\nnone\nB\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main.h"
 
 #include <cstdio>
@@ -5,12 +6,15 @@
 
 #include "demo.h"
 #include "editor.h"
+#include "game.h"
 #include "graph.h"
 #include "missionarchive.h"
 #include "paths.h"
 #include "settings.h"
 #include "title.h"
+#include "vxinput.h"
 #include "vxsound.h"
+#include "window.h"
 
 namespace
 {
@@ -85,8 +89,8 @@ int TakeVolume(const char* szOption, const char* szNext, int* pnVolume)
         return -1;
     char* pEnd = nullptr;
     long n = strtol(szNext, &pEnd, 10);
-    if (pEnd == szNext || *pEnd || n < 0 || n > 128)
-        printf("%s wants a volume from 0 to 128; it stays as it was.\n", szOption);
+    if (pEnd == szNext || *pEnd || n < 0 || n > 100)
+        printf("%s wants a volume from 0 to 100; it stays as it was.\n", szOption);
     else
         *pnVolume = (int)n;
     return 1;
@@ -100,6 +104,12 @@ int OptionEffectVolume(SCommandLine* pLine, const char* szNext)
 int OptionMusicVolume(SCommandLine* pLine, const char* szNext)
 {
     return TakeVolume("-musicvol", szNext, &pLine->nMusicVolume);
+}
+
+int OptionDebug(SCommandLine* pLine, const char*)
+{
+    pLine->bDebug = true;
+    return 0;
 }
 
 int OptionHelp(SCommandLine* pLine, const char*)
@@ -127,25 +137,27 @@ struct SOption
 };
 
 const SOption c_aOptions[] = {
-    {"-f", nullptr, true, nullptr, "Fullscreen mode", OptionFullScreen},
-    {"-s", nullptr, false, "N", "Scale by N, 1 to 8 (default: fit the desktop)", OptionScale},
-    {"-record", nullptr, false, "FILE", "Record the first game played into the demo FILE",
+    {"-f", "--fullscreen", true, nullptr, "Fullscreen mode", OptionFullScreen},
+    {"-s", "--scale", false, "N", "Scale by N, 1 to 8 (default: fit the desktop)", OptionScale},
+    {"-record", "--record", false, "FILE", "Record the first game played into the demo FILE",
      OptionRecord},
-    {"-playdemo", nullptr, false, "FILE", "Play the demo FILE", OptionPlayDemo},
-    {"-timedemo", nullptr, false, "FILE", "Play the demo FILE as fast as possible and time it",
+    {"-playdemo", "--playdemo", false, "FILE", "Play the demo FILE", OptionPlayDemo},
+    {"-timedemo", "--timedemo", false, "FILE", "Play the demo FILE as fast as possible and time it",
      OptionTimeDemo},
-    {"-edit", nullptr, false, "MISSION",
+    {"-edit", "--edit", false, "MISSION",
      "Open the level editor on your mission MISSION (made when it is new)", OptionEdit},
-    {"-export", nullptr, false, "MISSION",
+    {"-export", "--export", false, "MISSION",
      "Write your mission MISSION into the archive MISSION.tar.gz here, and exit", OptionExport},
-    {"-import", nullptr, false, "FILE", "Unpack the mission archive FILE among yours, and exit",
+    {"-import", "--import", false, "FILE", "Unpack the mission archive FILE among yours, and exit",
      OptionImport},
-    {"-nosound", nullptr, false, nullptr, "No sound at all", OptionNoSound},
-    {"-nomusic", nullptr, false, nullptr, "Sound effects but no music", OptionNoMusic},
-    {"-sfxvol", nullptr, false, "N", "Volume of the sound effects, 0 to 128 (default 128)",
+    {"-nosound", "--nosound", false, nullptr, "No sound at all", OptionNoSound},
+    {"-nomusic", "--nomusic", false, nullptr, "Sound effects but no music", OptionNoMusic},
+    {"-sfxvol", "--sfx-volume", false, "N", "Volume of the sound effects, 0 to 100 (default 100)",
      OptionEffectVolume},
-    {"-musicvol", nullptr, false, "N", "Volume of the music, 0 to 128 (default 128)",
+    {"-musicvol", "--music-volume", false, "N", "Volume of the music, 0 to 100 (default 100)",
      OptionMusicVolume},
+    {"-debug", "--debug", false, nullptr,
+     "The developers' keys (D, H, K, L) and the frame rate while playing", OptionDebug},
     {"--help", "-h", false, nullptr, "Print this text and exit", OptionHelp},
     {"--version", nullptr, false, nullptr, "Print the version and exit", OptionVersion},
 };
@@ -154,8 +166,8 @@ const SOption c_aOptions[] = {
 const SOption* FindOption(const char* szArg)
 {
     for (const SOption& option : c_aOptions)
-        if (!option.bPrefix && (strcmp(szArg, option.szName) == 0 ||
-                                (option.szAlias && strcmp(szArg, option.szAlias) == 0)))
+        if ((!option.bPrefix && strcmp(szArg, option.szName) == 0) ||
+            (option.szAlias && strcmp(szArg, option.szAlias) == 0))
             return &option;
     for (const SOption& option : c_aOptions)
         if (option.bPrefix && strncmp(szArg, option.szName, strlen(option.szName)) == 0)
@@ -171,9 +183,13 @@ void MurgPrintUsage()
     printf("%s Command-line options:\n", szLine);
     for (const SOption& option : c_aOptions)
     {
+        // The single-dash form first: "-h, --help", "-f, --fullscreen".
+        bool bAliasFirst = option.szAlias && option.szName[1] == '-';
+        const char* szFirst = bAliasFirst ? option.szAlias : option.szName;
+        const char* szSecond = bAliasFirst ? option.szName : option.szAlias;
         char szLeft[64];
-        snprintf(szLeft, sizeof szLeft, "%s%s%s%s%s", option.szAlias ? option.szAlias : "",
-                 option.szAlias ? ", " : "", option.szName, option.szValue ? " " : "",
+        snprintf(szLeft, sizeof szLeft, "%s%s%s%s%s", szFirst, szSecond ? ", " : "",
+                 szSecond ? szSecond : "", option.szValue ? " " : "",
                  option.szValue ? option.szValue : "");
         // The help starts in column 9; a longer option puts it on a line of its own.
         if (strlen(szLeft) <= 4)
@@ -226,10 +242,16 @@ bool MurgReadSettings(const SCommandLine& line)
     SettingsLoad();
     if (g_nGraphScale == 0)
         g_nGraphScale = g_Settings.m_nScale;
-    // The file's volumes run from 0 to 100, the sound layer's to 128.
-    vxSoundSetVolume(
-        line.nEffectVolume >= 0 ? line.nEffectVolume : g_Settings.m_nSoundVolume * 128 / 100,
-        line.nMusicVolume >= 0 ? line.nMusicVolume : g_Settings.m_nMusicVolume * 128 / 100);
+    // The command line's volumes count for this run only; the file keeps its own.
+    if (line.nEffectVolume >= 0)
+        g_Settings.m_nSoundVolume = line.nEffectVolume;
+    if (line.nMusicVolume >= 0)
+        g_Settings.m_nMusicVolume = line.nMusicVolume;
+    // The volumes run from 0 to 100, the sound layer's to 128.
+    vxSoundSetVolume(g_Settings.m_nSoundVolume * 128 / 100, g_Settings.m_nMusicVolume * 128 / 100);
+    g_bShotAtWindowSize = g_Settings.m_bShotAtWindowSize;
+    g_bDebugKeys = line.bDebug || g_Settings.m_bDebug;
+    g_bShowFrameRate = g_bDebugKeys || g_Settings.m_bFrameRate;
     return line.bFullScreen || g_Settings.m_bFullScreen;
 }
 
@@ -250,6 +272,10 @@ int MurgMain(int argc, char** argv)
     // Played as fast as it goes, a demo would only make noise.
     bool bSound = !line.bNoSound && !line.demo.szTime;
     vxSoundSetOptions(bSound, bSound && !line.bNoMusic);
+    // The editor honours a signal in every loop, from its first: one sent while it starts up
+    // ends it through its shut-down too.
+    if (line.szEdit)
+        vxiKeepQuitSignals();
     if (MurgStartup(MurgReadSettings(line)) != 0)
         return -1;
     const SDemoOptions& demo = line.demo;

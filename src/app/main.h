@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "demo.h"
 
@@ -9,8 +10,9 @@ struct SCommandLine
     bool bVersion = false;
     bool bNoSound = false;
     bool bNoMusic = false;
-    int nEffectVolume = -1; // 0 to 128; -1 when not given
+    int nEffectVolume = -1; // 0 to 100; -1 when not given
     int nMusicVolume = -1;
+    bool bDebug = false;            // the developers' keys
     const char* szEdit = nullptr;   // the player's mission to edit instead of playing
     const char* szExport = nullptr; // the player's mission to write into an archive
     const char* szImport = nullptr; // an archive to unpack as a player's mission

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main.h"
 
 #include <cstdio>
@@ -10,16 +11,37 @@
 #include "gameview.h"
 #include "graph.h"
 #include "hiscores.h"
+#include "mission.h"
+#include "paths.h"
+#include "settings.h"
 #include "title.h"
 #include "usermission.h"
+#include "vxsound.h"
 #include "vxtime.h"
 #include "window.h"
 
 static bool s_bSaveScores = true;
+static const float SETTINGS_FAULT_SECONDS = 8.0f;
 
 void MurgSaveScoresAtExit(bool bSave)
 {
     s_bSaveScores = bSave;
+}
+
+static void RememberFullScreen(bool bFullScreen)
+{
+    if (bFullScreen == g_Settings.m_bFullScreen)
+        return;
+    g_Settings.m_bFullScreen = bFullScreen;
+    SettingsStoreYesNo("fullscreen", bFullScreen);
+}
+
+static void RememberScale(int nScale)
+{
+    if (nScale == g_Settings.m_nScale)
+        return;
+    g_Settings.m_nScale = nScale;
+    SettingsStore("scale", std::to_string(nScale));
 }
 
 int MurgStartup(bool bFullScreen)
@@ -29,8 +51,23 @@ int MurgStartup(bool bFullScreen)
     if (!GraphInit(bFullScreen, 320, 200))
         return -1;
     if (MurgStartEngine() != 0)
+    {
+        // On sdl12-compat an audio device still open when the program exits crashes it now and
+        // then: the layer's mixing thread calls into it while exit() finalizes the libraries.
+        vxSoundDone();
         return -1;
+    }
+    // M of an earlier run, once the sound is up.
+    if (!g_Settings.m_bSound)
+        vxSoundDisable();
+    vxSoundSetToggleHandler(SettingsRememberSound);
+    WindowSetFullScreenHandler(RememberFullScreen);
+    WindowSetScaleHandler(RememberScale);
     WindowInit();
+    // Standard output is lost from a desktop launcher: the first bad line shows on the screen.
+    std::string fault = SettingsTakeFault();
+    if (!fault.empty())
+        GraphNotice(fault.c_str(), SETTINGS_FAULT_SECONDS);
     return 0;
 }
 

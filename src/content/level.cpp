@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "level.h"
 
 #include "paths.h"
@@ -86,6 +87,8 @@ void level_delete(int slot)
     apLevels.erase(apLevels.begin() + slot);
 }
 
+bool g_bLevelSaveQuiet = false;
+
 int level_save(int slot, const char* fileName)
 {
     if (!fileName)
@@ -99,7 +102,8 @@ int level_save(int slot, const char* fileName)
         printf("level_save( %s/%s ): failed to open file.\n", PathDataDir(), fileName);
         return -2;
     }
-    printf(" level_save( %s ): saving.\n", path);
+    if (!g_bLevelSaveQuiet)
+        printf(" level_save( %s ): saving.\n", path);
     int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
     {

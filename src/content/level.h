@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <vector>
 
@@ -25,6 +26,9 @@ unsigned char* level_load(int slot, const char* fileName);
 // slot and without its progress line; null, with the message printed, when it cannot be read.
 unsigned char* level_read(const char* fileName);
 void level_delete(int slot);
+// The content compiler writes every level and says so in its own words: it keeps level_save's
+// "saving" line off, the failures still told.
+extern bool g_bLevelSaveQuiet;
 int level_save(int slot, const char* fileName);
 SLevelBlock level_get_block(int slot, int x, int y);
 unsigned char* level_pointer(int slot, int x, int y);

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mission.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +65,7 @@ CMission::~CMission()
         delete m_apSpriteData[n];
     delete[] m_szFile;
     delete[] m_szFolder;
+    delete[] m_szTune;
 }
 
 void CMission::SetFolder(const char* szFolder)
@@ -167,6 +170,26 @@ static void ParseSpriteSetLine(CMission* mission, const char* line, const char* 
         delete[] fields[k];
 }
 
+// After the sprite sets, "tune NAME" names the shipped tune music/NAME.tune the mission plays; a
+// name of anything but letters and digits, or of no tune there, is skipped with a message.
+static void ParseTuneLine(CMission* mission, const char* line, const char* path, int lineNo)
+{
+    if (strncmp(line, "tune ", 5) != 0)
+        return;
+    const char* szName = line + 5;
+    bool bPlain = *szName && strlen(szName) <= 32;
+    for (const char* p = szName; *p; p++)
+        bPlain = bPlain && isalnum((unsigned char)*p);
+    std::string file = PathData("music/") + szName + ".tune";
+    if (!bPlain || !PathIsRegularFile(file.c_str()))
+    {
+        printf("CMission::Load( %s ): line %d: there is no tune \"%.32s\"; the default plays.\n",
+               path, lineNo, bPlain ? szName : "?");
+        return;
+    }
+    vxStrReplace(mission->m_szTune, szName);
+}
+
 int CMission::Load(const char* fileName)
 {
     if (!fileName)
@@ -235,6 +258,7 @@ int CMission::LoadPath(const char* path)
                 ParseSpriteSetLine(this, line, path, lineNo);
             break;
         case DONE:
+            ParseTuneLine(this, line, path, lineNo);
             break;
         }
     }
@@ -281,37 +305,24 @@ void FreeMissions()
     g_pCurMission = nullptr;
 }
 
-static const int KEY_LINE_SIZE = 1024;
-
-// The n-th mission line of the list, read the way LoadMissions reads it.
-static bool MissionListLine(int nIndex, char* szLine, int nSize)
+std::string MissionKey(const CMission* pMission)
 {
-    FILE* pFile = PathOpenRegularFile(PathData("missions.txt").c_str());
-    if (!pFile)
-        return false;
-    int n = 0;
-    bool bFound = false;
-    while (!bFound && vxStrReadLine(pFile, szLine, nSize))
-        if (szLine[0])
-            bFound = n++ == nIndex;
-    fclose(pFile);
-    return bFound;
-}
-
-std::string MissionListKey(const CMission* pMission)
-{
-    char szLine[KEY_LINE_SIZE];
-    for (int i = 0; pMission && i < (int)g_apMissions.size(); i++)
-        if (g_apMissions[i] == pMission && MissionListLine(i, szLine, sizeof(szLine)))
-            return szLine;
-    return "";
+    if (!pMission)
+        return std::string();
+    if (pMission->GetFolder())
+    {
+        std::string folder = pMission->GetFolder();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder.substr(folder.rfind('/') + 1);
+    }
+    return pMission->GetFile() ? pMission->GetFile() : "";
 }
 
 int MissionIndexByKey(const char* szKey)
 {
-    char szLine[KEY_LINE_SIZE];
-    for (int i = 0; szKey && i < (int)g_apMissions.size(); i++)
-        if (MissionListLine(i, szLine, sizeof(szLine)) && strcmp(szLine, szKey) == 0)
+    for (int i = 0; szKey && *szKey && i < (int)g_apMissions.size(); i++)
+        if (MissionKey(g_apMissions[i]) == szKey)
             return i;
     return -1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     int LoadSprites();
     int SaveSprites();
 
+    // The shipped tune (music/NAME.tune) the mission's file names after its sprite sets
+    // ("tune NAME"); null for the default.
+    const char* GetTune() const { return m_szTune; }
+
     int NumDescriptionLines() const { return (int)m_aszDescription.size(); }
     const char* GetDescriptionLine(int i) const { return m_aszDescription[i]; }
 
@@ -67,16 +72,18 @@ public:
     bool m_bUnreadable = false;
     std::vector<char*> m_aszDescription; // owned; the lines between the title and the levels
     char* m_szFile = nullptr;
+    char* m_szTune = nullptr;
 };
 
 extern std::vector<CMission*> g_apMissions;
 extern CMission* g_pCurMission;
 
 int LoadMissions(const char* fileName);
-// A listed mission's stable name: its line of the data folder's missions.txt, as saves, progress
-// and demos name it. Empty for a mission not in the list (a player's own).
-std::string MissionListKey(const CMission* pMission);
-// The index in g_apMissions of the mission MissionListKey names szKey, or -1.
+
+// What names a mission across runs (saves, progress): a shipped mission's line in the mission
+// list, a player's mission its folder's base name; "" for none.
+std::string MissionKey(const CMission* pMission);
+// The index in g_apMissions of the mission with that key, -1 when none has it.
 int MissionIndexByKey(const char* szKey);
 // Releases every mission at shut-down; g_pCurMission becomes null.
 void FreeMissions();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "missionarchive.h"
 
 #include <archive.h>
@@ -5,16 +6,21 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
+#include "mission.h"
 #include "paths.h"
+#include "userfile.h"
 #include "usermission.h"
 
 namespace
@@ -157,6 +163,62 @@ bool WriteAll(int fd, const void* p, size_t n)
     return true;
 }
 
+// Valid UTF-8 without control bytes or DEL: a name a message and a listing can show.
+bool PlainText(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        unsigned char c = (unsigned char)text[i];
+        size_t nMore = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+        if (c < 32 || c == 127 || (c >= 0x80 && c < 0xC2) || c > 0xF4 ||
+            i + nMore >= text.size() + (nMore == 0))
+            return false;
+        for (size_t k = 1; k <= nMore; k++)
+            if (((unsigned char)text[i + k] & 0xC0) != 0x80)
+                return false;
+        i += 1 + nMore;
+    }
+    return true;
+}
+
+// The refusals import and export share: the mission's name, and how many levels its file lists.
+std::string NameFault(const std::string& name)
+{
+    if (UserMissionDirName(name.c_str()))
+        return std::string();
+    return "the mission's name \"" + UserFileEscaped(name.c_str()) +
+           "\" is not allowed: " + USER_MISSION_NAME_RULE;
+}
+
+std::string LevelsFault(const std::string& missionFile)
+{
+    CMission mission;
+    if (mission.LoadPath(missionFile.c_str()) != 0)
+        return std::string("its ") + USER_MISSION_FILE + " cannot be read";
+    if (mission.NumLevels() > USER_MISSION_MAX_LEVELS)
+        return std::string("its ") + USER_MISSION_FILE + " lists " +
+               std::to_string(mission.NumLevels()) + " levels, more than " +
+               std::to_string(USER_MISSION_MAX_LEVELS);
+    return std::string();
+}
+
+std::string TooManyEntries()
+{
+    return "it holds more than " + std::to_string(ARCHIVE_MAX_ENTRIES) + " entries";
+}
+
+std::string TooLarge(const std::string& name)
+{
+    return "the file \"" + UserFileEscaped(name.c_str()) + "\" is too large";
+}
+
+std::string TooMuchInAll()
+{
+    return "it unpacks to more than " + std::to_string(ARCHIVE_MAX_TOTAL_BYTES >> 20) + " MB";
+}
+
+const char* const STAGING_PREFIX = ".import-";
+
 // Checks an entry's name: "top/rest" with the same top for every entry and a safe rest.
 // Returns the rest ("" for the top folder itself), or false.
 bool SplitName(const char* szPath, std::string* pTop, std::string* pRest)
@@ -174,7 +236,7 @@ bool SplitName(const char* szPath, std::string* pTop, std::string* pRest)
     size_t slash = s.find('/');
     std::string top = s.substr(0, slash);
     std::string rest = slash == std::string::npos ? "" : s.substr(slash + 1);
-    if (!UserMissionDirName(top.c_str()))
+    if (!UserMissionDirName(top.c_str()) || !PlainText(rest))
         return false;
     if (!pTop->empty() && *pTop != top)
         return false;
@@ -194,7 +256,9 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
     std::string missions = szMissionsDir ? szMissionsDir : "";
     if (missions.empty() || !PathMakeDirs(missions))
         return Refuse("there is no folder for your missions");
-    std::string stage = missions + "/.import-XXXXXX";
+    // The staging folder carries the importer's pid, so a later start can tell a killed import's
+    // leftover from one still running.
+    std::string stage = missions + "/" + STAGING_PREFIX + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> buf(stage.begin(), stage.end());
     buf.push_back(0);
     if (!mkdtemp(buf.data()))
@@ -212,14 +276,27 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
         const char* szName = ar.entry_pathname(pEntry);
         std::string rest;
         mode_t type = ar.entry_filetype(pEntry);
+        std::string topBefore = top;
         if (++nEntries > ARCHIVE_MAX_ENTRIES)
-            error = "it holds more than " + std::to_string(ARCHIVE_MAX_ENTRIES) + " entries";
+            error = TooManyEntries();
+        else if (type == AE_IFREG && szName && !strchr(szName, '/'))
+            error = "the mission's folder is a file";
         else if (!SplitName(szName, &top, &rest))
-            error = std::string("the entry \"") + (szName ? szName : "") +
-                    "\" is not a plain name inside the mission's one folder";
+        {
+            std::string name = szName ? szName : "";
+            std::string first = name.substr(0, name.find('/'));
+            // A plain folder name that breaks the naming rule is told the rule.
+            if (topBefore.empty() && name.find('/') != std::string::npos &&
+                PathIsSafeName(first.c_str()) && first[0] != '.' &&
+                !UserMissionDirName(first.c_str()))
+                error = NameFault(first);
+            else
+                error = "the entry \"" + UserFileEscaped(szName) +
+                        "\" is not a plain name inside the mission's one folder";
+        }
         else if (ar.entry_hardlink(pEntry) || ar.entry_symlink(pEntry) ||
                  (type != AE_IFREG && type != AE_IFDIR))
-            error = std::string("the entry \"") + szName + "\" is a link or a special file";
+            error = "the entry \"" + UserFileEscaped(szName) + "\" is a link or a special file";
         else if (type == AE_IFDIR)
         {
             if (!rest.empty() && !PathMakeDirs(stage + "/" + top + "/" + rest))
@@ -231,7 +308,7 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
         {
             if (ar.entry_size_is_set(pEntry) && ar.entry_size(pEntry) > ARCHIVE_MAX_FILE_BYTES)
             {
-                error = std::string("the file \"") + szName + "\" is too large";
+                error = TooLarge(szName);
                 break;
             }
             std::string path = stage + "/" + top + "/" + rest;
@@ -241,7 +318,7 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
                 fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
             if (fd < 0)
             {
-                error = std::string("cannot unpack \"") + szName + "\"";
+                error = "cannot unpack \"" + UserFileEscaped(szName) + "\"";
                 break;
             }
             long nFile = 0;
@@ -252,10 +329,9 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
                 nFile += n;
                 nTotal += n;
                 if (nFile > ARCHIVE_MAX_FILE_BYTES)
-                    error = std::string("the file \"") + szName + "\" is too large";
+                    error = TooLarge(szName);
                 else if (nTotal > ARCHIVE_MAX_TOTAL_BYTES)
-                    error = "it unpacks to more than " +
-                            std::to_string(ARCHIVE_MAX_TOTAL_BYTES >> 20) + " MB";
+                    error = TooMuchInAll();
                 else if (!WriteAll(fd, data, (size_t)n))
                     error = "cannot write the unpacked files";
             }
@@ -274,6 +350,8 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
     }
     if (error.empty() && !bMissionFile)
         error = std::string("it holds no ") + USER_MISSION_FILE + " in a mission folder";
+    if (error.empty())
+        error = LevelsFault(stage + "/" + top + "/" + USER_MISSION_FILE);
     std::string target = missions + "/" + top;
     struct stat st;
     if (error.empty() && lstat(target.c_str(), &st) == 0)
@@ -291,7 +369,40 @@ int Import(const SArchiveApi& ar, struct archive* a, const char* szMissionsDir, 
 
 bool UserMissionDirName(const char* szName)
 {
-    return szName && PathIsSafeName(szName) && !strchr(szName, '/') && szName[0] != '.';
+    if (!szName || !*szName || szName[0] == '-')
+        return false;
+    for (const char* p = szName; *p; p++)
+        if (!isalnum((unsigned char)*p) && *p != '-' && *p != '_')
+            return false;
+    return !UserMissionShippedName(szName);
+}
+
+bool UserMissionShippedName(const char* szName)
+{
+    // A shipped mission is named by its file in the mission list: missions/outpost.txt is
+    // "outpost". Read once for each data folder.
+    static std::string s_dataDir;
+    static std::vector<std::string> s_names;
+    if (s_dataDir != PathDataDir())
+    {
+        s_dataDir = PathDataDir();
+        s_names.clear();
+        FILE* pFile = PathOpenRegularFile(PathData("missions.txt").c_str());
+        char szLine[1024];
+        while (pFile && fgets(szLine, sizeof szLine, pFile))
+        {
+            std::string line = szLine;
+            line = line.substr(0, line.find_first_of("\r\n"));
+            line = line.substr(line.rfind('/') + 1);
+            s_names.push_back(line.substr(0, line.find('.')));
+        }
+        if (pFile)
+            fclose(pFile);
+    }
+    for (const std::string& name : s_names)
+        if (!name.empty() && strcasecmp(name.c_str(), szName) == 0)
+            return true;
+    return false;
 }
 
 int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* pError)
@@ -302,12 +413,36 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
     std::string top = dir.substr(dir.rfind('/') + 1);
     std::vector<std::string> files;
     ListTree(dir, "", &files);
-    if (!UserMissionDirName(top.c_str()) ||
+    if (!PathIsSafeName(top.c_str()) ||
         std::find(files.begin(), files.end(), USER_MISSION_FILE) == files.end())
     {
-        *pError = dir + " is no mission folder";
+        *pError = UserFileEscaped(dir.c_str()) + " is no mission folder";
         return -1;
     }
+    // What import would refuse is not written: a friend could not use it.
+    *pError = NameFault(top);
+    long nTotal = 0;
+    for (size_t i = 0; pError->empty() && i < files.size(); i++)
+    {
+        struct stat st;
+        st.st_size = 0;
+        std::string name = top + "/" + files[i];
+        if (i >= (size_t)ARCHIVE_MAX_ENTRIES)
+            *pError = TooManyEntries();
+        else if (!PlainText(files[i]))
+            *pError = "the entry \"" + UserFileEscaped(name.c_str()) +
+                      "\" is not a plain name inside the mission's one folder";
+        else if (stat((dir + "/" + files[i]).c_str(), &st) != 0)
+            *pError = "cannot read " + UserFileEscaped((dir + "/" + files[i]).c_str());
+        else if (st.st_size > ARCHIVE_MAX_FILE_BYTES)
+            *pError = TooLarge(name);
+        else if ((nTotal += (long)st.st_size) > ARCHIVE_MAX_TOTAL_BYTES)
+            *pError = TooMuchInAll();
+    }
+    if (pError->empty())
+        *pError = LevelsFault(dir + "/" + USER_MISSION_FILE);
+    if (!pError->empty())
+        return -1;
     const SArchiveApi* pApi = ArchiveApi(pError);
     if (!pApi)
         return -1;
@@ -317,7 +452,7 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
     ar.write_set_format_pax_restricted(a);
     if (ar.write_open_filename(a, szArchive) != ARCHIVE_OK)
     {
-        *pError = std::string("cannot write ") + szArchive;
+        *pError = "cannot write " + UserFileEscaped(szArchive);
         ar.write_free(a);
         return -1;
     }
@@ -325,14 +460,14 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
     for (const std::string& rel : files)
     {
         std::string path = dir + "/" + rel;
-        FILE* f = fopen(path.c_str(), "rb");
+        FILE* f = PathOpenRegularFile(path.c_str());
         std::vector<char> data;
         char chunk[16384];
         size_t n;
         while (f && (n = fread(chunk, 1, sizeof chunk, f)) > 0)
             data.insert(data.end(), chunk, chunk + n);
         if (!f || ferror(f))
-            error = "cannot read " + path;
+            error = "cannot read " + UserFileEscaped(path.c_str());
         if (f)
             fclose(f);
         if (!error.empty())
@@ -347,12 +482,12 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
         ar.entry_free(e);
         if (!bOk)
         {
-            error = std::string("cannot write ") + szArchive;
+            error = "cannot write " + UserFileEscaped(szArchive);
             break;
         }
     }
     if (ar.write_close(a) != ARCHIVE_OK && error.empty())
-        error = std::string("cannot write ") + szArchive;
+        error = "cannot write " + UserFileEscaped(szArchive);
     ar.write_free(a);
     if (!error.empty())
     {
@@ -368,7 +503,7 @@ int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::
 {
     if (!szArchive || !PathIsRegularFile(szArchive))
     {
-        *pError = std::string(szArchive ? szArchive : "") + " is no file";
+        *pError = UserFileEscaped(szArchive) + " is no file";
         return -1;
     }
     const SArchiveApi* pApi = ArchiveApi(pError);
@@ -381,7 +516,7 @@ int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::
     ar.read_support_format_zip(a);
     int nResult = -1;
     if (ar.read_open_filename(a, szArchive, 16384) != ARCHIVE_OK)
-        *pError = std::string("cannot read ") + szArchive;
+        *pError = "cannot read " + UserFileEscaped(szArchive);
     else
         nResult = Import(ar, a, szMissionsDir, pName, pError);
     ar.read_free(a);
@@ -400,13 +535,16 @@ int MissionArchiveCommand(const char* szExport, const char* szImport)
 {
     int nStatus = 0;
     std::string error;
+    // Run before the game looks for its data: the shipped missions' names are kept from players'.
+    if (!PathIsRegularFile(PathData("missions.txt").c_str()))
+        PathsInit(nullptr);
     if (szExport)
     {
         std::string dir = UserMissionDir(szExport);
         std::string archive = std::string(szExport) + ".tar.gz";
         if (dir.empty())
         {
-            printf("\"%s\" names no mission of yours.\n", szExport);
+            printf("\"%s\" names no mission of yours.\n", UserFileEscaped(szExport).c_str());
             nStatus = 1;
         }
         else if (MissionArchiveExport(dir.c_str(), archive.c_str(), &error) != 0)
@@ -422,7 +560,7 @@ int MissionArchiveCommand(const char* szExport, const char* szImport)
         std::string name;
         if (MissionArchiveImport(szImport, UserMissionsDir().c_str(), &name, &error) != 0)
         {
-            printf("%s not imported: %s.\n", szImport, error.c_str());
+            printf("%s not imported: %s.\n", UserFileEscaped(szImport).c_str(), error.c_str());
             nStatus = 1;
         }
         else
@@ -430,4 +568,33 @@ int MissionArchiveCommand(const char* szExport, const char* szImport)
                    UserMissionDir(name.c_str()).c_str());
     }
     return nStatus;
+}
+
+void MissionArchiveRemoveStaging(const char* szMissionsDir)
+{
+    std::string missions = szMissionsDir ? szMissionsDir : "";
+    DIR* pDir = missions.empty() ? nullptr : opendir(missions.c_str());
+    if (!pDir)
+        return;
+    std::vector<std::string> stale;
+    size_t nPrefix = strlen(STAGING_PREFIX);
+    while (dirent* e = readdir(pDir))
+    {
+        if (strncmp(e->d_name, STAGING_PREFIX, nPrefix) != 0)
+            continue;
+        // ".import-PID-XXXXXX" of an importer still running is its own; one without a pid is
+        // from a version that named none.
+        char* pEnd = nullptr;
+        long nPid = strtol(e->d_name + nPrefix, &pEnd, 10);
+        bool bRunning = pEnd != e->d_name + nPrefix && *pEnd == '-' && nPid > 0 &&
+                        (kill((pid_t)nPid, 0) == 0 || errno == EPERM);
+        if (!bRunning)
+            stale.push_back(missions + "/" + e->d_name);
+    }
+    closedir(pDir);
+    for (const std::string& path : stale)
+    {
+        printf("Removing %s, left by an import that did not finish.\n", path.c_str());
+        RemoveTree(path);
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 
@@ -11,8 +12,17 @@ const int ARCHIVE_MAX_ENTRIES = 256;
 const long ARCHIVE_MAX_FILE_BYTES = 4L << 20;
 const long ARCHIVE_MAX_TOTAL_BYTES = 16L << 20;
 
-// A name that can be a mission's folder: one plain name, not starting with '.'.
+// A name that can be a mission's folder: ASCII letters, digits, '-' and '_' only, not starting
+// with '-', and never a shipped mission's name (its file's in the mission list, any case).
 bool UserMissionDirName(const char* szName);
+const char* const USER_MISSION_NAME_RULE =
+    "a mission's name is letters, digits, - and _ only, does not start with -, and is no shipped "
+    "mission's name";
+// True when szName is a shipped mission's name (outpost for missions/outpost.txt), any case.
+bool UserMissionShippedName(const char* szName);
+// The most levels a player's mission may list; import and export refuse more, the listing
+// refuses to check more.
+const int USER_MISSION_MAX_LEVELS = 100;
 
 // Writes the mission folder szDir (its regular files and folders; links and names starting
 // with '.' are left out) into szArchive. 0, or -1 with *pError saying why.
@@ -26,6 +36,10 @@ int MissionArchiveExport(const char* szDir, const char* szArchive, std::string* 
 // *pError saying why.
 int MissionArchiveImport(const char* szArchive, const char* szMissionsDir, std::string* pName,
                          std::string* pError);
+
+// Removes what killed imports left in szMissionsDir (their hidden staging folders); the folder
+// of an import still running in another instance stays.
+void MissionArchiveRemoveStaging(const char* szMissionsDir);
 
 // The file name of the libarchive that export and import load on first use.
 const char* const MISSION_ARCHIVE_LIBRARY = "libarchive.so.13";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "usermission.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "missionarchive.h"
 #include "missioncheck.h"
 #include "paths.h"
+#include "userfile.h"
 
 std::string UserMissionsDir()
 {
@@ -62,9 +64,49 @@ bool UserMissionCheck(CMission* pMission, std::string* pFault)
     return fault.empty();
 }
 
+// A title or line from a player's file as the font can draw it: printable ASCII as it is, every
+// other character (a control byte, one UTF-8 sequence, a stray byte) as one '?'.
+static std::string Drawable(const char* szText)
+{
+    std::string out;
+    for (const unsigned char* p = (const unsigned char*)(szText ? szText : ""); *p; p++)
+    {
+        if (*p >= 32 && *p < 127)
+        {
+            out += (char)*p;
+            continue;
+        }
+        out += '?';
+        if (*p >= 0xC0)
+            while ((p[1] & 0xC0) == 0x80)
+                p++;
+    }
+    return out;
+}
+
+static void MakeDrawable(CMission* pMission)
+{
+    if (pMission->GetName())
+        pMission->SetName(Drawable(pMission->GetName()).c_str());
+    for (char*& szLine : pMission->m_aszDescription)
+    {
+        std::string line = Drawable(szLine);
+        delete[] szLine;
+        szLine = new char[line.size() + 1];
+        memcpy(szLine, line.c_str(), line.size() + 1);
+    }
+    for (int i = 0; i < pMission->NumLevels(); i++)
+    {
+        CLevel* pLevel = pMission->GetLevel(i);
+        if (pLevel->GetThirdText())
+            pLevel->SetThirdText(Drawable(pLevel->GetThirdText()).c_str());
+    }
+}
+
 int LoadUserMissions()
 {
     std::string base = UserMissionsDir();
+    MissionArchiveRemoveStaging(base.c_str());
     DIR* pDir = base.empty() ? nullptr : opendir(base.c_str());
     if (!pDir)
         return 0;
@@ -74,6 +116,12 @@ int LoadUserMissions()
             names.push_back(pEntry->d_name);
     closedir(pDir);
     std::sort(names.begin(), names.end());
+    if (names.size() > (size_t)USER_MISSIONS_MAX)
+    {
+        printf("You have %d missions; the first %d are listed, the others (from %s on) are not.\n",
+               (int)names.size(), USER_MISSIONS_MAX, names[USER_MISSIONS_MAX].c_str());
+        names.resize(USER_MISSIONS_MAX);
+    }
 
     int nAdded = 0;
     for (const std::string& name : names)
@@ -88,11 +136,16 @@ int LoadUserMissions()
         std::string fault;
         if (pMission->LoadPath(file.c_str()) != 0)
             fault = "its mission file cannot be read";
+        else if (pMission->NumLevels() > USER_MISSION_MAX_LEVELS)
+            fault = "it lists " + std::to_string(pMission->NumLevels()) + " levels, more than " +
+                    std::to_string(USER_MISSION_MAX_LEVELS);
         else
             UserMissionCheck(pMission, &fault);
+        MakeDrawable(pMission);
         if (!fault.empty())
         {
-            printf("Your mission %s cannot be played: %s.\n", name.c_str(), fault.c_str());
+            printf("Your mission %s cannot be played: %s.\n", name.c_str(),
+                   UserFileEscaped(fault.c_str()).c_str());
             pMission->m_bUnreadable = true;
             pMission->SetName((name + " (unreadable)").c_str());
         }
@@ -134,6 +187,8 @@ int UserMissionWrite(const CMission* pMission)
                     Field(pSet->GetDataFile()).c_str());
     }
     fprintf(pFile, "~\n");
+    if (pMission->GetTune())
+        fprintf(pFile, "tune %s\n", pMission->GetTune());
     bool bOk = !ferror(pFile);
     if (fclose(pFile) != 0 || !bOk || rename(temp.c_str(), file.c_str()) != 0)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 
@@ -13,10 +14,15 @@ std::string UserMissionsDir();
 // The folder of the player's mission szName; empty when the name is not one plain folder name.
 std::string UserMissionDir(const char* szName);
 
+// The most player missions listed; the rest (in name order) are left out with a message.
+const int USER_MISSIONS_MAX = 64;
+
 // Appends every player mission to g_apMissions, after the shipped ones, in name order. One that
 // cannot be used (its file unreadable, no level, a name reaching outside, a file missing) is
-// listed with m_bUnreadable set and "(unreadable)" after its folder's name. Returns how many
-// were added.
+// listed with m_bUnreadable set and "(unreadable)" after its folder's name; so is one listing
+// more than USER_MISSION_MAX_LEVELS levels, which is not checked at all. Titles and descriptions
+// keep printable ASCII, anything else shows as '?'. First removes what killed imports left
+// behind. Returns how many were added.
 int LoadUserMissions();
 
 // Whether a loaded mission can be played: it passes GameCheckMission (missioncheck.h) with its

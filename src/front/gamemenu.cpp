@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamemenu.h"
 
 #include "game.h"
@@ -8,6 +9,7 @@ const std::vector<SMenuRow> gameMenuItems = {
     {GAME_MENU_SAVE, "Save Game"},
     {GAME_MENU_RESTORE, "Restore Game"},
     {GAME_MENU_ABORT, "Abort Game"},
+    {GAME_MENU_OPTIONS, "Options"},
 };
 const char gameMenuCursor[] = {(char)128, (char)129, (char)130, (char)131, 0};
 

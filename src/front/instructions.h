@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <string>
+
 #include "menu.h"
 
 class vxImage;
@@ -8,5 +11,9 @@ extern CMenu instructionsMenu;
 extern const std::vector<SMenuRow> instructionsMenuItems;
 extern const char instructionsMenuCursor[];
 
-// Shows the instructions screen until the player leaves it.
+// The keys bound to an action as the instructions name them ("CTRL or P"), at most 11 glyphs;
+// VXKEY_WALK_LEFT stands for both ways of walking ("LEFT/RIGHT").
+std::string InstructionsKeyText(int nAction);
+
+// Shows the instructions screen, the keys drawn as bound, until the player leaves it.
 void ShowInstructions();

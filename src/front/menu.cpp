@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "graph.h"
+#include "settings.h"
 #include "sfx.h"
 #include "vximage.h"
 #include "vxinput.h"
@@ -42,7 +44,7 @@ static bool menu_input_pass(CMenu* menu, int& row, unsigned char glyph, int& nRe
     vxTimeDelay(10);
     vxiPoll();
     if (vxiKeyPressed(VXKEY_M))
-        vxSoundToggle();
+        SettingsToggleSound();
 
     bool bUp = g_iKeys[VXKEY_UP] != 0;
     if (bUp && !bkeyup)

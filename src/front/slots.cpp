@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "slots.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "graph.h"
 #include "menu.h"
 #include "mission.h"
+#include "options.h"
 #include "progress.h"
 #include "savegame.h"
 #include "window.h"
@@ -125,4 +127,6 @@ void SaveGameMenuChoice(int nResult)
         SaveFromMenu();
     else if (nResult == GAME_MENU_RESTORE)
         RestoreFromMenu();
+    else if (nResult == GAME_MENU_OPTIONS)
+        OptionsScreen();
 }

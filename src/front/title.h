@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <string>
 #include <vector>
 
 #include "menu.h"
@@ -28,7 +30,14 @@ enum EMainChoice
     MAIN_HIGH_SCORES,
     MAIN_CREDITS,
     MAIN_QUIT,
+    MAIN_OPTIONS,
 };
+
+// szLead followed by "OF THE" and the current mission's name in capitals, at most nColumns
+// glyphs; szLead alone without a current mission.
+std::string TitleMissionLine(const char* szLead, int nColumns);
+// The title picture's subtitle, "STOP THE MACHINES OF THE ...", drawn over it in the back buffer.
+void TitleDrawSubtitle();
 
 // Loads the title picture and fills the title screen's menu; from start-up, once the sound is up.
 void TitleInit();

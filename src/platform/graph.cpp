@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graph.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <png.h>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,8 @@ static const vxColor MESSAGE_BACK(10, 40, 150);
 // The notice sits in a strip at the bottom of the frame, below the view.
 static const int NOTICE_HEIGHT = 12;
 static const int NOTICE_Y = 200 - NOTICE_HEIGHT;
-static char s_szNotice[FRAME_COLUMNS - 1];
+// A notice wider than the frame goes on in a second line, above which the first then sits.
+static char s_aszNotice[2][FRAME_COLUMNS - 1];
 static float s_fNoticeEnd = 0;
 static vxVisual* s_pUnderNotice = nullptr;
 
@@ -129,12 +133,39 @@ SScreenMode GraphPickScreenMode(bool bFullScreen, int nScale, int nDesktopWidth,
     return mode;
 }
 
+int GraphResizeScale(int nWidth, int nHeight)
+{
+    return FitScale(nWidth, nHeight, s_nFrameWidth, s_nFrameHeight);
+}
+
+// A window whose edge was dragged keeps that size, the frame centred in it.
+static int s_nDraggedWidth = 0;
+static int s_nDraggedHeight = 0;
+
+// The window can be dragged larger or smaller. The mode is set again with the flag on the
+// surface vxgOpenVisual made, which SDL keeps as the one screen surface when it is the
+// display's own (a screen converted from another depth gets a new one: that is taken over).
+static void MakeResizable(vxVisual* pScreen)
+{
+    SDL_Surface* pSurface = pScreen->m_pSurface;
+    SDL_Surface* pResizable = SDL_SetVideoMode(
+        pSurface->w, pSurface->h, pSurface->format->BitsPerPixel, pSurface->flags | SDL_RESIZABLE);
+    if (pResizable && pResizable != pSurface)
+    {
+        pScreen->m_pSurface = pResizable;
+        pScreen->m_nStride = pResizable->pitch;
+    }
+}
+
 static bool OpenScreen(bool bFullScreen)
 {
     SScreenMode mode =
         GraphPickScreenMode(bFullScreen, g_nGraphScale, s_nDesktopWidth, s_nDesktopHeight,
                             bFullScreen && vxgHasFullScreenMode(s_nFrameWidth, s_nFrameHeight),
                             s_nFrameWidth, s_nFrameHeight);
+    if (!bFullScreen && s_nDraggedWidth > 0)
+        mode = {s_nDraggedWidth, s_nDraggedHeight,
+                GraphResizeScale(s_nDraggedWidth, s_nDraggedHeight)};
     // Pictures cannot be drawn in a palette: on a screen of fewer than 16 bits SDL is asked for
     // 32, which it converts to the screen's own format at each update.
     int nDesktopDepth = vxgDesktopDepth();
@@ -154,6 +185,9 @@ static bool OpenScreen(bool bFullScreen)
         return false;
     }
     s_bFullScreen = bFullScreen;
+    // A screen SDL converts from 32 bits stays as it was opened.
+    if (!bFullScreen && nDepth == 0)
+        MakeResizable(pVisMain);
     vxgSetFrameScale(pVisMain, mode.m_nScale);
     return true;
 }
@@ -314,17 +348,18 @@ static void TakeOverlayAway(const SOverlay& overlay)
 static void ShowFrame()
 {
     float fNow = vxTimeGetTime();
-    if (s_szNotice[0] && fNow >= s_fNoticeEnd)
-        s_szNotice[0] = 0;
+    if (s_aszNotice[0][0] && fNow >= s_fNoticeEnd)
+        s_aszNotice[0][0] = s_aszNotice[1][0] = 0;
     if ((s_aszCaption[0][0] || s_aszCaption[1][0]) && fNow >= s_fCaptionEnd)
         s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
 
     const char* aszCaption[2] = {s_aszCaption[0], s_aszCaption[1]};
-    const char* aszNotice[1] = {s_szNotice};
+    const char* aszNotice[2] = {s_aszNotice[0], s_aszNotice[1]};
     SOverlay caption, notice;
     bool bCaption =
         DrawOverlay(&caption, s_pUnderCaption, aszCaption, 2, VIEW_X + VIEW_WIDTH / 2, CAPTION_Y);
-    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 1, 160, NOTICE_Y);
+    bool bNotice = DrawOverlay(&notice, s_pUnderNotice, aszNotice, 2, 160,
+                               s_aszNotice[1][0] ? NOTICE_Y - 10 : NOTICE_Y);
     vxgFlip(pVisMain, pVisBack);
     if (bNotice)
         TakeOverlayAway(notice);
@@ -396,7 +431,8 @@ bool GraphIsFullScreen()
     return s_bFullScreen;
 }
 
-bool GraphToggleFullScreen()
+// Opens the screen again as bWanted, or else as it was, with the picture it showed.
+static bool Reopen(bool bWanted)
 {
     if (!pVisMain || !pVisBack)
         return false;
@@ -411,7 +447,6 @@ bool GraphToggleFullScreen()
     vxgCloseVisual(pVisBack);
     vxgCloseVisual(pVisMain);
     pVisView = pVisBack = pVisMain = nullptr;
-    bool bWanted = !s_bFullScreen;
     bool bOk = OpenScreen(bWanted) || OpenScreen(!bWanted);
     bOk = bOk && OpenBackAndView(s_nFrameWidth, s_nFrameHeight);
     if (bOk)
@@ -424,15 +459,91 @@ bool GraphToggleFullScreen()
     return bOk && s_bFullScreen == bWanted;
 }
 
-bool GraphSaveFrame(const char* szFile)
+bool GraphToggleFullScreen()
 {
-    if (!pVisBack || !szFile)
+    return Reopen(!s_bFullScreen);
+}
+
+bool GraphResizeWindow(int nWidth, int nHeight)
+{
+    if (s_bFullScreen || !pVisMain)
         return false;
+    // Smaller than the frame, the window shows it whole at 1.
+    nWidth = std::max(nWidth, s_nFrameWidth);
+    nHeight = std::max(nHeight, s_nFrameHeight);
+    // The window's own answer to being opened again at the size it has changes nothing.
+    if (pVisMain->m_pSurface->w == nWidth && pVisMain->m_pSurface->h == nHeight)
+        return true;
+    s_nDraggedWidth = nWidth;
+    s_nDraggedHeight = nHeight;
+    g_nGraphScale = GraphResizeScale(s_nDraggedWidth, s_nDraggedHeight);
+    return Reopen(false);
+}
+
+bool GraphSetScale(int nScale)
+{
+    if (nScale < 0 || nScale > GRAPH_MAX_SCALE)
+        return false;
+    g_nGraphScale = nScale;
+    s_nDraggedWidth = s_nDraggedHeight = 0;
+    // Full screen keeps its factor, which the desktop decides; the window takes it when it comes back.
+    return s_bFullScreen || Reopen(false);
+}
+
+// The surface as an 8-bit RGB PNG file, whatever its pixel format.
+static bool WritePng(const char* szFile, SDL_Surface* pSurface)
+{
+    FILE* pFile = fopen(szFile, "wb");
+    if (!pFile)
+        return false;
+    std::vector<png_byte> row(3 * (size_t)pSurface->w);
+    png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pInfo = pPng ? png_create_info_struct(pPng) : nullptr;
+    bool bLocked = SDL_LockSurface(pSurface) == 0;
+    bool bOk = pInfo && bLocked;
+    // libpng reports its faults by jumping back here.
+    if (bOk && setjmp(png_jmpbuf(pPng)) == 0)
+    {
+        png_init_io(pPng, pFile);
+        png_set_IHDR(pPng, pInfo, pSurface->w, pSurface->h, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(pPng, pInfo);
+        int nBytes = pSurface->format->BytesPerPixel;
+        for (int y = 0; y < pSurface->h; y++)
+        {
+            const Uint8* pLine = (const Uint8*)pSurface->pixels + (size_t)y * pSurface->pitch;
+            for (int x = 0; x < pSurface->w; x++)
+            {
+                Uint32 nPixel = 0;
+                memcpy(&nPixel, pLine + (size_t)x * nBytes, (size_t)nBytes);
+                SDL_GetRGB(nPixel, pSurface->format, &row[3 * x], &row[3 * x + 1], &row[3 * x + 2]);
+            }
+            png_write_row(pPng, row.data());
+        }
+        png_write_end(pPng, nullptr);
+    }
+    else
+        bOk = false;
+    if (bLocked)
+        SDL_UnlockSurface(pSurface);
+    png_destroy_write_struct(&pPng, &pInfo);
+    if (fclose(pFile) != 0)
+        bOk = false;
+    return bOk;
+}
+
+bool GraphSaveFrame(const char* szFile, bool bScreenSize)
+{
+    if (!pVisBack || !pVisMain || !szFile)
+        return false;
+    // The screen holds the frame as the flip enlarged and placed it.
+    if (bScreenSize)
+        return WritePng(szFile, pVisMain->m_pSurface);
     vxVisual* pFrame = vxgOpenVisual("memory", s_nFrameWidth, s_nFrameHeight, 32, false);
     if (!pFrame)
         return false;
     vxgDrawVisual(pFrame, pVisBack, 0, 0, 0, 0, s_nFrameWidth, s_nFrameHeight);
-    bool bOk = SDL_SaveBMP(pFrame->m_pSurface, szFile) == 0;
+    bool bOk = WritePng(szFile, pFrame->m_pSurface);
     vxgCloseVisual(pFrame);
     return bOk;
 }
@@ -545,11 +656,20 @@ void GraphShowMessage(const char* szText)
 
 void GraphNotice(const char* szText, float fSeconds)
 {
-    snprintf(s_szNotice, sizeof(s_szNotice), "%s", szText ? szText : "");
-    // A notice never spans lines.
-    char* pNewLine = strchr(s_szNotice, '\n');
-    if (pNewLine)
-        *pNewLine = 0;
+    // A notice never spans the lines it is given: the first one counts.
+    std::string text = szText ? szText : "";
+    text = text.substr(0, text.find('\n'));
+    const size_t nColumns = sizeof s_aszNotice[0] - 1;
+    std::string second;
+    size_t nBreak = text.size() > nColumns ? text.rfind(' ', nColumns) : std::string::npos;
+    // Broken at a space; a word longer than the frame is cut.
+    if (nBreak != std::string::npos && nBreak > 0)
+    {
+        second = text.substr(nBreak + 1);
+        text.erase(nBreak);
+    }
+    snprintf(s_aszNotice[0], sizeof s_aszNotice[0], "%s", text.c_str());
+    snprintf(s_aszNotice[1], sizeof s_aszNotice[1], "%s", second.c_str());
     s_fNoticeEnd = vxTimeGetTime() + fSeconds;
 }
 
@@ -562,7 +682,7 @@ void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds)
 
 void GraphDone()
 {
-    s_szNotice[0] = 0;
+    s_aszNotice[0][0] = s_aszNotice[1][0] = 0;
     s_aszCaption[0][0] = s_aszCaption[1][0] = 0;
     vxgCloseVisual(s_pUnderNotice);
     s_pUnderNotice = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "vxgraph.h"
@@ -69,8 +70,18 @@ void GraphRestoreView(int nViewWidth);
 // that mode cannot be had. The globals pVisMain, pVisBack and pVisView change.
 bool GraphIsFullScreen();
 bool GraphToggleFullScreen();
-// Writes the frame as the back buffer holds it, nWidth x nHeight of GraphInit, to a BMP file.
-bool GraphSaveFrame(const char* szFile);
+// Makes nScale (0 fits the desktop) the window's factor and opens the window so; false when it
+// cannot be had. In full screen only the factor is noted, for the window to come.
+bool GraphSetScale(int nScale);
+// The factor a window of nWidth x nHeight shows the frame at: the largest whole one that fits.
+int GraphResizeScale(int nWidth, int nHeight);
+// The window's edge was dragged to nWidth x nHeight: the window keeps that size with the frame
+// at GraphResizeScale, centred, black around it, and g_nGraphScale says the factor. False in
+// full screen or when the window cannot be opened so.
+bool GraphResizeWindow(int nWidth, int nHeight);
+// Writes a PNG file of the frame as the back buffer holds it (nWidth x nHeight of GraphInit), or
+// with bScreenSize of the screen as the last flip left it, enlarged and with its black border.
+bool GraphSaveFrame(const char* szFile, bool bScreenSize = false);
 void GraphDone();
 
 // Messages a player must see, since standard output is lost when the game is started from a
@@ -87,10 +98,11 @@ void GraphDrawMessage(vxVisual* pVisual, const char* szText);
 // GraphShowMessage's wait: a Return or Escape held from before must be pressed again; the key
 // that answers is waited on to be let go, so that it does not reach the next screen.
 void GraphWaitForAnswer();
-// A one-line notice shown at the bottom of every frame flipped in the next fSeconds, without
-// waiting. It is drawn over the finished frame at the flip and taken away again after it, so
-// the back buffer, the view and the game never see it. Longer text is cut to the frame's width;
-// a new notice replaces the one showing.
+// A notice shown at the bottom of every frame flipped in the next fSeconds, without waiting. It
+// is drawn over the finished frame at the flip and taken away again after it, so the back
+// buffer, the view and the game never see it. Only the text's first line counts; wider than
+// the frame, it goes on in a second line from its last space that fits (a word wider than the
+// frame is cut). A new notice replaces the one showing.
 void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);
 // A caption of one or two centred lines over the top of the view, on every frame flipped in the
 // next fSeconds, drawn and taken away as a notice is (the game never sees it). An empty line is

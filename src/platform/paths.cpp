@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "paths.h"
 
 #include <cerrno>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +51,19 @@ std::string UserDir(const char* szVariable, const char* szHomeDefault)
         return std::string(base) + "/zapnor";
     const char* home = getenv("HOME");
     if (!home || !*home)
+    {
+        const passwd* pEntry = getpwuid(getuid());
+        home = pEntry && pEntry->pw_dir && pEntry->pw_dir[0] == '/' ? pEntry->pw_dir : nullptr;
+    }
+    if (!home)
+    {
+        static bool s_bTold = false;
+        if (!s_bTold)
+            printf("There is no home folder ($HOME is not set and the password entry names "
+                   "none): nothing of yours is written in this run.\n");
+        s_bTold = true;
         return std::string();
+    }
     return std::string(home) + "/" + szHomeDefault + "/zapnor";
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdio>
 #include <string>
@@ -19,8 +20,9 @@ void PathSetDataDir(const char* szDir);
 std::string PathData(const char* szName);
 
 // The per-user folders, $XDG_DATA_HOME/zapnor (default ~/.local/share/zapnor) and
-// $XDG_CONFIG_HOME/zapnor (default ~/.config/zapnor). Empty when neither the variable nor $HOME is
-// set. They are not created here: see PathMakeDirs.
+// $XDG_CONFIG_HOME/zapnor (default ~/.config/zapnor); without $HOME the home is the password
+// entry's. Empty, said once on standard output, when there is none. They are not created here:
+// see PathMakeDirs.
 std::string PathUserDataDir();
 std::string PathUserConfigDir();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vxinput.h"
 
 #include <SDL.h>
@@ -264,9 +265,30 @@ static bool s_bFocusLost = false;
 // The Alt of an Alt+Enter is let go at once, and its own release is all that still counts of it.
 static bool s_bAltDown = false;
 
+static int s_nPressedSymbol = -1;
+static int s_nResizeWidth = 0;
+static int s_nResizeHeight = 0;
+static int s_nPressedButton = -1;
+
 static void OnQuitSignal(int nSignal)
 {
     s_nQuitSignal = nSignal;
+}
+
+static bool s_bKeepQuitSignals = false;
+
+// The program ends through its own shut-down: the signal is only noted here, and a second one,
+// for a program that does not get there, ends it as before, unless vxiKeepQuitSignals said
+// that every loop of the program honours the first.
+static void CatchQuitSignals()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = s_bKeepQuitSignals ? 0 : SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void vxiSetRequestHandler(void (*pfnHandler)(int nRequests))
@@ -293,16 +315,10 @@ bool vxiInit(vxVisual* pVisual, int nFlags)
     mouse_y = -1;
     memset(s_aPadHolds, 0, sizeof(s_aPadHolds));
     s_bQuit = false;
-    s_nQuitSignal = 0;
-    // The program ends through its own shut-down: the signal is only noted here, and a second
-    // one, for a program that does not get there, ends it as before.
-    struct sigaction action;
-    memset(&action, 0, sizeof(action));
-    action.sa_handler = OnQuitSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A signal that came while a program keeping them started up still counts.
+    if (!s_bKeepQuitSignals)
+        s_nQuitSignal = 0;
+    CatchQuitSignals();
     // Without a gamepad, or without joystick support, the keyboard works alone.
     if (!s_pPad && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
     {
@@ -546,12 +562,18 @@ void vxiPoll()
             {
                 SetKey(event.key.keysym.sym, 1);
                 QueueTyped(event.key.keysym);
+                s_nPressedSymbol = event.key.keysym.sym;
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
                 s_bAltDown = false;
             SetKey(event.key.keysym.sym, 0);
+            break;
+        case SDL_VIDEORESIZE:
+            s_nRequests |= VXREQ_RESIZE;
+            s_nResizeWidth = event.resize.w;
+            s_nResizeHeight = event.resize.h;
             break;
         case SDL_QUIT:
             // It answers a message box, and the program ends through its shut-down.
@@ -598,6 +620,8 @@ void vxiPoll()
         case SDL_JOYBUTTONUP:
             if (event.jbutton.which == 0)
                 PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+            if (event.jbutton.which == 0 && event.type == SDL_JOYBUTTONDOWN)
+                s_nPressedButton = event.jbutton.button;
             break;
         default:
             break;
@@ -694,4 +718,43 @@ void vxiScreenToFrame(int nScreenX, int nScreenY, int* pX, int* pY)
     bool bInside = nScreenX >= 0 && x >= 0 && y >= 0 && x < 320 * nScale && y < 200 * nScale;
     *pX = bInside ? x / nScale : -1;
     *pY = bInside ? y / nScale : -1;
+}
+
+void vxiKeepQuitSignals()
+{
+    s_bKeepQuitSignals = true;
+    CatchQuitSignals();
+}
+
+int vxiTakePressedSymbol()
+{
+    int n = s_nPressedSymbol;
+    s_nPressedSymbol = -1;
+    return n;
+}
+
+int vxiTakePressedButton()
+{
+    int n = s_nPressedButton;
+    s_nPressedButton = -1;
+    return n;
+}
+
+std::string vxiKeyName(int nSymbol)
+{
+    if ((nSymbol >= 'a' && nSymbol <= 'z') || (nSymbol >= '0' && nSymbol <= '9'))
+        return std::string(1, (char)nSymbol);
+    if (nSymbol >= SDLK_KP0 && nSymbol <= SDLK_KP9)
+        return "kp" + std::to_string(nSymbol - SDLK_KP0);
+    // The one-key names only: "ctrl" is two symbols.
+    for (const SKeyName& row : s_aKeyNames)
+        if (row.m_aSymbols[0] == nSymbol && !row.m_aSymbols[1])
+            return row.m_szName;
+    return std::string();
+}
+
+void vxiResizeAsked(int* pWidth, int* pHeight)
+{
+    *pWidth = s_nResizeWidth;
+    *pHeight = s_nResizeHeight;
 }

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <string>
 
 // Keyboard, gamepad and mouse state from SDL events, indexed by our own key codes.
 //
@@ -128,6 +130,7 @@ enum
 {
     VXREQ_FULL_SCREEN = 1, // F11 or Alt+Enter
     VXREQ_SCREENSHOT = 2,  // F12
+    VXREQ_RESIZE = 4,      // the window's edge was dragged: vxiResizeAsked says to what
 };
 // Called by a poll, after its events are read, with the VXREQ_ bits they asked for.
 void vxiSetRequestHandler(void (*pfnHandler)(int nRequests));
@@ -157,3 +160,17 @@ int vxiTakeTyped();
 // Waiting for any key but Return also hands over to a new screen: a gamepad Return (the jump
 // button) held from before no longer counts until the button is pressed again.
 void vxiWaitForKeyUp(char nCode);
+
+// From now on no SIGINT or SIGTERM ends the process, however many come: each is only noted for
+// vxiQuitRequested. For a program whose every loop honours it (the editor), so its own shut-down
+// always runs.
+void vxiKeepQuitSignals();
+// The last keyboard symbol pressed (the window's own keys aside), or gamepad button, since the
+// previous take; -1 for none. For the options screen, which asks for a key to bind.
+int vxiTakePressedSymbol();
+int vxiTakePressedButton();
+// The name vxiKeysByName knows a single symbol by ("left", "a", "lctrl"); "" for a key the
+// settings cannot name.
+std::string vxiKeyName(int nSymbol);
+// The size the window's edge was last dragged to.
+void vxiResizeAsked(int* pWidth, int* pHeight);

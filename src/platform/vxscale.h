@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The enlarging flip's copy: the frame at the origin of a back buffer onto a screen visual, each

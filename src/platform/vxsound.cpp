@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vxsound.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 #include <vector>
-#include <vorbis/vorbisfile.h>
 
+#include "tune.h"
 #include "vxstring.h"
 
 bool bSoundEnabled = false;
@@ -45,61 +47,33 @@ static void (*s_pfnMixHook)(const short* pSamples, int nSamples) = nullptr;
 
 // Shared with the audio thread, under SDL_LockAudio.
 static SVoice s_aVoices[MIXER_VOICES];
-static OggVorbis_File* s_pTune = nullptr;     // playing, or fading out
-static OggVorbis_File* s_pNextTune = nullptr; // starts when s_pTune has faded out
-static int s_nGain = 0;                       // of the tune, 0 to FULL_GAIN
-static int s_nFadeStep = 0;                   // added to the gain at every sample
+static CTunePlayer* s_pTune = nullptr;     // playing, or fading out
+static CTunePlayer* s_pNextTune = nullptr; // starts when s_pTune has faded out
+static int s_nGain = 0;                    // of the tune, 0 to FULL_GAIN
+static int s_nFadeStep = 0;                // added to the gain at every sample
 
-static void CloseTune(OggVorbis_File* pTune)
+static void CloseTune(CTunePlayer* pTune)
 {
-    if (!pTune)
-        return;
-    ov_clear(pTune);
     delete pTune;
-}
-
-// Reads the next nCount samples of the looping tune into pOut; fewer when it cannot be read.
-static int ReadTune(Sint16* pOut, int nCount)
-{
-    int nGot = 0, nEmpty = 0;
-    while (nGot < nCount && nEmpty < 2)
-    {
-        int nSection;
-        long nBytes = ov_read(s_pTune, (char*)(pOut + nGot), (nCount - nGot) * 2,
-                              SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &nSection);
-        if (nBytes == 0)
-        {
-            // The file is one loop of the tune: back to its first sample.
-            nEmpty++;
-            if (ov_pcm_seek(s_pTune, 0) != 0)
-                break;
-        }
-        else if (nBytes == OV_HOLE)
-            continue;
-        else if (nBytes < 0)
-            break;
-        else
-        {
-            nGot += (int)(nBytes / 2);
-            nEmpty = 0;
-        }
-    }
-    return nGot;
 }
 
 static void MixTune(int* pMix, int nCount)
 {
+    if (!s_pTune)
+        return;
     Sint16 aTune[MIXER_BUFFER];
-    int nGot = s_pTune ? ReadTune(aTune, nCount) : 0;
-    for (int i = 0; i < nGot; i++)
+    s_pTune->Render(aTune, nCount);
+    // In locals: the compiler cannot tell the mix from the globals.
+    int nGain = s_nGain, nStep = s_nFadeStep, nVolume = s_nMusicVolume;
+    for (int i = 0; i < nCount; i++)
     {
-        s_nGain += s_nFadeStep;
-        if (s_nGain >= FULL_GAIN)
+        nGain += nStep;
+        if (nGain >= FULL_GAIN)
         {
-            s_nGain = FULL_GAIN;
-            s_nFadeStep = 0;
+            nGain = FULL_GAIN;
+            nStep = 0;
         }
-        else if (s_nGain <= 0)
+        else if (nGain <= 0)
         {
             // Faded out: the next tune, if any, fades in from the next buffer on.
             CloseTune(s_pTune);
@@ -109,8 +83,10 @@ static void MixTune(int* pMix, int nCount)
             s_nFadeStep = FADE_IN_STEP;
             return;
         }
-        pMix[i] += ((aTune[i] * (s_nGain >> 8)) >> 8) * s_nMusicVolume / MAX_VOLUME;
+        pMix[i] += ((aTune[i] * (nGain >> 8)) >> 8) * nVolume / MAX_VOLUME;
     }
+    s_nGain = nGain;
+    s_nFadeStep = nStep;
 }
 
 static void MixAudio(void*, Uint8* pStream, int nBytes)
@@ -123,6 +99,7 @@ static void MixAudio(void*, Uint8* pStream, int nBytes)
         int aMix[MIXER_BUFFER] = {0};
         if (bSoundEnabled)
         {
+            const int nVolume = s_nEffectVolume;
             for (SVoice& voice : s_aVoices)
             {
                 if (!voice.m_pSound)
@@ -131,7 +108,7 @@ static void MixAudio(void*, Uint8* pStream, int nBytes)
                 int nPart = nLeft < n ? nLeft : n;
                 const Sint16* pSamples = voice.m_pSound->m_pSamples + voice.m_nAt;
                 for (int i = 0; i < nPart; i++)
-                    aMix[i] += pSamples[i] * s_nEffectVolume / MAX_VOLUME;
+                    aMix[i] += pSamples[i] * nVolume / MAX_VOLUME;
                 voice.m_nAt += nPart;
                 if (voice.m_nAt >= voice.m_pSound->m_nSamples)
                     voice.m_pSound = nullptr;
@@ -168,24 +145,26 @@ void vxSoundSetVolume(int nEffects, int nMusic)
         SDL_UnlockAudio();
 }
 
-static OggVorbis_File* OpenTune(const char* szFile)
+// The compiled tune beside the name asked for: a caller may still name it music/NAME.ogg.
+static std::string TuneFile(const char* szFile)
 {
-    OggVorbis_File* pTune = new OggVorbis_File;
-    if (ov_fopen(szFile, pTune) != 0)
+    std::string path = szFile;
+    size_t nDot = path.rfind('.'), nSlash = path.rfind('/');
+    if (nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash))
+        path.erase(nDot);
+    return path + ".tune";
+}
+
+static CTunePlayer* OpenTune(const char* szFile)
+{
+    std::string path = TuneFile(szFile);
+    STune tune;
+    if (!TuneRead(path, tune))
     {
-        delete pTune;
-        printf("Sound: cannot play the tune %s; the music stays silent.\n", szFile);
+        printf("Sound: cannot play the tune %s; the music stays silent.\n", path.c_str());
         return nullptr;
     }
-    const vorbis_info* pInfo = ov_info(pTune, -1);
-    if (pInfo->channels != 1 || pInfo->rate != MIXER_RATE)
-    {
-        CloseTune(pTune);
-        printf("Sound: the tune %s is not %d Hz mono; the music stays silent.\n", szFile,
-               MIXER_RATE);
-        return nullptr;
-    }
-    return pTune;
+    return new CTunePlayer(tune);
 }
 
 // Fades the tune playing over to the one s_szTune names (none when music is off).
@@ -193,8 +172,8 @@ static void StartTune()
 {
     if (!s_bOpen)
         return;
-    OggVorbis_File* pNew = s_szTune && s_bMusic ? OpenTune(s_szTune) : nullptr;
-    OggVorbis_File* apDrop[2] = {s_pNextTune, nullptr}; // a tune still waiting is never heard
+    CTunePlayer* pNew = s_szTune && s_bMusic ? OpenTune(s_szTune) : nullptr;
+    CTunePlayer* apDrop[2] = {s_pNextTune, nullptr}; // a tune still waiting is never heard
     SDL_LockAudio();
     s_pNextTune = pNew;
     if (s_pTune && bSoundEnabled)
@@ -403,9 +382,18 @@ void vxSoundDisable()
     SetEnabled(false);
 }
 
+static void (*s_pfnToggled)(bool bEnabled) = nullptr;
+
+void vxSoundSetToggleHandler(void (*pfnToggled)(bool bEnabled))
+{
+    s_pfnToggled = pfnToggled;
+}
+
 void vxSoundToggle()
 {
     SetEnabled(!bSoundEnabled);
+    if (s_pfnToggled)
+        s_pfnToggled(bSoundEnabled);
 }
 
 void vxSoundMusic(const char* szFile)

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The sound layer: a small mixer on SDL's audio callback. Effects are loaded from WAV files and
-// played on sixteen voices; one looping tune at a time streams from an Ogg Vorbis file. Without an
-// audio device, with a driver that fails, or with sound switched off on the command line it loads
-// and plays nothing, and the game runs silent.
+// played on sixteen voices; one looping tune at a time is rendered from its notes as it plays
+// (see tune.h). Without an audio device, with a driver that fails, or with sound switched off on
+// the command line it loads and plays nothing, and the game runs silent.
 
 extern bool bSoundEnabled;
 
@@ -31,8 +32,11 @@ void vxSoundEnable();
 void vxSoundDisable();
 // The M key: disables when enabled, enables when disabled.
 void vxSoundToggle();
-// Loops the tune in szFile (22050 Hz mono): the one before fades out, then this one fades in,
-// without holding the caller. The tune already playing plays on; null fades the music out.
+// Told after every toggle whether sound is now on: the settings remember it (M, the options).
+void vxSoundSetToggleHandler(void (*pfnToggled)(bool bEnabled));
+// Loops the tune of szFile, the compiled tune music/NAME.tune (any other extension given, such as
+// music/NAME.ogg, stands for it): the one before fades out, then this one fades in, without
+// holding the caller. The tune already playing plays on; null fades the music out.
 void vxSoundMusic(const char* szFile);
 // True when the audio device is open and sound can be heard.
 bool vxSoundIsOpen();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window.h"
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include "graph.h"
 #include "paths.h"
 #include "vxinput.h"
+
+bool g_bShotAtWindowSize = true;
 
 // Told before the screen was open; shown once it is.
 static std::vector<std::string> s_aPending;
@@ -46,10 +49,10 @@ std::string WindowScreenshot()
     localtime_r(&now, &local);
     strftime(szStamp, sizeof szStamp, "zapnor-%Y%m%d-%H%M%S", &local);
     // Several in one second are numbered rather than written over each other.
-    std::string file = dir + "/" + szStamp + ".bmp";
+    std::string file = dir + "/" + szStamp + ".png";
     for (int n = 2; PathIsRegularFile(file.c_str()) && n < 1000; n++)
-        file = dir + "/" + szStamp + "-" + std::to_string(n) + ".bmp";
-    if (!GraphSaveFrame(file.c_str()))
+        file = dir + "/" + szStamp + "-" + std::to_string(n) + ".png";
+    if (!GraphSaveFrame(file.c_str(), g_bShotAtWindowSize))
     {
         snprintf(szText, sizeof szText, "Cannot write the screenshot %s.", file.c_str());
         WindowNotice(szText);
@@ -63,13 +66,43 @@ std::string WindowScreenshot()
     return file;
 }
 
-static void OnRequests(int nRequests)
+static void (*s_pfnFullScreen)(bool) = nullptr;
+static void (*s_pfnScale)(int) = nullptr;
+
+void WindowSetScaleHandler(void (*pfnHandler)(int nScale))
 {
-    if ((nRequests & VXREQ_FULL_SCREEN) && !GraphToggleFullScreen())
+    s_pfnScale = pfnHandler;
+}
+
+void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen))
+{
+    s_pfnFullScreen = pfnHandler;
+}
+
+bool WindowToggleFullScreen()
+{
+    bool bOk = GraphToggleFullScreen();
+    if (!bOk)
         WindowNotice(GraphIsFullScreen() ? "The window could not be opened again."
                                          : "Full screen is not available here.");
+    if (s_pfnFullScreen)
+        s_pfnFullScreen(GraphIsFullScreen());
+    return bOk;
+}
+
+static void OnRequests(int nRequests)
+{
+    if (nRequests & VXREQ_FULL_SCREEN)
+        WindowToggleFullScreen();
     if (nRequests & VXREQ_SCREENSHOT)
         WindowScreenshot();
+    if (nRequests & VXREQ_RESIZE)
+    {
+        int nWidth = 0, nHeight = 0;
+        vxiResizeAsked(&nWidth, &nHeight);
+        if (GraphResizeWindow(nWidth, nHeight) && s_pfnScale)
+            s_pfnScale(g_nGraphScale);
+    }
 }
 
 void WindowInit()

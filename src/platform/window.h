@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 
@@ -13,6 +14,16 @@ void WindowDone();
 // saved or read): on standard output and in a message box over the game's picture, which waits
 // for Return. Told before the screen is open, the box waits for WindowInit.
 void WindowNotice(const char* szText);
+
+// Switches full screen (F11, Alt+Enter, the options screen); tells the player when that mode
+// cannot be had, and then the handler, when one is set, which mode is shown.
+bool WindowToggleFullScreen();
+void WindowSetFullScreenHandler(void (*pfnHandler)(bool bFullScreen));
+// Called with the factor a window whose edge was dragged now shows the frame at.
+void WindowSetScaleHandler(void (*pfnHandler)(int nScale));
+
+// Screenshots at the window's size (else the 320 x 200 frame): the setting screenshot_size.
+extern bool g_bShotAtWindowSize;
 
 // The folder that screenshots go to: "screenshots" in the player's data folder.
 std::string WindowScreenshotDir();

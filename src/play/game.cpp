@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ vxImage* pSkinGame = nullptr;
 int anim4_count = 0;
 int foocount = 0;
 bool bShowDebugInfo = false;
+bool g_bDebugKeys = false;
+bool g_bShowFrameRate = false;
 std::vector<float> afTimeTaken;
 
 int g_iSounds[4];
@@ -151,10 +154,32 @@ static void DestroyThings()
     g_apThings.DestroyAll();
 }
 
+// The tune of the level in play: the N-th shipped mission of the list plays missionN, and the
+// last level of the last one the finale; a player's mission plays the shipped tune its file names
+// (the first mission's when it names none). Asking for the tune that plays already goes on with it.
+static void PlayMissionTune()
+{
+    std::string tune;
+    int nShipped = 0;
+    int nMission = 0;
+    for (const CMission* pMission : g_apMissions)
+        if (!pMission->GetFolder() && ++nShipped && pMission == g_pCurMission)
+            nMission = nShipped;
+    if (g_pCurMission && g_pCurMission->GetFolder())
+        tune = std::string("music/") +
+               (g_pCurMission->GetTune() ? g_pCurMission->GetTune() : "mission1") + ".tune";
+    else if (nMission == nShipped && nMission > 0 && ilevel == g_pCurMission->NumLevels() - 1)
+        tune = "music/finale.tune";
+    else if (nMission > 0)
+        tune = "music/mission" + std::to_string(nMission) + ".tune";
+    vxSoundMusic(tune.empty() ? nullptr : PathData(tune.c_str()).c_str());
+}
+
 void GameLevelSetup()
 {
     if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelLeaving)
         g_pGameWatcher->m_pfnLevelLeaving();
+    PlayMissionTune();
     iTeleportCountdown = 0;
     key_up = key_down = key_left = key_right = key_ctrl = key_shoot = 0;
     health = 10;
@@ -244,22 +269,8 @@ void GameFinalCleanup()
     DestroyThings();
 }
 
-// The n-th mission of the list plays music/mission<n>.ogg of the data folder; a mission from
-// elsewhere plays none.
-static void PlayMissionTune()
-{
-    int nMission = 0;
-    for (size_t i = 0; i < g_apMissions.size(); i++)
-        if (g_apMissions[i] == g_pCurMission)
-            nMission = (int)i + 1;
-    char szTune[64];
-    snprintf(szTune, sizeof(szTune), "music/mission%d.ogg", nMission);
-    vxSoundMusic(nMission > 0 ? PathData(szTune).c_str() : nullptr);
-}
-
 void GameBegin(int nLevel, const SCarried* pCarried)
 {
-    PlayMissionTune();
     GameSetup();
     if (pCarried)
         GameApplyCarried(*pCarried);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <vector>
 
@@ -46,6 +47,10 @@ extern int key_shoot;
 extern int anim4_count; // 0 1 2 3 0 ...
 extern int foocount;    // 0 1 0 ...: halves the walk animation rate
 extern bool bShowDebugInfo;
+// The developers' keys (D, H, K, L) act only while this is set: --debug, "debug = yes", or a
+// demo recorded with them. The frame rate shows while g_bShowFrameRate is set.
+extern bool g_bDebugKeys;
+extern bool g_bShowFrameRate;
 extern std::vector<float> afTimeTaken; // ms per frame update, at most 128, oldest first
 
 extern int g_iSounds[4];             // pickup, laser, bark, wooeep: handles of the effect table
@@ -170,7 +175,7 @@ struct SCarried
     int m_aItemSet[10] = {}; // sprite set and index of each
     int m_aItemIndex[10] = {};
 };
-// Both live in savegame.cpp beside the saves they serve. GameApplyCarried follows GameSetup.
+// GameApplyCarried follows GameSetup (play/carried.cpp).
 void GameReadCarried(SCarried* pCarried);
 void GameApplyCarried(const SCarried& carried);
 
@@ -196,6 +201,7 @@ enum
     GAME_MENU_SAVE = 2,
     GAME_MENU_RESTORE = 3,
     GAME_MENU_ABORT = 4,
+    GAME_MENU_OPTIONS = 5,
 };
 
 // What game_startup does before its loop, at any level: new game, skin, level set-up, drawing.

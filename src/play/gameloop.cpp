@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void GameLatchKeys()
     if (vxiKeyDown(VXKEY_MENU) || vxiFocusLost())
         s_Latch.m_bEscapeWanted = true;
 
-    bool bHDown = vxiKeyDown(VXKEY_H);
+    bool bHDown = g_bDebugKeys && vxiKeyDown(VXKEY_H);
     bool bHPressed = bHDown && !s_Latch.m_bHKeyDown;
     s_Latch.m_bHKeyDown = bHDown;
     if (bHPressed)
@@ -65,7 +66,7 @@ void GameLatchKeys()
     if (vxiKeyPressed(VXKEY_M))
         vxSoundToggle();
 
-    if (vxiKeyPressed(VXKEY_D))
+    if (g_bDebugKeys && vxiKeyPressed(VXKEY_D))
     {
         s_Latch.m_nDToggles++;
         bShowDebugInfo = !bShowDebugInfo;
@@ -164,8 +165,8 @@ void GameReadInput(SFrameInput* pInput)
     pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
                          (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
                          (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
-    pInput->m_bKeyL = vxiKeyDown(VXKEY_L);
-    pInput->m_bKeyK = vxiKeyDown(VXKEY_K);
+    pInput->m_bKeyL = g_bDebugKeys && vxiKeyDown(VXKEY_L);
+    pInput->m_bKeyK = g_bDebugKeys && vxiKeyDown(VXKEY_K);
     pInput->m_nHPresses = s_Latch.m_nHPresses;
     pInput->m_nDToggles = s_Latch.m_nDToggles;
     s_Latch.m_nHPresses = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game.h"
 
 #include <cstddef>
@@ -86,12 +87,12 @@ static void StartTeleport(const CThing* pFrom)
 // Returns false when the frame must end here.
 static bool UseKey()
 {
-    if (vxiKeyDown(VXKEY_L))
+    if (g_bDebugKeys && vxiKeyDown(VXKEY_L))
     {
         SetLevel(GetCurrentLevel() + 1);
         return false;
     }
-    if (vxiKeyDown(VXKEY_K))
+    if (g_bDebugKeys && vxiKeyDown(VXKEY_K))
         GiveMissingKeys();
 
     for (size_t i = 0; i < g_apThings.size(); i++)

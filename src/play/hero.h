@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The hero is not a thing: its state lives here. x is the cell column of its left edge (plus

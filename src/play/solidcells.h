@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Solid things filed by the level cells their boxes cover, so that the solidity tests look at the

@@ -1,17 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscores.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "graph.h"
 #include "paths.h"
+#include "userfile.h"
 #include "vximage.h"
 #include "window.h"
 
@@ -58,7 +60,9 @@ static int ParseScore(const char* line)
 
 bool IsNewHighScore(int score)
 {
-    return (int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore;
+    // A game that scored nothing has nothing for the table, however short it is.
+    return score > 0 &&
+           ((int)g_aScores.size() < MAX_HIGH_SCORES || score > g_aScores.back().m_nScore);
 }
 
 int AddHighScore(const char* name, int score)
@@ -104,12 +108,14 @@ EScoreRead ReadHighScores(const char* fileName)
 {
     g_aScores.clear();
     g_bScoresChanged = false;
-    FILE* file = fileName ? fopen(fileName, "r") : nullptr;
+    // Opened without blocking: a FIFO or a device in its place is refused, never waited on.
+    bool bNotRegular = false;
+    FILE* file = fileName ? PathOpenRegularFile(fileName, &bNotRegular) : nullptr;
     if (!file)
     {
         // Only a file that is not there (nor its folder) means "no scores yet"; one that is
         // there but cannot be opened holds scores that must not be replaced.
-        int error = errno;
+        int error = bNotRegular ? EINVAL : errno;
         UseBuiltInScores();
         g_bScoresChanged = false;
         errno = error;
@@ -158,54 +164,60 @@ bool SaveHighScores(const char* fileName)
         errno = ENAMETOOLONG;
         return false;
     }
-    // A temporary file that a killed save left behind is replaced, never written through: it
-    // may be read-only, a folder, or a link to some other file.
+    // Earlier versions wrote through this one name; a copy a killed save left is removed, never
+    // written through (it may be read-only, a folder, or a link to some other file).
     if (unlink(tempName) != 0 && errno == EISDIR)
         rmdir(tempName);
-    int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (!file)
+    // The table's folder is made by HighScoresStore, never here.
+    std::string dir = fileName;
+    dir = dir.find('/') == std::string::npos ? "." : dir.substr(0, dir.rfind('/') + 1);
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     {
-        if (fd >= 0)
-            close(fd);
+        errno = ENOENT;
         return false;
     }
-
     int count = (int)g_aScores.size();
     if (count > MAX_HIGH_SCORES)
         count = MAX_HIGH_SCORES;
-    fprintf(file, "%d\n", count);
+    std::string text = std::to_string(count) + "\n";
     for (int k = 0; k < count; k++)
-    {
-        fprintf(file, "%s\n", g_aScores[k].m_szName);
-        fprintf(file, "%d\n", g_aScores[k].m_nScore);
-    }
-    bool ok = fflush(file) == 0 && !ferror(file) && fsync(fileno(file)) == 0;
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (fclose(file) != 0 && ok)
-    {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(tempName, fileName) != 0)
-    {
-        ok = false;
-        error = errno;
-    }
-    if (ok)
-    {
-        g_bScoresChanged = false;
-        return true;
-    }
-    remove(tempName);
-    errno = error;
-    return false;
+        text += std::string(g_aScores[k].m_szName) + "\n" + std::to_string(g_aScores[k].m_nScore) +
+                "\n";
+    if (!UserFileWrite(fileName, text))
+        return false;
+    g_bScoresChanged = false;
+    return true;
 }
 
 // ---- The player's table -----------------------------------------------------------------------
 
 static std::string s_file;
 static bool s_bLocked = false; // the file is there but could not be read: left alone this run
+// The table as this run last read or saved it: what the run added since is what it has beyond.
+static std::vector<SScore> s_aBase;
+
+static bool SameEntry(const SScore& a, const SScore& b)
+{
+    return a.m_nScore == b.m_nScore && strcmp(a.m_szName, b.m_szName) == 0;
+}
+
+// The entries of the table that the base does not hold.
+static std::vector<SScore> AddedSinceBase()
+{
+    std::vector<SScore> base = s_aBase;
+    std::vector<SScore> added;
+    for (const SScore& entry : g_aScores)
+    {
+        auto it = std::find_if(base.begin(), base.end(),
+                               [&](const SScore& b) { return SameEntry(b, entry); });
+        if (it == base.end())
+            added.push_back(entry);
+        else
+            base.erase(it);
+    }
+    return added;
+}
 
 const char* HighScoresFile()
 {
@@ -218,12 +230,19 @@ static bool IsFolder(const char* szPath)
     return stat(szPath, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+static std::string ReadError()
+{
+    return errno == EINVAL ? "not a regular file" : strerror(errno);
+}
+
 void HighScoresOpen()
 {
+    // Without a per-user folder nothing is written: not beside the data, nor anywhere else.
     std::string dir = PathUserDataDir();
-    s_file = dir.empty() ? LEGACY_FILE : dir + "/" + LEGACY_FILE;
+    s_file = dir.empty() ? std::string() : dir + "/" + LEGACY_FILE;
     s_bLocked = false;
-    EScoreRead result = ReadHighScores(s_file.c_str());
+    s_aBase.clear();
+    EScoreRead result = s_file.empty() ? SCORES_MISSING : ReadHighScores(s_file.c_str());
     if (result == SCORES_UNREADABLE)
     {
         s_bLocked = true;
@@ -231,13 +250,13 @@ void HighScoresOpen()
         snprintf(text, sizeof text,
                  "Cannot read the high scores in %s (%s): the file is left as it is and no score "
                  "is saved in this run.",
-                 s_file.c_str(), strerror(errno));
+                 s_file.c_str(), ReadError().c_str());
         WindowNotice(text);
         return;
     }
     // Earlier versions kept the table beside data/ in the folder the game ran from: it is read
     // (never removed) until the per-user table exists, and the next save moves it there.
-    if (result == SCORES_MISSING && s_file != LEGACY_FILE && IsFolder("data") &&
+    if (result == SCORES_MISSING && !s_file.empty() && IsFolder("data") &&
         ReadHighScores(LEGACY_FILE) == SCORES_READ)
     {
         g_bScoresChanged = true;
@@ -248,22 +267,41 @@ void HighScoresOpen()
     if (result != SCORES_READ)
         UseBuiltInScores();
     g_bScoresChanged = false;
+    s_aBase = g_aScores;
 }
 
 bool HighScoresStore()
 {
-    if (!g_bScoresChanged || s_file.empty())
+    if (!g_bScoresChanged)
         return true;
-    if (s_bLocked)
+    if (s_bLocked || s_file.empty())
         return false;
-    size_t slash = s_file.rfind('/');
-    if (slash != std::string::npos)
-        PathMakeDirs(s_file.substr(0, slash));
-    if (SaveHighScores(s_file.c_str()))
+    // Another instance may have saved since this one read the table: under the lock, this run's
+    // entries join the table as it is on disk now.
+    std::vector<SScore> mine = g_aScores;
+    std::vector<SScore> added = AddedSinceBase();
+    CUserFileLock lock(s_file);
+    EScoreRead result = ReadHighScores(s_file.c_str());
+    int error = errno;
+    if (result == SCORES_READ)
+        for (const SScore& entry : added)
+            AddHighScore(entry.m_szName, entry.m_nScore);
+    else
+        g_aScores = mine;
+    g_bScoresChanged = true;
+    if (result != SCORES_UNREADABLE && SaveHighScores(s_file.c_str()))
+    {
+        s_aBase = g_aScores;
         return true;
+    }
+    if (result != SCORES_UNREADABLE)
+        error = errno;
+    g_aScores = mine;
+    g_bScoresChanged = true;
+    errno = error;
     char text[PATH_SIZE + 128];
     snprintf(text, sizeof text, "Cannot save the high scores to %s (%s): the file there is kept.",
-             s_file.c_str(), strerror(errno));
+             s_file.c_str(), result == SCORES_UNREADABLE ? ReadError().c_str() : strerror(errno));
     WindowNotice(text);
     return false;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress.h"
 
 #include <pwd.h>
@@ -9,7 +10,6 @@
 #include <map>
 
 #include "block.h"
-#include "demo.h"
 #include "game.h"
 #include "graph.h"
 #include "hiscores.h"
@@ -18,7 +18,9 @@
 #include "savegame.h"
 #include "settings.h"
 #include "thing.h"
+#include "userfile.h"
 #include "vximage.h"
+#include "window.h"
 
 SMissionStats g_MissionStats;
 
@@ -29,21 +31,7 @@ static const float TITLE_SECONDS = 2.0f;
 
 bool ProgressWriteFile(const std::string& path, const std::string& text)
 {
-    size_t nSlash = path.rfind('/');
-    if (nSlash != std::string::npos && !PathMakeDirs(path.substr(0, nSlash)))
-        return false;
-    std::string temp = path + ".tmp";
-    FILE* file = fopen(temp.c_str(), "w");
-    if (!file)
-        return false;
-    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
-    ok = fclose(file) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        remove(temp.c_str());
-    return ok;
+    return UserFileWrite(path, text);
 }
 
 static std::string UserFile(const char* szName)
@@ -52,50 +40,65 @@ static std::string UserFile(const char* szName)
     return dir.empty() ? std::string() : dir + "/" + szName;
 }
 
-// The mission's name as the mission list gives it, "" for one that is not listed.
-static std::string MissionKey(const CMission* pMission)
-{
-    for (int i = 0; i < (int)g_apMissions.size(); i++)
-    {
-        char szName[LINE_SIZE];
-        if (g_apMissions[i] == pMission && DemoMissionName(i, szName, sizeof szName))
-            return szName;
-    }
-    return std::string();
-}
-
 // ---- Levels reached ---------------------------------------------------------------------------
 
 static bool s_bLoaded = false;
 static std::map<std::string, int> s_aReached;
+// The file is there but could not be read: it is left as it is for the run.
+static bool s_bUnreadable = false;
+
+static const size_t PROGRESS_MAX_BYTES = 256 * 1024;
+
+// The levels a progress file holds; a missing or broken file holds none. *pRead says whether it
+// could be read at all.
+static std::map<std::string, int> ReadReached(const std::string& path, EUserFileRead* pRead)
+{
+    std::map<std::string, int> reached;
+    std::string text;
+    *pRead = path.empty() ? USERFILE_MISSING : UserFileRead(path, PROGRESS_MAX_BYTES, &text);
+    if (*pRead != USERFILE_READ)
+        return reached;
+    size_t at = text.find('\n');
+    if (text.compare(0, strlen(PROGRESS_HEADER), PROGRESS_HEADER) != 0 || at == text.npos)
+        return reached;
+    while (++at < text.size())
+    {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == text.npos ? text.npos : end - at);
+        char szName[LINE_SIZE];
+        int nLevel = 0;
+        if (line.size() < LINE_SIZE && sscanf(line.c_str(), "%511s %d", szName, &nLevel) == 2 &&
+            nLevel > 0 && nLevel < 100000)
+            reached[szName] = nLevel;
+        if (end == text.npos)
+            break;
+        at = end;
+    }
+    return reached;
+}
 
 void ProgressLoad()
 {
     if (s_bLoaded)
         return;
     s_bLoaded = true;
-    s_aReached.clear();
     std::string path = UserFile(PROGRESS_FILE);
-    FILE* file =
-        path.empty() || !PathIsRegularFile(path.c_str()) ? nullptr : fopen(path.c_str(), "r");
-    if (!file)
-        return;
-    char line[LINE_SIZE];
-    bool bHeader = fgets(line, sizeof line, file) &&
-                   strncmp(line, PROGRESS_HEADER, strlen(PROGRESS_HEADER)) == 0;
-    while (bHeader && fgets(line, sizeof line, file))
+    EUserFileRead eRead;
+    s_aReached = ReadReached(path, &eRead);
+    s_bUnreadable = eRead == USERFILE_UNREADABLE || eRead == USERFILE_TOO_LARGE;
+    if (s_bUnreadable)
     {
-        char szName[LINE_SIZE];
-        int nLevel = 0;
-        if (sscanf(line, "%511s %d", szName, &nLevel) == 2 && nLevel > 0 && nLevel < 100000)
-            s_aReached[szName] = nLevel;
+        std::string text = "Cannot read the levels reached in " + path + " (" +
+                           UserFileReadError(eRead, PROGRESS_MAX_BYTES) +
+                           "): the file is left as it is in this run.";
+        WindowNotice(text.c_str());
     }
-    fclose(file);
 }
 
 void ProgressForget()
 {
     s_bLoaded = false;
+    s_bUnreadable = false;
     s_aReached.clear();
 }
 
@@ -117,12 +120,31 @@ void ProgressNoteReached(const CMission* pMission, int nLevel)
     if (key.empty() || nLevel <= 0 || nLevel <= s_aReached[key])
         return;
     s_aReached[key] = nLevel;
-    std::string text = std::string(PROGRESS_HEADER) + "\n";
-    for (const auto& entry : s_aReached)
-        if (entry.second > 0)
-            text += entry.first + " " + std::to_string(entry.second) + "\n";
+    if (s_bUnreadable)
+        return;
     std::string path = UserFile(PROGRESS_FILE);
-    if (path.empty() || !ProgressWriteFile(path, text))
+    bool bWritten = false;
+    if (!path.empty())
+    {
+        // Another instance may have gone further since this one read the file: under the lock,
+        // the furthest of both counts.
+        CUserFileLock lock(path);
+        EUserFileRead eRead;
+        for (const auto& entry : ReadReached(path, &eRead))
+            if (entry.second > s_aReached[entry.first])
+                s_aReached[entry.first] = entry.second;
+        if (eRead == USERFILE_UNREADABLE || eRead == USERFILE_TOO_LARGE)
+        {
+            s_bUnreadable = true;
+            return;
+        }
+        std::string text = std::string(PROGRESS_HEADER) + "\n";
+        for (const auto& entry : s_aReached)
+            if (entry.second > 0)
+                text += entry.first + " " + std::to_string(entry.second) + "\n";
+        bWritten = UserFileWrite(path, text);
+    }
+    if (!bWritten)
     {
         // Said without waiting: it would come again at every level.
         std::string why = "Cannot write the levels reached to " +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 
@@ -10,8 +11,9 @@ class CMission;
 // the in-game menu's saving; demos, the headless runner and tests that do not ask are never
 // watched, so they neither read nor write any of it.
 
-// Writes text as the whole file through "<path>.tmp", flushed to disk and renamed over path, so
-// a crash leaves the old file or the new one. Creates the folder first. False when it failed.
+// Writes text as the whole file as UserFileWrite does (userfile.h): through a temporary file of
+// its own, flushed to disk and renamed over path, so a crash leaves the old file or the new one.
+// Creates the folder first. False when it failed.
 bool ProgressWriteFile(const std::string& path, const std::string& text);
 
 // ---- Levels reached ---------------------------------------------------------------------------
@@ -23,7 +25,8 @@ void ProgressLoad();
 void ProgressForget();
 // The furthest level index reached in the mission (0 for a new player), within its levels.
 int ProgressReached(const CMission* pMission);
-// Notes that a level was entered; the file is written only when it moves the furthest on.
+// Notes that a level was entered; the file is written only when it moves the furthest on, merged
+// under a lock with what another instance wrote meanwhile. Missions go by MissionKey.
 void ProgressNoteReached(const CMission* pMission, int nLevel);
 
 // ---- Names --------------------------------------------------------------------------------------

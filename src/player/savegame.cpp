@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "savegame.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -9,13 +8,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "demo.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
+#include "userfile.h"
 #include "window.h"
 
 static const char* const SAVE_MAGIC = "zapnor-save";
@@ -216,20 +215,16 @@ ESaveSlot SaveReadSlot(int nSlot, SSaveGame* pSave)
 {
     *pSave = SSaveGame();
     std::string path = SaveSlotPath(nSlot);
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0)
-        return SLOT_EMPTY;
+    std::string text;
     // Only a regular file of a save's size is read at all: a folder, a device or a huge file is
     // listed as unreadable without reading it.
-    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || (size_t)info.st_size > SAVE_MAX_BYTES)
+    EUserFileRead eRead =
+        path.empty() ? USERFILE_MISSING : UserFileRead(path, SAVE_MAX_BYTES, &text);
+    if (eRead == USERFILE_MISSING)
+        return SLOT_EMPTY;
+    if (eRead != USERFILE_READ)
         return SLOT_UNREADABLE;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return SLOT_UNREADABLE;
-    char aData[SAVE_MAX_BYTES + 1];
-    size_t nRead = fread(aData, 1, sizeof aData, file);
-    fclose(file);
-    return SaveParse(aData, nRead, pSave) ? SLOT_SAVED : SLOT_UNREADABLE;
+    return SaveParse(text.data(), text.size(), pSave) ? SLOT_SAVED : SLOT_UNREADABLE;
 }
 
 bool SaveWriteSlot(int nSlot, const SSaveGame& save)
@@ -260,7 +255,7 @@ std::string SaveSlotRow(int nSlot, ESaveSlot eState, const SSaveGame& save)
 
 bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string* pWhy)
 {
-    int nMission = DemoMissionIndex(save.m_mission.c_str());
+    int nMission = MissionIndexByKey(save.m_mission.c_str());
     if (nMission < 0)
     {
         *pWhy = "The saved game's mission \"" + save.m_missionTitle + "\" is no longer there.";
@@ -288,54 +283,16 @@ bool SaveLocate(const SSaveGame& save, int* pnMission, int* pnLevel, std::string
     return true;
 }
 
-// ---- What a level set-up carries over ----------------------------------------------------------
-
-void GameReadCarried(SCarried* pCarried)
-{
-    *pCarried = SCarried();
-    pCarried->m_nScore = score;
-    pCarried->m_nFirepower = g_nFirepower;
-    pCarried->m_nLives = g_iLives;
-    pCarried->m_bBoots = pJumpInfo == &jumpBoots;
-    pCarried->m_nFooCount = foocount;
-    pCarried->m_nBulletCount = bulletcount;
-    for (int i = 0; i < InvGetSize() && i < 10; i++)
-    {
-        pCarried->m_aItemSet[i] = InvGetItem(i)->m_nSpriteSet;
-        pCarried->m_aItemIndex[i] = InvGetItem(i)->m_nSpriteIndex;
-        pCarried->m_nItems = i + 1;
-    }
-}
-
-// An item made as the level would make it from its sprite, straight into the inventory; a sprite
-// that makes no thing is left out.
-static void CarryItem(int set, int index)
-{
-    CSpriteData* pSet = g_pCurMission ? g_pCurMission->GetSpriteData(set) : nullptr;
-    if (!pSet || index < 0 || index >= SPRITES_PER_SET)
-        return;
-    CThing* pItem = g_ThingFactory.Allocate(pSet->GetType(index));
-    if (!pItem)
-        return;
-    pItem->SetSprite(set, index);
-    pItem->Initialize(set, index);
-    if (!InvAdd(pItem))
-        delete pItem;
-}
-
-void GameApplyCarried(const SCarried& carried)
-{
-    score = carried.m_nScore;
-    g_nFirepower = carried.m_nFirepower;
-    g_iLives = carried.m_nLives;
-    HeroSetJumpMode(carried.m_bBoots ? JUMP_BOOTS : JUMP_NORMAL);
-    foocount = carried.m_nFooCount;
-    bulletcount = carried.m_nBulletCount;
-    for (int i = 0; i < carried.m_nItems && i < 10; i++)
-        CarryItem(carried.m_aItemSet[i], carried.m_aItemIndex[i]);
-}
-
 // ---- Checkpoint -------------------------------------------------------------------------------
+
+// A title as a save keeps it: printable ASCII (a player's titles may hold any byte), not too long.
+static std::string SaveText(const std::string& text)
+{
+    std::string out;
+    for (char c : text.substr(0, SAVE_TEXT_MAX))
+        out += c >= 32 && c < 127 ? c : '?';
+    return out.empty() ? "?" : out;
+}
 
 static bool s_bCheckpoint = false;
 static SSaveGame s_checkpoint;
@@ -343,22 +300,22 @@ static SSaveGame s_checkpoint;
 void SaveNoteCheckpoint()
 {
     s_bCheckpoint = false;
-    int nMission = -1;
-    for (int i = 0; i < (int)g_apMissions.size(); i++)
-        if (g_apMissions[i] == g_pCurMission)
-            nMission = i;
-    char szName[1024];
+    // Only a mission of the list has a key that finds it again (a level being tried has none).
+    std::string key = MissionKey(g_pCurMission);
     const CLevel* pLevel = g_pCurMission ? g_pCurMission->GetLevel(ilevel) : nullptr;
-    if (!pLevel || !pLevel->GetFilename() || !DemoMissionName(nMission, szName, sizeof szName))
+    int nMission = MissionIndexByKey(key.c_str());
+    if (!pLevel || !pLevel->GetFilename() || nMission < 0 ||
+        g_apMissions[nMission] != g_pCurMission)
         return;
     s_checkpoint = SSaveGame();
-    s_checkpoint.m_mission = szName;
-    s_checkpoint.m_missionTitle = g_pCurMission->GetName() ? g_pCurMission->GetName() : "?";
+    s_checkpoint.m_mission = key;
+    s_checkpoint.m_missionTitle =
+        SaveText(g_pCurMission->GetName() ? g_pCurMission->GetName() : "?");
     s_checkpoint.m_nLevel = ilevel;
     s_checkpoint.m_levelFile = pLevel->GetFilename();
-    s_checkpoint.m_title = pLevel->GetThirdText() && pLevel->GetThirdText()[0]
-                               ? pLevel->GetThirdText()
-                               : "Level " + std::to_string(ilevel + 1);
+    s_checkpoint.m_title = SaveText(pLevel->GetThirdText() && pLevel->GetThirdText()[0]
+                                        ? pLevel->GetThirdText()
+                                        : "Level " + std::to_string(ilevel + 1));
     GameReadCarried(&s_checkpoint.m_carried);
     s_checkpoint.m_stats = g_MissionStats;
     s_bCheckpoint = true;

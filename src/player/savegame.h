@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstddef>
 #include <string>
@@ -10,7 +11,8 @@
 // file per slot, PathUserDataDir()/saves/slotN.sav, written atomically:
 //
 //   zapnor-save 1
-//   mission missions/outpost.txt      the mission as the mission list names it
+//   mission missions/outpost.txt      the mission's key (MissionKey): its line in the mission
+//                                     list, a player's mission's folder name
 //   mission-title Outpost
 //   level 2 levels/machines.lvl       index and file of the level, to find it again
 //   title Machines                    the level's title when it was saved

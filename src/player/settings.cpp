@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
 #include <cerrno>
@@ -9,12 +10,17 @@
 #include "graph.h"
 #include "paths.h"
 #include "progress.h"
+#include "userfile.h"
+#include "vxsound.h"
 #include "window.h"
 
 SSettings g_Settings;
+// The file is there but could not be read at the start: it is left as it is for the whole run.
+static bool s_bUnreadable = false;
 
 static const char* const SETTINGS_FILE = "zapnor.conf";
-static const int MAX_FILE_SIZE = 64 * 1024;
+// Far beyond any settings file a player writes; a larger one is refused whole, never cut.
+static const size_t MAX_FILE_SIZE = 1024 * 1024;
 static const size_t LAST_NAME_MAX = 127; // the score table's name limit
 
 static const char* const s_aszActionNames[VX_NUM_ACTIONS] = {
@@ -45,7 +51,7 @@ static const char s_szDefaults[] =
     "# 0 to 9, left, right, up, down, ctrl, lctrl, rctrl, alt, lalt, ralt, shift, lshift, rshift,\n"
     "# space, return, escape, tab, backspace, insert, delete, home, end, pageup, pagedown, kp0 to\n"
     "# kp9, kpenter, comma, period, slash, semicolon, minus. Menus keep the cursor keys, Return\n"
-    "# and Escape; D, H, K and L stay the debug keys.\n"
+    "# and Escape; with --debug, D, H, K and L are the debug keys.\n"
     "key_walk_left = left\n"
     "key_walk_right = right\n"
     "key_jump = ctrl p\n"
@@ -61,6 +67,19 @@ static const char s_szDefaults[] =
     "pad_fire = 1\n"
     "pad_use = 2\n"
     "pad_menu = 7 9\n"
+    "\n"
+    "# Sound on (yes) or all off (no); M switches it while the game runs.\n"
+    "sound = yes\n"
+    "\n"
+    "# The frames a second in the top left corner while playing: yes or no.\n"
+    "frame_rate = no\n"
+    "\n"
+    "# Screenshots (F12) at the window's size (window) or at the game's own 320 x 200 (frame).\n"
+    "screenshot_size = window\n"
+    "\n"
+    "# The developers' keys while playing (D overlay, H, K, L with Up) and the frame rate: yes or\n"
+    "# no, like the command line's --debug.\n"
+    "debug = no\n"
     "\n"
     "# The name the high-score table's name box proposes. The game keeps the last name entered\n"
     "# there; empty, it proposes the login name. A '#' cannot be part of it.\n"
@@ -132,6 +151,10 @@ static std::vector<std::string> Words(const std::string& value)
     return words;
 }
 
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk);
+static void NoteFault(const char* szFile, int nLine, const char* szError);
+
 // Reads the value of the named setting into pSettings; otherwise szError says why not.
 static bool ParseSetting(const std::string& name, const std::string& value, SSettings* pSettings,
                          char* szError, int nErrorSize)
@@ -163,9 +186,13 @@ static bool ParseSetting(const std::string& name, const std::string& value, SSet
     }
     if (name == "last_name")
     {
-        pSettings->m_lastName = value.substr(0, LAST_NAME_MAX);
+        // Cut, it may end in a blank, which the next read of the stored line would not keep.
+        pSettings->m_lastName = Trimmed(value.substr(0, LAST_NAME_MAX));
         return true;
     }
+    bool bOk = false;
+    if (ParseFlagSetting(name, value, pSettings, szError, nErrorSize, &bOk))
+        return bOk;
     bool bKeys = name.compare(0, 4, "key_") == 0;
     bool bPad = name.compare(0, 4, "pad_") == 0;
     int nAction = -1;
@@ -238,6 +265,7 @@ int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings)
                                pSettings, szError, sizeof szError);
         if (!bOk)
         {
+            NoteFault(szFile, nLine, szError);
             printf("%s:%d: %s; the line is skipped.\n", szFile, nLine, szError);
             nBad++;
         }
@@ -254,61 +282,39 @@ void SettingsApplyBindings(const SSettings& settings)
     }
 }
 
-// The whole file into text; false with errno set when it cannot be read.
-static bool ReadWhole(const std::string& file, std::string* pText)
+static bool WriteDefaults(const std::string& file)
 {
-    FILE* f = fopen(file.c_str(), "r");
-    if (!f)
-        return false;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && pText->size() < (size_t)MAX_FILE_SIZE)
-        pText->append(buf, n);
-    bool bOk = !ferror(f);
-    int error = errno;
-    fclose(f);
-    errno = error;
-    return bOk;
-}
-
-static bool WriteDefaults(const std::string& dir, const std::string& file)
-{
-    if (!PathMakeDirs(dir))
-        return false;
-    std::string temp = file + ".tmp";
-    FILE* f = fopen(temp.c_str(), "w");
-    if (!f)
-        return false;
-    bool bOk = fputs(s_szDefaults, f) >= 0 && fflush(f) == 0;
-    int error = errno;
-    bOk = fclose(f) == 0 && bOk;
-    if (bOk && rename(temp.c_str(), file.c_str()) == 0)
-        return true;
-    error = errno ? errno : error;
-    remove(temp.c_str());
-    errno = error;
-    return false;
+    return UserFileWrite(file, s_szDefaults);
 }
 
 std::string SettingsLoad()
 {
     SettingsDefaults(&g_Settings);
+    s_bUnreadable = false;
     std::string dir = PathUserConfigDir();
     std::string file = dir.empty() ? std::string() : dir + "/" + SETTINGS_FILE;
     std::string text;
     char szText[1200];
     // Without a home there is nowhere to keep them, and the defaults count.
-    if (!file.empty() && ReadWhole(file, &text))
+    EUserFileRead eRead =
+        file.empty() ? USERFILE_MISSING : UserFileRead(file, MAX_FILE_SIZE, &text);
+    // A zero byte would end the text early for the parser but not for the next store.
+    bool bZero = eRead == USERFILE_READ && text.find('\0') != std::string::npos;
+    if (eRead == USERFILE_READ && !bZero)
     {
         SettingsParse(text.c_str(), file.c_str(), &g_Settings);
     }
-    else if (!file.empty() && errno != ENOENT && errno != ENOTDIR)
+    else if (eRead != USERFILE_MISSING)
     {
-        snprintf(szText, sizeof szText, "Cannot read the settings in %s (%s): the defaults count.",
-                 file.c_str(), strerror(errno));
+        s_bUnreadable = true;
+        snprintf(szText, sizeof szText,
+                 "Cannot read the settings in %s (%s): the defaults count, and the file is left "
+                 "as it is.",
+                 file.c_str(),
+                 bZero ? "it holds a zero byte" : UserFileReadError(eRead, MAX_FILE_SIZE).c_str());
         WindowNotice(szText);
     }
-    else if (!file.empty() && !WriteDefaults(dir, file))
+    else if (!file.empty() && !WriteDefaults(file))
     {
         snprintf(szText, sizeof szText,
                  "Cannot write the settings file %s (%s): the defaults count.", file.c_str(),
@@ -331,12 +337,17 @@ static bool SetsName(const std::string& line, const char* szName)
 bool SettingsStore(const char* szName, const std::string& value)
 {
     std::string dir = PathUserConfigDir();
-    if (dir.empty())
+    if (dir.empty() || s_bUnreadable)
         return false;
     std::string file = dir + "/" + SETTINGS_FILE;
+    CUserFileLock lock(file);
     std::string text;
-    if (!ReadWhole(file, &text))
+    // Only a missing file starts from the defaults: one that cannot be read now keeps its lines.
+    EUserFileRead eRead = UserFileRead(file, MAX_FILE_SIZE, &text);
+    if (eRead == USERFILE_MISSING)
         text = s_szDefaults;
+    else if (eRead != USERFILE_READ || text.find('\0') != std::string::npos)
+        return false;
     std::string wanted = std::string(szName) + " = " + value;
     std::string out;
     bool bDone = false;
@@ -354,5 +365,120 @@ bool SettingsStore(const char* szName, const std::string& value)
     }
     if (!bDone)
         out += wanted + "\n";
-    return ProgressWriteFile(file, out);
+    return UserFileWrite(file, out);
+}
+
+// ---- The options screen's settings ------------------------------------------------------------
+
+// The yes-or-no settings and the screenshot size; false for a name that is none of them.
+static bool ParseFlagSetting(const std::string& name, const std::string& value,
+                             SSettings* pSettings, char* szError, int nErrorSize, bool* pOk)
+{
+    if (name == "screenshot_size")
+    {
+        *pOk = value == "window" || value == "frame";
+        if (*pOk)
+            pSettings->m_bShotAtWindowSize = value == "window";
+        else
+            snprintf(szError, nErrorSize, "screenshot_size wants window or frame, not \"%s\"",
+                     value.c_str());
+        return true;
+    }
+    bool* pFlag = name == "sound"        ? &pSettings->m_bSound
+                  : name == "frame_rate" ? &pSettings->m_bFrameRate
+                  : name == "debug"      ? &pSettings->m_bDebug
+                                         : nullptr;
+    if (!pFlag)
+        return false;
+    *pOk = ParseYesNo(value, pFlag);
+    if (!*pOk)
+        snprintf(szError, nErrorSize, "%s wants yes or no, not \"%s\"", name.c_str(),
+                 value.c_str());
+    return true;
+}
+
+const char* SettingsActionName(int nAction)
+{
+    return nAction >= 0 && nAction < VX_NUM_ACTIONS ? s_aszActionNames[nAction] : "";
+}
+
+std::string SettingsKeysValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    const int* pKeys = settings.m_aKeys[nAction];
+    int nKeys = settings.m_anKeys[nAction];
+    std::vector<bool> abTaken(nKeys, false);
+    for (int k = 0; k < nKeys; k++)
+    {
+        if (abTaken[k])
+            continue;
+        std::string name = vxiKeyName(pKeys[k]);
+        // Both keys of a pair ("ctrl": left and right) go back under the pair's name.
+        for (const char* szPair : {"ctrl", "alt", "shift"})
+        {
+            int aPair[2];
+            vxiKeysByName(szPair, aPair);
+            for (int j = k + 1; j < nKeys && pKeys[k] == aPair[0]; j++)
+                if (pKeys[j] == aPair[1] && !abTaken[j])
+                {
+                    abTaken[j] = true;
+                    name = szPair;
+                    break;
+                }
+        }
+        abTaken[k] = true;
+        if (!name.empty())
+            value += (value.empty() ? "" : " ") + name;
+    }
+    return value;
+}
+
+std::string SettingsButtonsValue(const SSettings& settings, int nAction)
+{
+    std::string value;
+    for (int b = 0; b < settings.m_anButtons[nAction]; b++)
+        value += (b ? " " : "") + std::to_string(settings.m_aButtons[nAction][b]);
+    return value;
+}
+
+bool SettingsStoreBindings(const SSettings& settings, int nAction)
+{
+    std::string name = SettingsActionName(nAction);
+    bool bKeys = SettingsStore(("key_" + name).c_str(), SettingsKeysValue(settings, nAction));
+    return SettingsStore(("pad_" + name).c_str(), SettingsButtonsValue(settings, nAction)) && bKeys;
+}
+
+bool SettingsStoreYesNo(const char* szName, bool bYes)
+{
+    return SettingsStore(szName, bYes ? "yes" : "no");
+}
+
+void SettingsToggleSound()
+{
+    vxSoundToggle();
+}
+
+void SettingsRememberSound(bool bEnabled)
+{
+    g_Settings.m_bSound = bEnabled;
+    SettingsStoreYesNo("sound", bEnabled);
+}
+
+// The first bad line since the last take, for the player to see at start.
+static std::string s_fault;
+
+static void NoteFault(const char* szFile, int nLine, const char* szError)
+{
+    if (!s_fault.empty())
+        return;
+    const char* szBase = strrchr(szFile, '/');
+    s_fault =
+        std::string(szBase ? szBase + 1 : szFile) + ":" + std::to_string(nLine) + ": " + szError;
+}
+
+std::string SettingsTakeFault()
+{
+    std::string fault;
+    fault.swap(s_fault);
+    return fault;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
 
@@ -21,6 +22,10 @@ struct SSettings
     int m_aButtons[VX_NUM_ACTIONS][VX_MAX_BINDINGS] = {}; // gamepad buttons
     int m_anButtons[VX_NUM_ACTIONS] = {};
     std::string m_lastName; // the last name entered on the score table, "" for none yet
+    bool m_bSound = true;   // false: M turned all sound off
+    bool m_bFrameRate = false;
+    bool m_bShotAtWindowSize = true; // else screenshots are the 320 x 200 frame
+    bool m_bDebug = false;           // the developers' keys, as --debug
 };
 
 extern SSettings g_Settings;
@@ -38,12 +43,29 @@ int SettingsParse(const char* szText, const char* szFile, SSettings* pSettings);
 void SettingsApplyBindings(const SSettings& settings);
 
 // Reads the player's file into g_Settings and applies its bindings. Without a file it writes the
-// defaults there first; a file that cannot be read or written is told to the player and the
-// defaults count. The file's name; "" without a home folder.
+// defaults there first. A file that is there but cannot be read (not a regular file, a read
+// error, past 1 MB, a zero byte in it) is told to the player, the defaults count, and the file is
+// left alone for the whole run. The file's name; "" without a home folder.
 std::string SettingsLoad();
 
 // Sets one setting in the player's file to value: its line is rewritten in place (a file without
 // one gets it at the end, and a missing file is the defaults with it), every other line kept as it
-// is, written through a temporary file and a rename. False when there is no home folder or the
-// file cannot be written.
+// is, written through a temporary file and a rename, under a lock. False when there is no home
+// folder, the file was unreadable at the start or is now, or it cannot be written.
 bool SettingsStore(const char* szName, const std::string& value);
+
+// The action's part of its setting names ("walk_left" of key_walk_left), "" past the actions.
+const char* SettingsActionName(int nAction);
+// The values the file gives an action's keys ("ctrl p") and pad buttons ("7 9").
+std::string SettingsKeysValue(const SSettings& settings, int nAction);
+std::string SettingsButtonsValue(const SSettings& settings, int nAction);
+// Stores an action's key_ and pad_ lines as settings holds them.
+bool SettingsStoreBindings(const SSettings& settings, int nAction);
+bool SettingsStoreYesNo(const char* szName, bool bYes);
+// M: all sound off or on again (the toggle handler start-up installs remembers it).
+void SettingsToggleSound();
+// Keeps whether sound is on, in g_Settings and the file; the sound layer's toggle handler.
+void SettingsRememberSound(bool bEnabled);
+// The first line SettingsParse found bad since the last take ("zapnor.conf:LINE: what is
+// wrong"), "" for none; the start shows it in the notice line.
+std::string SettingsTakeFault();

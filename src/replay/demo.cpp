@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo.h"
 
 #include <cerrno>
@@ -50,7 +51,7 @@ bool DemoMissionName(int nIndex, char* szName, int nSize)
 {
     if (nIndex < 0 || nIndex >= (int)g_apMissions.size())
         return false;
-    std::string key = MissionListKey(g_apMissions[nIndex]);
+    std::string key = MissionKey(g_apMissions[nIndex]);
     if (key.empty())
         return false;
     snprintf(szName, nSize, "%s", key.c_str());
@@ -102,6 +103,7 @@ static bool CompareCheck(const SDemoCheck& recorded, const SDemoCheck& actual, S
 }
 
 static CMission* s_pMissionBefore = nullptr;
+static bool s_bDebugKeysBefore = false;
 
 bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
 {
@@ -125,6 +127,8 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
     bulletcount = demo.m_nBulletCount;
     foocount = demo.m_nFooCount;
     bShowDebugInfo = demo.m_bDebug;
+    s_bDebugKeysBefore = g_bDebugKeys;
+    g_bDebugKeys = demo.m_bDebugKeys;
     g_bInputFromDemo = true;
     GameBegin(demo.m_nLevel);
     return true;
@@ -133,9 +137,9 @@ bool DemoBegin(const SDemo& demo, char* szError, int nErrorSize)
 void DemoStep(SFrameClock* pClock, const SFrameInput& input)
 {
     // Live, the wait acted on H and D before the frame; a death there re-latches nothing.
-    for (int n = 0; n < input.m_nHPresses; n++)
+    for (int n = 0; n < input.m_nHPresses && g_bDebugKeys; n++)
         update_health(-1);
-    if (input.m_nDToggles % 2)
+    if (g_bDebugKeys && input.m_nDToggles % 2)
         bShowDebugInfo = !bShowDebugInfo;
     GameRunFrame(pClock, input);
     g_iKeys[VXKEY_L] = 0;
@@ -149,6 +153,7 @@ void DemoEnd()
     g_bInputFromDemo = false;
     g_pCurMission = s_pMissionBefore;
     s_pMissionBefore = nullptr;
+    g_bDebugKeys = s_bDebugKeysBefore;
 }
 
 bool DemoPlay(const SDemo& demo, EDemoSpeed eSpeed, SDemoResult* pResult,
@@ -343,6 +348,7 @@ static void RecordBegin()
     s_pRecording->m_nBulletCount = bulletcount;
     s_pRecording->m_nFooCount = foocount;
     s_pRecording->m_bDebug = bShowDebugInfo;
+    s_pRecording->m_bDebugKeys = g_bDebugKeys;
 }
 
 static void RecordFrame(const SFrameInput& input)

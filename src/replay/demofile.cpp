@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "demofile.h"
 
 #include <cerrno>
@@ -62,21 +63,22 @@ static bool ParseField(const char* szWord, const char* szName, int nMin, int nMa
     return ParseInt(szWord + nLength + 1, nMin, nMax, pValue);
 }
 
-// Splits a line into words separated by spaces or tabs, in place.
+// Splits a line into words separated by spaces, tabs or CRs, in place. No word holds a CR, so
+// what is saved as it was read reads back the same, however many CRs ended the line.
 static int SplitWords(char* szLine, char** apWords, int nMax)
 {
     int n = 0;
     char* p = szLine;
     while (*p)
     {
-        while (*p == ' ' || *p == '\t')
+        while (*p == ' ' || *p == '\t' || *p == '\r')
             *p++ = 0;
         if (!*p)
             break;
         if (n == nMax)
             return nMax + 1;
         apWords[n++] = p;
-        while (*p && *p != ' ' && *p != '\t')
+        while (*p && *p != ' ' && *p != '\t' && *p != '\r')
             p++;
     }
     return n;
@@ -225,6 +227,7 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
         FRAMES,
         DONE
     } eState = VERSION;
+    int nVersion = 0;
     const char* szFault = nullptr;
     char szLine[LINE_SIZE];
     int nLine = 0;
@@ -251,12 +254,11 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
         {
         case VERSION:
         {
-            int nVersion = 0;
             if (nWords != 2 || strcmp(apWords[0], "zapnor-demo") != 0 ||
                 !ParseInt(apWords[1], 0, INT_MAX, &nVersion))
-                szFault = "not a demo file: it starts with \"zapnor-demo 1\"";
-            else if (nVersion != DEMO_VERSION)
-                szFault = "demo version not supported (this game plays version 1)";
+                szFault = "not a demo file: it starts with \"zapnor-demo 2\"";
+            else if (nVersion < 1 || nVersion > DEMO_VERSION)
+                szFault = "demo version not supported (this game plays versions 1 and 2)";
             eState = MISSION;
             break;
         }
@@ -276,12 +278,19 @@ bool DemoLoad(const char* szFile, SDemo* pDemo, char* szError, int nErrorSize, b
         case START:
         {
             int nDebug = 0;
-            if (nWords != 4 || strcmp(apWords[0], "start") != 0 ||
+            int nDebugKeys = 1;
+            bool bKeysField = nVersion >= 2;
+            if (nWords != (bKeysField ? 5 : 4) || strcmp(apWords[0], "start") != 0 ||
                 !ParseField(apWords[1], "bulletcount", 0, 4, &pDemo->m_nBulletCount) ||
                 !ParseField(apWords[2], "foocount", 0, 1, &pDemo->m_nFooCount) ||
-                !ParseField(apWords[3], "debug", 0, 1, &nDebug))
-                szFault = "expected \"start bulletcount=0..4 foocount=0..1 debug=0..1\"";
+                !ParseField(apWords[3], "debug", 0, 1, &nDebug) ||
+                (bKeysField && !ParseField(apWords[4], "debugkeys", 0, 1, &nDebugKeys)))
+                szFault = bKeysField
+                              ? "expected \"start bulletcount=0..4 foocount=0..1 debug=0..1 "
+                                "debugkeys=0..1\""
+                              : "expected \"start bulletcount=0..4 foocount=0..1 debug=0..1\"";
             pDemo->m_bDebug = nDebug != 0;
+            pDemo->m_bDebugKeys = nDebugKeys != 0;
             eState = FRAMES;
             break;
         }
@@ -365,8 +374,8 @@ bool DemoSave(const char* szFile, const SDemo& demo)
     fprintf(pFile, "zapnor-demo %d\n", DEMO_VERSION);
     fprintf(pFile, "mission %s\n", demo.m_szMission ? demo.m_szMission : "");
     fprintf(pFile, "level %d\n", demo.m_nLevel);
-    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d\n", demo.m_nBulletCount,
-            demo.m_nFooCount, demo.m_bDebug ? 1 : 0);
+    fprintf(pFile, "start bulletcount=%d foocount=%d debug=%d debugkeys=%d\n", demo.m_nBulletCount,
+            demo.m_nFooCount, demo.m_bDebug ? 1 : 0, demo.m_bDebugKeys ? 1 : 0);
     size_t i = 0;
     while (i < demo.m_aFrames.size())
     {

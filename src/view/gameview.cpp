@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameview.h"
 
 #include <cstdio>
@@ -199,9 +200,12 @@ void GameDrawFrame()
 
 static void DrawFrame(const char* szRate)
 {
-    if (pSkinGame)
-        vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
-    GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    if (g_bShowFrameRate)
+    {
+        if (pSkinGame)
+            vxgDrawImage(pVisBack, pSkinGame, 0, 0, 0, 0, 196, 8);
+        GraphDrawString(pVisBack, g_pFont8x8, 0, 0, szRate);
+    }
     GameDrawFrame();
 }
 

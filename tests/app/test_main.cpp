@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, start-up and shut-down, headless.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,8 +27,10 @@ namespace
 // The usage's first lines; the option table goes on from there.
 const char* const USAGE = "---------------------------------------------------------\n"
                           " Command-line options:\n"
-                          "   -f    Fullscreen mode\n"
-                          "   -s N  Scale by N, 1 to 8 (default: fit the desktop)\n";
+                          "   -f, --fullscreen\n"
+                          "         Fullscreen mode\n"
+                          "   -s, --scale N\n"
+                          "         Scale by N, 1 to 8 (default: fit the desktop)\n";
 
 std::string Joined(const std::vector<const char*>& args)
 {
@@ -77,6 +80,14 @@ TEST(CommandLine, OptionsTheirValuesAndTheExitStatus)
         {{"-f"}, START, true, SILENT},
         {{"-fast"}, START, true, SILENT},
         {{"-fullscreen", "-f"}, START, true, SILENT},
+        {{"--fullscreen"}, START, true, SILENT},
+        {{"--record", "r.dem", "--playdemo", "p.dem", "--timedemo", "t.dem", "--fullscreen"},
+         START,
+         true,
+         SILENT,
+         "r.dem",
+         "p.dem",
+         "t.dem"},
         {{"-h"}, 0, false, USAGE_ONLY},
         {{"--help"}, 0, false, USAGE_ONLY},
         {{"-f", "--version"}, 0, true, VERSION},
@@ -150,8 +161,16 @@ TEST(CommandLine, SoundOptionsAndVolumes)
         {{"-nosound"}, COMMAND_LINE_START, true, false, -1, -1, false},
         {{"-nomusic", "-f"}, COMMAND_LINE_START, false, true, -1, -1, false},
         {{"-sfxvol", "64", "-musicvol", "0"}, COMMAND_LINE_START, false, false, 64, 0, false},
-        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, 128, false},
-        {{"-sfxvol", "129"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"--sfx-volume", "100", "--music-volume", "7"},
+         COMMAND_LINE_START,
+         false,
+         false,
+         100,
+         7,
+         false},
+        {{"--nosound", "--nomusic"}, COMMAND_LINE_START, true, true, -1, -1, false},
+        {{"-musicvol", "128"}, COMMAND_LINE_START, false, false, -1, -1, true},
+        {{"-sfxvol", "101"}, COMMAND_LINE_START, false, false, -1, -1, true},
         {{"-sfxvol", "loud", "-f"}, COMMAND_LINE_START, false, false, -1, -1, true},
         {{"-musicvol"}, 2, false, false, -1, -1, true},
         {{"-sound"}, 2, false, false, -1, -1, true},
@@ -176,9 +195,11 @@ TEST(CommandLine, UsageBoxesEveryOption)
     std::string out;
     Parse({"--help"}, &line, &out);
     for (const char* szRow :
-         {"   -record FILE\n         Record", "   -playdemo FILE\n         Play",
-          "   -timedemo FILE\n         Play", "   -h, --help\n         Print",
-          "   --version\n         Print"})
+         {"   -record, --record FILE\n         Record",
+          "   -playdemo, --playdemo FILE\n         Play",
+          "   -timedemo, --timedemo FILE\n         Play", "   -h, --help\n         Print",
+          "   -sfxvol, --sfx-volume N\n         Volume", "   -debug, --debug\n         The",
+          "   -f, --fullscreen\n         Full", "   --version\n         Print"})
         EXPECT_NE(out.find(std::string("\n") + szRow), std::string::npos) << szRow << "\n" << out;
     EXPECT_EQ(out.rfind("\n---------------------------------------------------------\n"),
               out.size() - 59)
@@ -272,6 +293,23 @@ TEST_F(StartupTest, WithoutDataTheProgramNamesEveryFolderItSearchedAndFails)
     EXPECT_TRUE(ReadFile("hiscores.dat").empty()) << "nothing is shut down or written";
 }
 
+// The audio device is the one thing a failed start-up closes: left open to the program's exit,
+// it now and then crashes the exit on sdl12-compat.
+TEST_F(StartupTest, AFailedStartUpClosesTheSoundItOpened)
+{
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    std::ofstream("data/missions.txt") << "gone.txt\n";
+    testing::internal::CaptureStdout();
+    int nStatus = MurgStartup(false);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nStatus, -1);
+    EXPECT_NE(out.find("Mission gone.txt refused"), std::string::npos) << out;
+    EXPECT_FALSE(vxSoundIsOpen());
+    EXPECT_NE(pVisMain, nullptr) << "the screen stays open";
+    GraphDone();
+    FreeMissions();
+}
+
 TEST_F(StartupTest, StartsWithTheShippedDataAndWritesTheTableOnlyWhenItChanged)
 {
     ASSERT_EQ(symlink((BuildDir() + "/data").c_str(), "data"), 0);
@@ -335,6 +373,35 @@ TEST_F(StartupTest, TheCommandLineWinsOverTheSettingsFile)
         EXPECT_EQ(g_nGraphScale, c.nScale);
     }
     g_nGraphScale = 0;
+}
+
+TEST_F(StartupTest, DebugKeysAndTheFrameRateComeFromTheCommandLineOrTheSettings)
+{
+    struct
+    {
+        const char* conf;
+        std::vector<const char*> args;
+        bool bDebugKeys, bFrameRate;
+    } cases[] = {
+        {"", {"-playdemo", "x"}, false, false},
+        {"", {"--debug"}, true, true},
+        {"", {"-debug"}, true, true},
+        {"debug = yes\n", {"-playdemo", "x"}, true, true},
+        {"frame_rate = yes\n", {"-playdemo", "x"}, false, true},
+    };
+    ASSERT_EQ(system("mkdir -p home/.config/zapnor"), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.conf + Joined(c.args));
+        std::ofstream("home/.config/zapnor/zapnor.conf") << c.conf;
+        SCommandLine line;
+        std::string out;
+        ASSERT_EQ(Parse(c.args, &line, &out), COMMAND_LINE_START);
+        MurgReadSettings(line);
+        EXPECT_EQ(g_bDebugKeys, c.bDebugKeys);
+        EXPECT_EQ(g_bShowFrameRate, c.bFrameRate);
+    }
+    g_bDebugKeys = g_bShowFrameRate = false;
 }
 
 TEST_F(StartupTest, DemosNeverWriteTheTable)

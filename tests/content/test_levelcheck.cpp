@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules a playable level keeps, shared by mkdata and the editor, on a table of broken levels.
 #include <gtest/gtest.h>
 

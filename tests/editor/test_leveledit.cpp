@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing a level headless: painting, rectangles, undo and redo, the file round trip through
 // level_save, and the text export compiled back by mkdata.
 #include <gtest/gtest.h>

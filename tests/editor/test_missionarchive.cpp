@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing a mission: the export unpacks to the same files, and hostile archives are refused as a
 // whole, leaving nothing behind.
 #include <gtest/gtest.h>
@@ -245,6 +246,108 @@ TEST_F(MissionArchive, ExportedForAFriendWhoImportsIt)
     EXPECT_EQ(ReadText(UserMissionDir("gift") + "/level1.lvl").size(), 51200u);
     EXPECT_EQ(MissionArchiveCommand(nullptr, "gift.tar.gz"), 1) << "a second import is refused";
     ASSERT_EQ(chdir(szOld), 0);
+}
+
+// Export refuses, with import's own words, what import would refuse, and writes nothing then.
+TEST_F(MissionArchive, ExportRefusesWhatImportWouldRefuse)
+{
+    const std::string mission = "M\n~\nl.lvl,,One\n~\n~\n";
+    std::string many = "Many\n~\n";
+    for (int i = 0; i <= USER_MISSION_MAX_LEVELS; i++)
+        many += "l.lvl,,L\n";
+    struct
+    {
+        const char* szName;
+        std::function<void(const std::string&)> make;
+        const char* szWhy;
+    } const aCases[] = {
+        {"files",
+         [&](const std::string& d)
+         {
+             for (int i = 0; i < 300; i++)
+                 WriteText(d + "/f" + std::to_string(i), "x");
+         },
+         "more than 256 entries"},
+        {"big",
+         [&](const std::string& d)
+         {
+             WriteText(d + "/big", "");
+             ASSERT_EQ(truncate((d + "/big").c_str(), 5L << 20), 0);
+         },
+         "too large"},
+        {"heavy",
+         [&](const std::string& d)
+         {
+             for (int i = 0; i < 5; i++)
+             {
+                 WriteText(d + "/h" + std::to_string(i), "");
+                 ASSERT_EQ(truncate((d + "/h" + std::to_string(i)).c_str(), 7L << 19), 0);
+             }
+         },
+         "more than 16 MB"},
+        {"levels", [&](const std::string& d) { WriteText(d + "/mission.txt", many); },
+         "lists 101 levels, more than 100"},
+        {"sp ace", [](const std::string&) {}, "is not allowed: a mission's name is letters"},
+        {"outpost", [](const std::string&) {}, "no shipped mission's name"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.szName);
+        std::string dir = m_sDir + "/" + c.szName;
+        ASSERT_TRUE(PathMakeDirs(dir));
+        WriteText(dir + "/mission.txt", mission);
+        c.make(dir);
+        std::string file = m_sDir + "/out.tar.gz", error;
+        EXPECT_EQ(MissionArchiveExport(dir.c_str(), file.c_str(), &error), -1);
+        EXPECT_NE(error.find(c.szWhy), std::string::npos) << error;
+        EXPECT_NE(access(file.c_str(), F_OK), 0) << "nothing is written";
+    }
+    std::string name, error;
+    WriteText(m_sDir + "/levels.tar.gz", MakeArchive({{"m/mission.txt", many}}));
+    EXPECT_EQ(Import("levels.tar.gz", &name, &error), -1);
+    EXPECT_NE(error.find("lists 101 levels, more than 100"), std::string::npos) << error;
+}
+
+// Names against the rule are refused with the rule; no name reaches the terminal raw.
+TEST_F(MissionArchive, NamesAreHeldToTheRuleAndPrintedEscaped)
+{
+    const std::string mission = "M\n~\nl.lvl,,One\n~\n~\n";
+    struct
+    {
+        const char* szEntry;
+        const char* szWhy;
+    } const aCases[] = {
+        {"sp ace/mission.txt", "a mission's name is letters, digits, - and _ only"},
+        {"-f/mission.txt", "does not start with -"},
+        {"outpost/mission.txt", "no shipped mission's name"},
+        {"a\x7f/mission.txt", "\"a\\x7f\" is not allowed"},
+        {"\xc3\xbcn\xc3\xaf/mission.txt", "is not allowed"},
+        {"\x1b[2J/mission.txt", "\\x1b[2J"},
+        {"m/\x1b[2J.lvl", "\"m/\\x1b[2J.lvl\" is not a plain name"},
+        {"m/\xff\xfe.lvl", "is not a plain name"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.szEntry));
+        std::string name, error;
+        WriteText(m_sDir + "/odd.tar.gz",
+                  MakeArchive({{"m/mission.txt", mission}, {c.szEntry, mission}}));
+        if (std::string(c.szEntry).rfind("m/", 0) != 0)
+            WriteText(m_sDir + "/odd.tar.gz", MakeArchive({{c.szEntry, mission}}));
+        EXPECT_EQ(Import("odd.tar.gz", &name, &error), -1);
+        EXPECT_NE(error.find(c.szWhy), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos);
+        EXPECT_EQ(Names(m_sMissions), std::vector<std::string>());
+    }
+    char szOld[4096];
+    ASSERT_TRUE(getcwd(szOld, sizeof szOld));
+    ASSERT_EQ(chdir(m_sDir.c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MissionArchiveCommand("\x1b]0;x\x07", "\x1b[2J.tar.gz"), 1);
+    std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(szOld), 0);
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_NE(said.find("\\x1b[2J.tar.gz not imported"), std::string::npos) << said;
 }
 
 } // namespace

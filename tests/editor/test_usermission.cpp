@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player missions: their folder, the names they may give, their listing after the shipped
 // missions, and one played headless. Every test runs in a temporary home.
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@
 #include "level.h"
 #include "leveledit.h"
 #include "mission.h"
+#include "missionarchive.h"
 #include "paths.h"
+#include "progress.h"
+#include "savegame.h"
+#include "tempdir.h"
 #include "userhome.h"
 #include "usermission.h"
 #include "vxinput.h"
@@ -139,7 +144,7 @@ TEST_F(UserMission, DamagedMissionsAreListedAsUnreadable)
         {"nolevel", "None\n~\n~\n", level},
         {"background", "Back\n~\nown.lvl,/etc/passwd,One\n~\n", level},
         {"sheet", "Sheet\n~\nown.lvl,,One\n~\n0,../tiles.tga,tiles.dat\n~\n", level},
-        {"faulty level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
+        {"faulty-level", "Faulty\n~\nown.lvl,,One\n~\n", std::string(LEVEL_SIZE, '\0')},
         {"empty", "", level},
         {"nofile", nullptr, level},
     };
@@ -215,6 +220,167 @@ TEST_F(UserMission, MadeEditedAndPlayedFromItsFolder)
     HarnessHold(VXKEY_UP, false);
     EXPECT_FALSE(g_bGameRunning) << "the hero walks into the exit, past the mission's one level";
     HarnessEndGame();
+}
+
+// A player's mission saves, restores and keeps its progress as a shipped one does, by its
+// folder's name, and plays the tune its file names.
+TEST_F(UserMission, SavesProgressAndTuneWorkInAPlayersMission)
+{
+    std::string sets;
+    const std::string level = PlayableLevel(g_apMissions[0], &sets);
+    std::string dir = Dir("mine");
+    ASSERT_TRUE(PathMakeDirs(dir));
+    Write(dir + "/own.lvl", level);
+    Write(dir + "/" + USER_MISSION_FILE,
+          "Mine\n~\nown.lvl,,First\nown.lvl,,Second\n~\n" + sets + "tune mission2\n");
+    ASSERT_TRUE(PathMakeDirs(Dir("other")));
+    Write(Dir("other") + "/own.lvl", level);
+    Write(Dir("other") + "/" + USER_MISSION_FILE,
+          "Other\n~\nown.lvl,,One\n~\n" + sets + "tune ../../title\n");
+    ASSERT_EQ(LoadUserMissions(), 2);
+    CMission* pMine = Listed("mine");
+    ASSERT_TRUE(pMine && !pMine->m_bUnreadable);
+    EXPECT_STREQ(pMine->GetTune(), "mission2");
+    EXPECT_EQ(Listed("other")->GetTune(), nullptr) << "only a shipped tune, by its plain name";
+    EXPECT_EQ(MissionKey(pMine), "mine");
+    EXPECT_EQ(g_apMissions[MissionIndexByKey("mine")], pMine);
+    ASSERT_EQ(UserMissionWrite(pMine), 0);
+    EXPECT_NE(ReadText(dir + "/" + USER_MISSION_FILE).find("~\ntune mission2\n"), std::string::npos)
+        << "the editor's writing keeps the tune";
+
+    ProgressForget();
+    g_pCurMission = pMine;
+    ProgressWatchGame(true);
+    HarnessStartGame(0);
+    score = 4321;
+    SetLevel(1);
+    SSaveGame save;
+    ASSERT_TRUE(SaveCheckpoint(&save)) << "the level can be saved";
+    EXPECT_EQ(save.m_mission, "mine");
+    ASSERT_TRUE(SaveWriteSlot(1, save));
+    HarnessEndGame();
+    ProgressWatchGame(false);
+    ProgressForget();
+    EXPECT_EQ(ProgressReached(pMine), 1) << "progress is kept";
+
+    SSaveGame read;
+    ASSERT_EQ(SaveReadSlot(1, &read), SLOT_SAVED);
+    int nMission = -1, nLevel = -1;
+    std::string why;
+    ASSERT_TRUE(SaveLocate(read, &nMission, &nLevel, &why)) << why;
+    EXPECT_EQ(g_apMissions[nMission], pMine);
+    EXPECT_EQ(nLevel, 1);
+    g_pCurMission = g_apMissions[nMission];
+    HarnessOpenScreen();
+    HarnessWriteSets();
+    GameBegin(nLevel, &read.m_carried);
+    EXPECT_EQ(ilevel, 1);
+    EXPECT_EQ(score, 4321);
+    HarnessEndGame();
+}
+
+// What a player's mission may ask at start is bounded: at most 100 levels a mission, checked only
+// when within that, and at most 64 missions.
+TEST_F(UserMission, StartChecksAtMostSixtyFourMissionsOfAHundredLevels)
+{
+    std::string sets;
+    const std::string level = PlayableLevel(g_apMissions[0], &sets);
+    for (int nLevels : {USER_MISSION_MAX_LEVELS, USER_MISSION_MAX_LEVELS + 1, 100000})
+    {
+        std::string name = "m" + std::to_string(nLevels);
+        ASSERT_TRUE(PathMakeDirs(Dir(name.c_str())));
+        Write(Dir(name.c_str()) + "/own.lvl", level);
+        std::string text = "Many\n~\n";
+        for (int i = 0; i < nLevels; i++)
+            text += "own.lvl,,L\n";
+        Write(Dir(name.c_str()) + "/" + USER_MISSION_FILE, text + "~\n" + sets);
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(LoadUserMissions(), 3);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(Listed("m100")->m_bUnreadable);
+    EXPECT_TRUE(Listed("m101")->m_bUnreadable);
+    EXPECT_TRUE(Listed("m100000")->m_bUnreadable);
+    EXPECT_NE(said.find("Your mission m100000 cannot be played: it lists 100000 levels, more than "
+                        "100."),
+              std::string::npos)
+        << said;
+    FreeMissions();
+
+    for (int i = 0; i < USER_MISSIONS_MAX + 2; i++)
+    {
+        std::string name = "z" + std::to_string(100 + i);
+        ASSERT_TRUE(PathMakeDirs(Dir(name.c_str())));
+        Write(Dir(name.c_str()) + "/" + USER_MISSION_FILE, "Z\n~\n~\n");
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadUserMissions(), USER_MISSIONS_MAX);
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("You have 69 missions; the first 64 are listed"), std::string::npos)
+        << said;
+}
+
+// A killed import's staging folder goes at the next start; a running one's stays.
+TEST_F(UserMission, AKilledImportsStagingFolderIsRemovedAtStart)
+{
+    std::string base = UserMissionsDir();
+    std::string killed = base + "/.import-aB3dE9";
+    std::string dead = base + "/.import-999999999-xYz123";
+    std::string running = base + "/.import-" + std::to_string(getpid()) + "-qRs456";
+    for (const std::string& stage : {killed, dead, running})
+    {
+        ASSERT_TRUE(PathMakeDirs(stage + "/m"));
+        Write(stage + "/m/" + USER_MISSION_FILE, "M\n~\n~\n");
+    }
+    testing::internal::CaptureStdout();
+    LoadUserMissions();
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(access(killed.c_str(), F_OK), 0);
+    EXPECT_NE(access(dead.c_str(), F_OK), 0);
+    EXPECT_EQ(access(running.c_str(), F_OK), 0);
+}
+
+// Folder names are letters, digits, - and _, never a shipped mission's; titles and descriptions
+// from the file show only what the font draws, anything else as '?'.
+TEST_F(UserMission, NamesFollowTheRuleAndTitlesShowOnlyWhatTheFontDraws)
+{
+    struct
+    {
+        const char* szName;
+        bool bAllowed;
+    } const aNames[] = {
+        {"mine", true},
+        {"Level_2-b", true},
+        {"-f", false},
+        {"sp ace", false},
+        {"\xc3\xbcn\xc3\xaf", false},
+        {"outpost", false},
+        {"DeepCore", false},
+        {"a\x7f", false},
+        {"a\x1b[2J", false},
+        {".hidden", false},
+        {"", false},
+        {"a/b", false},
+    };
+    for (const auto& c : aNames)
+        EXPECT_EQ(UserMissionDirName(c.szName), c.bAllowed) << c.szName;
+
+    std::string sets;
+    const std::string level = PlayableLevel(g_apMissions[0], &sets);
+    ASSERT_TRUE(PathMakeDirs(Dir("odd")));
+    Write(Dir("odd") + "/own.lvl", level);
+    Write(Dir("odd") + "/" + USER_MISSION_FILE, "T\x1b[31m\xc3\xbc\xff"
+                                                "z\n\x07"
+                                                "desc\xe2\x82\xac\n~\nown.lvl,,Lev\xff"
+                                                "el\n~\n" +
+                                                    sets);
+    ASSERT_EQ(LoadUserMissions(), 1);
+    CMission* p = Listed("odd");
+    ASSERT_TRUE(p);
+    EXPECT_STREQ(p->GetName(), "T?[31m??z");
+    ASSERT_EQ(p->NumDescriptionLines(), 1);
+    EXPECT_STREQ(p->GetDescriptionLine(0), "?desc?");
+    EXPECT_STREQ(p->GetLevel(0)->GetThirdText(), "Lev?el");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu engine and the screens built on it, driven headless by injected key events.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@
 
 #include "credits.h"
 #include "graph.h"
+#include "hiscores.h"
 #include "instructions.h"
 #include "main.h"
 #include "menu.h"
 #include "mission.h"
+#include "scores.h"
 #include "selection.h"
 #include "testdirs.h"
 #include "title.h"
@@ -684,15 +687,16 @@ TEST_F(MainMenuTest, RowsThatDoNothingShowTheTitleAgainAndQuitReturns)
     keys.Taps(SDLK_DOWN, 2).Tap(SDLK_RETURN).Wait(150).Tap(SDLK_ESCAPE).Wait(150);
     for (int nRow : {4, 5, 7})
         keys.Taps(SDLK_DOWN, nRow - 1).Tap(SDLK_RETURN).Wait(150);
-    keys.Taps(SDLK_DOWN, 9).Tap(SDLK_RETURN);
+    keys.Taps(SDLK_DOWN, 10).Tap(SDLK_RETURN);
     Run(keys);
 
     EXPECT_EQ(mainMenu.m_nX, 88);
     EXPECT_EQ(mainMenu.m_nY, 48);
-    EXPECT_EQ(mainMenu.m_nSize, 12);
-    EXPECT_EQ(TextAt(88, 48 + 8 * 10, 19, mainMenu.m_clrBack).substr(2), " Quit           |");
+    EXPECT_EQ(mainMenu.m_nSize, 13);
+    EXPECT_EQ(TextAt(88, 48 + 8 * 10, 19, mainMenu.m_clrBack).substr(2), " Options        |");
+    EXPECT_EQ(TextAt(88, 48 + 8 * 11, 19, mainMenu.m_clrBack).substr(2), " Quit           |");
     EXPECT_TRUE(ColourAt(0, 0, 0x20, 0x30, 0x40)) << "title picture";
-    ExpectCursorOn(mainMenu, 10);
+    ExpectCursorOn(mainMenu, 11);
 }
 
 TEST_F(MainMenuTest, EscapeLeavesTheTitleScreen)
@@ -717,7 +721,8 @@ TEST(MenuFrame, FramesTheLabelsAsTheScreensAlwaysShowedThem)
          {"{~~~~~~~~~~~~~~~~~}", "|  Start zap game |", "|  Select Mission |",
           "|  Restore game   |", "|  Ordering info  |", "|   (not!)        |",
           "|  Instructions   |", "|  Dont quit      |", "|  High scores    |",
-          "|  Credits        |", "|  Quit           |", "[~~~~~~~~~~~~~~~~~]"}},
+          "|  Credits        |", "|  Options        |", "|  Quit           |",
+          "[~~~~~~~~~~~~~~~~~]"}},
         {"picture screens", {{1, "OK"}}, c_okFrame, {"{~~~~~~}", "|  OK  |", "[~~~~~~]"}},
         {"credits", {{1, "OK"}}, {8, 2, false}, {"        ", "   OK   ", "        "}},
         {"a list",

@@ -1,15 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "graph.h"
 #include "pixels.h"
 #include "testdirs.h"
+#include "vxinput.h"
+#include "window.h"
 
 namespace
 {
@@ -215,6 +222,97 @@ TEST_F(GraphInitTest, ScaleFactorEnlargesOnlyTheScreen)
     EXPECT_EQ(ReadPixel(pVisMain, 959, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 956, 599), nLit);
     EXPECT_NE(ReadPixel(pVisMain, 959, 596), nLit);
+}
+
+// Dragging the window's edge keeps the window at that size with the frame at the largest whole
+// factor that fits, centred; the factor is told to whoever remembers it.
+int s_nToldScale = -1;
+
+TEST_F(GraphInitTest, ADraggedWindowTakesTheLargestFactorThatFitsCentred)
+{
+    WriteFont();
+    testing::internal::CaptureStdout();
+    bool bOpened = GraphInit(false, 320, 200);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bOpened);
+    ASSERT_TRUE(vxiInit(pVisMain, 14));
+    WindowInit();
+    WindowSetScaleHandler([](int nScale) { s_nToldScale = nScale; });
+    struct
+    {
+        int nWidth, nHeight;
+        int nScale, nShownWidth, nFrameX, nFrameY;
+    } cases[] = {
+        {700, 500, 2, 700, 30, 50},
+        {960, 600, 3, 960, 0, 0},
+        {959, 600, 2, 959, 159, 100},
+        {200, 100, 1, 320, 0, 0}, // smaller than the frame: the frame whole
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight));
+        SDL_Event event;
+        memset(&event, 0, sizeof event);
+        event.type = SDL_VIDEORESIZE;
+        event.resize.w = c.nWidth;
+        event.resize.h = c.nHeight;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        vxiPoll();
+        EXPECT_EQ(GraphResizeScale(c.nWidth, c.nHeight), std::max(c.nScale, 1));
+        EXPECT_EQ(pVisMain->m_pSurface->w, c.nShownWidth);
+        EXPECT_EQ(pVisMain->m_nScale, c.nScale);
+        EXPECT_EQ(pVisMain->m_nFrameX, c.nFrameX);
+        EXPECT_EQ(pVisMain->m_nFrameY, c.nFrameY);
+        EXPECT_EQ(s_nToldScale, c.nScale);
+        EXPECT_EQ(pVisBack->m_pSurface->w, 320) << "the frame stays the frame";
+    }
+    // A factor chosen afterwards sizes the window by itself again.
+    ASSERT_TRUE(GraphSetScale(2));
+    EXPECT_EQ(pVisMain->m_pSurface->w, 640);
+    WindowSetScaleHandler(nullptr);
+    WindowDone();
+    vxiDone();
+    g_nGraphScale = 0;
+}
+
+// A screenshot is a PNG of the frame or of the enlarged window, whole pixels as they were drawn.
+TEST_F(GraphInitTest, ScreenshotsArePngFilesOfTheFrameOrTheWindow)
+{
+    // A window enlarged twice, at 32 bits (the dummy driver's own depth draws no colours).
+    ASSERT_EQ(vxgInit(), 0);
+    pVisMain = vxgOpenVisual(nullptr, 640, 400, 32, false);
+    ASSERT_NE(pVisMain, nullptr);
+    vxgSetFrameScale(pVisMain, 2);
+    ASSERT_TRUE(GraphOpenBuffers(320, 200));
+    vxgSetColorFore(pVisBack, vxColor(0, 0, 0));
+    vxgDrawBox(pVisBack, 0, 0, 320, 200);
+    vxgSetColorFore(pVisBack, vxColor(200, 40, 10));
+    vxgDrawBox(pVisBack, 319, 199, 1, 1);
+    GraphFlip();
+    struct
+    {
+        bool bScreen;
+        int nWidth, nHeight;
+    } cases[] = {{false, 320, 200}, {true, 640, 400}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bScreen);
+        ASSERT_TRUE(GraphSaveFrame("shot.png", c.bScreen));
+        png_image image;
+        memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, "shot.png")) << image.message;
+        EXPECT_EQ((int)image.width, c.nWidth);
+        EXPECT_EQ((int)image.height, c.nHeight);
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        const png_byte* pLast = &pixels[pixels.size() - 3];
+        EXPECT_EQ(std::vector<int>(pLast, pLast + 3), (std::vector<int>{200, 40, 10}));
+        EXPECT_EQ(std::vector<int>(pixels.begin(), pixels.begin() + 3),
+                  (std::vector<int>{0, 0, 0}));
+    }
+    EXPECT_FALSE(GraphSaveFrame("no/such/folder/shot.png"));
 }
 
 // Enlarged, the screen has pixels of its own, so what a flip sent and what it held back show.
@@ -499,6 +597,12 @@ TEST(GraphNotice, ShowsOverTheFlippedFrameOnlyAndOnlyWhileItLasts)
     EXPECT_EQ(Shown(4, 190), "10,40,150");
     EXPECT_EQ(Shown(8, 190), "0," + std::to_string('n') + ",0");
     EXPECT_EQ(Shown(311, 190), "0," + std::to_string('n') + ",7");
+    // Wider than the frame with a space to break at: two lines, the first above the second.
+    GraphNotice("zapnor.conf:56: there is no setting \"volume\"");
+    GraphFlip();
+    EXPECT_EQ(Shown(20, 180), "0," + std::to_string('z') + ",0");
+    EXPECT_EQ(Shown(128, 190), "0," + std::to_string('"') + ",0");
+    EXPECT_EQ(Shown(120, 190), "10,40,150");
     GraphDone();
 }
 

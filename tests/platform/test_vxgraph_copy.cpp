@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing layer's fast paths give the pixels of the plain rules. vxgDrawVisual copies rows
 // itself when SDL would copy the pixels unchanged; every other case, and every rectangle that
 // needs clipping, goes to SDL, so the result is SDL's own. Alpha-keyed images on 32-bit visuals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gamepad playing a level and working a menu, through the real frame update and menu engine.
 #include <SDL.h>
 #include <gtest/gtest.h>

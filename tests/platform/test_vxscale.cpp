@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enlarging flip against a plain enlargement of the same frame: every screen pixel inside
 // the frame is its frame pixel, every one around it stays black, over a run of frames that
 // scroll, change in spots and at the rows' ends, or stay the same, for each factor the game

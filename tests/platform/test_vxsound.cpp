@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound layer on SDL's dummy audio driver: what it mixes, counted in a post-mix hook, with
 // sound on, off, muted and without a working driver; and every shipped demo with sound on.
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 
 #include "demo.h"
 #include "game.h"
-#include "synth.h"
 #include "testdirs.h"
+#include "tune.h"
 #include "vxsound.h"
 
 namespace
@@ -168,20 +169,26 @@ TEST_F(SoundTest, TheTunePlaysUnlessMusicIsOffMutingHoldsItAndItFadesOut)
     EXPECT_EQ(MixedDuring(200), 0);
 }
 
-TEST_F(SoundTest, AShortTuneLoopsOverAndOver)
+TEST_F(SoundTest, AShortTuneLoopsOverAndOverAndTheOldNameFindsIt)
 {
-    // A tenth of a second of a tone: played for half a second, it has looped several times.
-    std::vector<short> pcm(SYNTH_RATE / 10);
-    for (size_t i = 0; i < pcm.size(); i++)
-        pcm[i] = (short)((i / 25) % 2 ? 8000 : -8000);
-    std::string path = MakeTempDir() + "/tone.ogg";
-    ASSERT_TRUE(SynthWriteOgg(path, pcm, 0.1f));
+    // A tenth of a second held for half of it: played for half a second, it has looped several
+    // times. The game may still ask for the tune as music/NAME.ogg.
+    STune tune;
+    tune.m_fStepSeconds = 0.05;
+    tune.m_nSteps = 2;
+    tune.m_aInstruments.resize(1);
+    tune.m_aNotes.push_back({0, 0, 1, 440});
+    std::string dir = MakeTempDir();
+    ASSERT_TRUE(TuneWrite(dir + "/tone.tune", tune));
     ASSERT_TRUE(Open());
-    vxSoundMusic(path.c_str());
+    vxSoundMusic((dir + "/tone.ogg").c_str());
     MixedDuring(500);
-    EXPECT_GT(MixedDuring(200), SYNTH_RATE / 10) << "still playing after five loops";
+    EXPECT_GT(MixedDuring(200), SYNTH_RATE / 20) << "still playing after five loops";
+    testing::internal::CaptureStdout();
     vxSoundMusic("data/music/nosuch.ogg");
-    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Sound: cannot play the tune data/music/nosuch.tune; the music stays silent.\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SoundTest, EveryShippedDemoStillMatchesWithSoundOn)

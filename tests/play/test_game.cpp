@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -106,8 +107,14 @@ protected:
         HarnessSprite(0, TICK_COUNTER, 62);
         Hazard::c_nArmed = 0;
         TickCounter::c_nTicks = 0;
+        // As -debug: the debug keys' own tests hold them.
+        g_bDebugKeys = true;
     }
-    void TearDown() override { HarnessEndGame(); }
+    void TearDown() override
+    {
+        HarnessEndGame();
+        g_bDebugKeys = false;
+    }
 
     // A floor along row 31 from column 1 to 80, the hero starting on it at (10, 30).
     int Room(const std::string& row30 = "")
@@ -588,6 +595,34 @@ TEST_F(Game, KeyDTogglesTheOverlayOncePerPress)
     GameLatchKeys();
     EXPECT_FALSE(bShowDebugInfo);
     HarnessHold(VXKEY_D, false);
+}
+
+TEST_F(Game, DebugKeysDoNothingWithoutDebug)
+{
+    g_bDebugKeys = false;
+    int nFirst = Room();
+    Room();
+    HarnessStartGame(nFirst);
+    SFrameInput before; // what earlier tests left counted
+    GameReadInput(&before);
+    bShowDebugInfo = false;
+    for (int nKey : {VXKEY_H, VXKEY_D, VXKEY_K, VXKEY_L})
+    {
+        SCOPED_TRACE(nKey);
+        HarnessHold(nKey, true);
+        GameLatchKeys();
+        SFrameInput input;
+        GameReadInput(&input);
+        EXPECT_FALSE(input.m_bKeyL || input.m_bKeyK || input.m_nHPresses || input.m_nDToggles);
+        key_up = 1;
+        GameHeartBeat();
+        HarnessHold(nKey, false);
+        GameLatchKeys();
+        EXPECT_EQ(10, health);
+        EXPECT_FALSE(bShowDebugInfo);
+        EXPECT_EQ(0, InvGetSize());
+        EXPECT_EQ(0, ilevel);
+    }
 }
 
 TEST_F(Game, InGameMenuResultsReturnToARedrawnGameOrAbortAfterOneMoreFrame)

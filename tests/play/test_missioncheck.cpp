@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mission is checked before it is played: each fault is refused with one message naming the
 // file, and no name a mission gives reaches a file outside the data folder or waits on a FIFO.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's events play their effects: each case plays a small level with the mixer open on the
 // dummy driver and looks for its sound among the playing channels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -63,6 +64,8 @@ TEST_F(HighScores, MissingFileGivesTheBuiltInTable)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Wisp", "Glint", "Marrow", "Fen", "Ember"}));
     EXPECT_EQ(Scores(), (std::vector<int>{40000, 30000, 20000, 10000, 5000}));
     EXPECT_TRUE(IsNewHighScore(1)) << "only five entries";
+    for (int nNothing : {0, -100})
+        EXPECT_FALSE(IsNewHighScore(nNothing)) << "a game that scored nothing: " << nNothing;
 
     ASSERT_EQ(system("mkdir folder.dat"), 0);
     EXPECT_EQ(ReadHighScores("folder.dat"), SCORES_UNREADABLE) << "a folder is no missing file";
@@ -176,6 +179,7 @@ TEST_F(HighScores, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadText("hiscores.dat"), before);
     EXPECT_NE(access("hiscores.dat.tmp", F_OK), 0) << "no partial file is left behind";
+    EXPECT_NE(system("ls hiscores.dat.tmp* >/dev/null 2>&1"), 0) << "nor a temporary of its own";
 
     ASSERT_TRUE(SaveHighScores("hiscores.dat"));
     EXPECT_TRUE(LoadHighScores("hiscores.dat"));
@@ -424,7 +428,7 @@ static vxImage* PatternFont()
     return font;
 }
 
-TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
+TEST_F(HighScores, ScreenListsTheTableFromRankOne)
 {
     // A 3 x 2 backdrop of one colour in data/hiscores.tga.
     std::string tga(18, '\0');
@@ -463,8 +467,10 @@ TEST_F(HighScores, ScreenListsTheTableFromPositionZero)
     EXPECT_EQ(pImgHighScores->m_nWidth, 3);
 
     vxgDrawImage(expected, pImgHighScores, 0, 0, 3, 2);
-    const char* lines[] = {"0  40000  Wisp", "1  30000  Glint", "2  20000  Marrow", "3  10000  Fen",
-                           "4  5000  Ember"};
+    // Ranks from 1, names and scores in columns of their own.
+    const char* lines[] = {" 1 Wisp          40000", " 2 Glint         30000",
+                           " 3 Marrow        20000", " 4 Fen           10000",
+                           " 5 Ember          5000"};
     for (int i = 0; i < 5; i++)
         GraphDrawString(expected, g_pFont8x8, 24, 24 + 12 * i, lines[i]);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's progress: the name box, saved games, the levels reached, the ending. Every test
 // runs with its home and XDG folders in a fresh temporary folder.
 #include <SDL.h>

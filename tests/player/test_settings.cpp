@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: parsing, the first run's file, and bindings reaching the game's latches.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -9,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "asplayer.h"
 #include "block.h"
 #include "game.h"
 #include "harness.h"
+#include "paths.h"
 #include "settings.h"
 #include "tempdir.h"
 #include "userhome.h"
@@ -167,8 +171,12 @@ TEST_F(SettingsFile, TheFirstRunWritesTheDefaultsAndLaterRunsReadThem)
     EXPECT_EQ(ReadText(File()), SettingsDefaultText());
 
     WriteText(File(), "scale = 2\nkey_jump = spacebar\nfullscreen = yes\n");
+    SettingsTakeFault();
     std::string said = Captured([] { SettingsLoad(); });
     EXPECT_EQ(said, File() + ":2: key_jump: there is no key \"spacebar\"; the line is skipped.\n");
+    EXPECT_EQ(SettingsTakeFault(), "zapnor.conf:2: key_jump: there is no key \"spacebar\"")
+        << "the first bad line, for the screen";
+    EXPECT_EQ(SettingsTakeFault(), "") << "shown once";
     EXPECT_EQ(g_Settings.m_nScale, 2);
     EXPECT_TRUE(g_Settings.m_bFullScreen);
     EXPECT_EQ(Keys(g_Settings, VXKEY_JUMP), std::vector<int>({SDLK_LCTRL, SDLK_RCTRL, SDLK_p}));
@@ -187,6 +195,87 @@ TEST_F(SettingsFile, AFileThatCannotBeReadOrWrittenIsToldAndTheDefaultsCount)
     said = Captured([] { SettingsLoad(); });
     EXPECT_EQ(said.rfind("Cannot write the settings file " + File() + " (", 0), 0u) << said;
     EXPECT_EQ(Keys(g_Settings, VXKEY_USE), std::vector<int>({SDLK_UP}));
+}
+
+// A file that is there but cannot be read, at the start or when the name is stored, is never
+// replaced by the defaults: the player's own lines stay, and so do its permissions.
+TEST_F(SettingsFile, AnUnreadableFileIsLeftAsItIsForTheWholeRun)
+{
+    const std::string mine = "key_jump = space\n# my own bindings\n";
+    for (bool bAtStart : {true, false})
+    {
+        SCOPED_TRACE(bAtStart ? "unreadable at the start" : "unreadable when the name is stored");
+        ASSERT_TRUE(PathMakeDirs(m_home->ConfigDir()));
+        WriteText(File(), mine);
+        // The player in the child reaches every folder on the way.
+        ASSERT_EQ(chmod(m_dir.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(m_home->ConfigDir().c_str(), 0777), 0);
+        ASSERT_EQ(chown(File().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(File().c_str(), bAtStart ? 0200 : 0600), 0);
+        bool ok = AsPlayer(
+            [&]
+            {
+                std::string said = Captured([] { SettingsLoad(); });
+                bool bTold = said.find("Cannot read the settings in " + File() + " (") == 0 &&
+                             said.find("the file is left as it is") != std::string::npos;
+                if (!bAtStart && (!said.empty() || chmod(File().c_str(), 0200) != 0))
+                    return false;
+                return (bTold || !bAtStart) && !SettingsStore("last_name", "Ada");
+            });
+        EXPECT_TRUE(ok);
+        struct stat st;
+        ASSERT_EQ(stat(File().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0200u) << "not made readable";
+        chmod(File().c_str(), 0600);
+        EXPECT_EQ(ReadText(File()), mine);
+    }
+}
+
+// A file of any size up to a megabyte is read whole and stored into whole; a larger one, or one
+// holding a zero byte, is refused whole, said so, and never written.
+TEST_F(SettingsFile, ALargeFileIsReadWholeOrRefusedWhole)
+{
+    const std::string large = "# " + std::string(100 * 1024, 'c') + "\nscale = 5";
+    ASSERT_TRUE(PathMakeDirs(m_home->ConfigDir()));
+    WriteText(File(), large);
+    EXPECT_EQ(Captured([] { SettingsLoad(); }), "");
+    EXPECT_EQ(g_Settings.m_nScale, 5) << "the last line past 64 KB counts";
+    ASSERT_TRUE(SettingsStore("last_name", "Ada"));
+    EXPECT_EQ(ReadText(File()), large + "\nlast_name = Ada\n") << "nothing is cut";
+
+    struct
+    {
+        const char* szWhat;
+        std::string text;
+        const char* szWhy;
+    } const aRefused[] = {
+        {"past a megabyte", std::string(1024 * 1024, '#') + "\nscale = 4\n",
+         "larger than 1048576 bytes"},
+        {"a zero byte", std::string("scale = 4\n\0\nscale = 3\n", 22), "a zero byte"},
+    };
+    for (const auto& c : aRefused)
+    {
+        SCOPED_TRACE(c.szWhat);
+        WriteText(File(), c.text);
+        std::string said = Captured([] { SettingsLoad(); });
+        EXPECT_NE(said.find(c.szWhy), std::string::npos) << said;
+        EXPECT_EQ(g_Settings.m_nScale, 0) << "the defaults count";
+        EXPECT_FALSE(SettingsStore("last_name", "Bo"));
+        EXPECT_EQ(ReadText(File()), c.text);
+    }
+}
+
+// A name cut to the table's 127 characters reads back from the stored file as it was read.
+TEST_F(SettingsFile, ANameCutToItsLimitReadsBackTheSame)
+{
+    ASSERT_TRUE(PathMakeDirs(m_home->ConfigDir()));
+    WriteText(File(), "last_name = " + std::string(126, 'a') + " tail\n");
+    SettingsLoad();
+    const std::string name = g_Settings.m_lastName;
+    EXPECT_EQ(name, std::string(126, 'a'));
+    ASSERT_TRUE(SettingsStore("last_name", name));
+    SettingsLoad();
+    EXPECT_EQ(g_Settings.m_lastName, name);
 }
 
 // Rebound keys and buttons drive the latches the frame update reads; the old keys no longer do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demo files, playback on the headless runner, and recording a game played through the live loop.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -42,6 +43,11 @@ const char* const HEADER = "zapnor-demo 1\n"
                            "mission missions/outpost.txt\n"
                            "level 0\n"
                            "start bulletcount=0 foocount=0 debug=0\n";
+// A game played without the debug keys.
+const char* const HEADER_NO_DEBUG = "zapnor-demo 2\n"
+                                    "mission missions/outpost.txt\n"
+                                    "level 0\n"
+                                    "start bulletcount=0 foocount=0 debug=0 debugkeys=0\n";
 
 std::string WriteFile(const std::string& name, const std::string& text)
 {
@@ -86,7 +92,14 @@ TEST(DemoFile, MalformedFilesAreRefusedWithFileAndLine)
     const SBadDemo cases[] = {
         {"empty", "", 0, "before its header is complete"},
         {"other file", "P6 320 200\n", 1, "not a demo file"},
-        {"newer version", "zapnor-demo 2\n", 1, "version not supported"},
+        {"newer version", "zapnor-demo 3\n", 1, "version not supported"},
+        {"version 2 without debugkeys",
+         "zapnor-demo 2\nmission m\nlevel 0\nstart bulletcount=0 foocount=0 debug=0\n", 4,
+         "debugkeys=0..1"},
+        {"version 1 with debugkeys",
+         "zapnor-demo 1\nmission m\nlevel 0\nstart bulletcount=0 foocount=0 debug=0 "
+         "debugkeys=0\n",
+         4, "debug=0..1\""},
         {"no mission", "zapnor-demo 1\nlevel 0\n", 2, "expected \"mission FILE\""},
         {"negative level", "zapnor-demo 1\nmission m\nlevel -1\n", 3, "level N"},
         {"start state out of range",
@@ -146,6 +159,7 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     demo.m_nBulletCount = 3;
     demo.m_nFooCount = 1;
     demo.m_bDebug = true;
+    demo.m_bDebugKeys = false;
     SFrameInput a, b, c, d;
     a.m_nLatches = GAME_LATCH_RIGHT | GAME_LATCH_CTRL;
     b.m_nLatches = GAME_LATCH_UP | GAME_LATCH_SHOOT | GAME_LATCH_DOWN | GAME_LATCH_LEFT;
@@ -173,6 +187,7 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     EXPECT_EQ(loaded.m_nBulletCount, 3);
     EXPECT_EQ(loaded.m_nFooCount, 1);
     EXPECT_TRUE(loaded.m_bDebug);
+    EXPECT_FALSE(loaded.m_bDebugKeys);
     ASSERT_EQ(loaded.m_aFrames.size(), demo.m_aFrames.size());
     for (size_t i = 0; i < demo.m_aFrames.size(); i++)
     {
@@ -189,6 +204,26 @@ TEST(DemoFile, SavedDemoLoadsFrameForFrame)
     EXPECT_EQ(loaded.m_Check.m_nScore, -50);
     EXPECT_EQ(loaded.m_Check.m_nXSmall, 1);
     EXPECT_EQ(loaded.m_Check.m_nThings, 12);
+}
+
+TEST(DemoFile, LineEndsOfCarriageReturnsSurviveASaveAndALoad)
+{
+    for (const char* szEnd : {"\r\n", "\r\r\n", "\r \r\n", "\r\r\r\n"})
+    {
+        SCOPED_TRACE(testing::PrintToString(szEnd));
+        std::string text = "zapnor-demo 1" + std::string(szEnd) + "mission missions/outpost.txt" +
+                           szEnd + "level 0" + szEnd + "start bulletcount=0 foocount=0 debug=0" +
+                           szEnd + "2 R" + szEnd;
+        std::string path = WriteFile("cr.dem", text);
+        SDemo demo, again;
+        char szError[512];
+        ASSERT_TRUE(DemoLoad(path.c_str(), &demo, szError, sizeof(szError), false)) << szError;
+        EXPECT_STREQ(demo.m_szMission, "missions/outpost.txt");
+        ASSERT_TRUE(DemoSave(path.c_str(), demo));
+        ASSERT_TRUE(DemoLoad(path.c_str(), &again, szError, sizeof(szError), false)) << szError;
+        EXPECT_STREQ(again.m_szMission, demo.m_szMission);
+        EXPECT_EQ(again.m_aFrames.size(), 2u);
+    }
 }
 
 TEST(DemoPlayback, ShippedDemoReplaysToTheExitTwice)
@@ -419,6 +454,19 @@ TEST(DemoPlayback, RecordedInputActsAsItDidLive)
         EXPECT_EQ(result.m_Actual.m_nLevel, c.nLevel) << c.szFrames;
         EXPECT_EQ(result.m_Actual.m_nHealth, c.nHealth) << c.szFrames;
     }
+    // Recorded without the debug keys, what they would have done is not done, whatever is on.
+    g_bDebugKeys = true;
+    for (const char* szFrames : {"1 - h=3\n", "1 Ul\n", "1 - d=1\n"})
+    {
+        SDemoResult result;
+        std::string path = WriteFile("input.dem", std::string(HEADER_NO_DEBUG) + szFrames);
+        ASSERT_TRUE(DemoRunHeadless(path.c_str(), &result, false)) << szFrames;
+        EXPECT_EQ(result.m_Actual.m_nLevel, 0) << szFrames;
+        EXPECT_EQ(result.m_Actual.m_nHealth, 10) << szFrames;
+        EXPECT_FALSE(bShowDebugInfo) << szFrames;
+    }
+    EXPECT_TRUE(g_bDebugKeys) << "a playback leaves the setting as it was";
+    g_bDebugKeys = false;
 
     SDemoResult result;
     std::string path = WriteFile("input.dem", std::string(HEADER) + "1 - menu=4\n1 R\n");
@@ -479,6 +527,8 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
     GameMenuInit();
     std::string path = WriteFile("recorded.dem", "");
     remove(path.c_str());
+    // Recorded with the debug keys on, replayed with them off: the demo turns them on.
+    g_bDebugKeys = true;
     DemoRecordStart(path.c_str());
 
     std::thread player(
@@ -506,7 +556,9 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
     EXPECT_NE(text.find(" menu=4\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" h=1"), std::string::npos) << text;
     EXPECT_EQ(live.m_nHealth, 9);
+    EXPECT_NE(text.find(" debugkeys=1\n"), std::string::npos) << text;
 
+    g_bDebugKeys = false;
     SDemoResult result;
     EXPECT_TRUE(DemoRunHeadless(path.c_str(), &result)) << result.m_szMessage << "\n" << text;
     EXPECT_EQ(result.m_Actual.m_nScore, nScore);

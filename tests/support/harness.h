@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Headless game harness: plays the real game code frame by frame on SDL's dummy driver, without
 // waiting for real time.

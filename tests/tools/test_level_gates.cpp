@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shipped level but the first, which teaches walking, asks for more: holding Right (and Up
 // for the exit), with or without jump, never reaches its exit.
 #include <gtest/gtest.h>

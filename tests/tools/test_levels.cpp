@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level and mission compiler: the shipped levels and missions, and the refusals of broken sources.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer tools' measures: reachable cells and the whole-level picture.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content compiler: the shipped art keeps the engine's fixed-sprite contract, the shipped
 // levels use every kind of thing, and broken art sources are refused with file and line.
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound compiler: descriptions and tunes become samples of the expected length, level and
-// pitch; broken sources are refused with file and line; the shipped sounds and tunes are short,
-// clean, long enough to loop, and the same bytes on every build.
+// pitch; broken sources are refused with file and line; the game's player renders a tune as the
+// compiler does; the shipped sounds and tunes are short, centred, clean, long enough to loop, and
+// the same bytes on every build.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vorbis/vorbisfile.h>
 
 #include "music.h"
 #include "sounds.h"
 #include "testdirs.h"
+#include "tune.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,17 @@ double Peak(const std::vector<float>& mix, double t0, double t1)
     for (long i = At(t0); i < At(t1) && i < (long)mix.size(); i++)
         f = std::max(f, (double)std::fabs(mix[i]));
     return f;
+}
+
+// What the game plays of the compiled tune: nLoops loops in uneven chunks, as the mixer asks.
+std::vector<short> Play(STune tune, int nLoops)
+{
+    long nSamples = tune.Samples();
+    CTunePlayer player(tune);
+    std::vector<short> pcm(nSamples * nLoops);
+    for (size_t nAt = 0; nAt < pcm.size(); nAt += 377)
+        player.Render(&pcm[nAt], (int)std::min<size_t>(377, pcm.size() - nAt));
+    return pcm;
 }
 
 TEST(SoundSource, DescriptionsBecomeTheirLengthLevelAndPitch)
@@ -169,6 +182,49 @@ TEST(TuneSource, ATuneIsExactlyItsStepsLongAndItsLastNoteRingsIntoTheLoop)
     EXPECT_LT(Peak(mix, 0.21, 0.25), 0.001);
 }
 
+TEST(TuneSource, TheGamePlaysEveryLoopAsTheCompilerRendersIt)
+{
+    STuneSource tune;
+    ASSERT_TRUE(ParseTune(WriteSource("tune.txt", TUNE), tune));
+    std::string path = WriteSource("tune.tune", "");
+    ASSERT_TRUE(TuneWrite(path, tune));
+    STune played;
+    ASSERT_TRUE(TuneRead(path, played));
+    std::vector<short> loop = SynthToPcm(RenderTune(tune));
+    std::vector<short> pcm = Play(played, 3);
+    ASSERT_EQ(pcm.size(), 3 * loop.size());
+    for (size_t i = 0; i < pcm.size(); i++)
+        ASSERT_EQ(pcm[i], loop[i % loop.size()]) << "sample " << i;
+}
+
+TEST(TuneSource, ABrokenCompiledTuneIsRefused)
+{
+    const std::string version = "zapnor-tune 1\n";
+    const std::string head = "step 0.25 steps 4\ninstruments 1\n"
+                             "0 0.5 0.5 0.5 0.002 0.05 0.7 0.02 0 0 0 440 440 0 0\n";
+    struct
+    {
+        std::string text;
+        bool bOk;
+    } cases[] = {
+        {version + head + "notes 1\n0 0 2 440\n", true},
+        {version + head + "notes 2\n0 0 2 440\n", false},   // a note short
+        {version + head + "notes 1\n1 0 2 440\n", false},   // no instrument 1
+        {version + head + "notes 1\n0 4 1 440\n", false},   // past the loop's end
+        {version + head + "notes 1\n0 0 2 nan\n", false},   // no pitch
+        {version + head + "notes 1\n0 0 4 440\n", false},   // rings on past a whole loop
+        {version + head + "notes 1\n0 0 2 440 9\n", false}, // more than a tune
+        {"zapnor-tune 2\n" + head + "notes 0\n", false},    // a later version
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        STune tune;
+        EXPECT_EQ(TuneRead(WriteSource("broken.tune", c.text), tune), c.bOk);
+        EXPECT_EQ(tune.m_aNotes.size(), c.bOk ? 1u : 0u);
+    }
+}
+
 TEST(TuneSource, BrokenTunesAreRefusedWithFileAndLine)
 {
     const std::string head = "tempo 120\ninstrument beep square\n";
@@ -221,24 +277,6 @@ std::vector<float> ReadWav(const std::string& path)
     return mix;
 }
 
-std::vector<float> ReadOgg(const std::string& path)
-{
-    std::vector<float> mix;
-    OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0)
-        return mix;
-    if (ov_info(&file, -1)->channels == 1 && ov_info(&file, -1)->rate == SYNTH_RATE)
-    {
-        float** ppPcm;
-        int nSection;
-        long n;
-        while ((n = ov_read_float(&file, &ppPcm, 4096, &nSection)) > 0)
-            mix.insert(mix.end(), ppPcm[0], ppPcm[0] + n);
-    }
-    ov_clear(&file);
-    return mix;
-}
-
 double Rms(const std::vector<float>& mix)
 {
     double f = 0;
@@ -247,7 +285,11 @@ double Rms(const std::vector<float>& mix)
     return mix.empty() ? 0 : std::sqrt(f / mix.size());
 }
 
-TEST(ShippedSounds, EveryEffectIsShortCleanAndHeard)
+// A sound that sits off zero thumps when it starts and stops, and a whole share of full scale
+// is heard as a click.
+const double CENTRED = 0.01, QUIET_END = 0.01;
+
+TEST(ShippedSounds, EveryEffectIsShortCentredCleanAndHeard)
 {
     const char* const aszNames[] = {
         "pickup", "laser",      "bark",   "wooeep",  "cardflip", "lightmag", "jump",
@@ -263,28 +305,45 @@ TEST(ShippedSounds, EveryEffectIsShortCleanAndHeard)
         EXPECT_LE((double)mix.size() / SYNTH_RATE, SOUND_MAX_SECONDS);
         EXPECT_LT(SynthPeak(mix), SYNTH_MAX_PEAK);
         EXPECT_GT(Rms(mix), 0.01);
+        EXPECT_LT(std::fabs(SynthMean(mix)), CENTRED);
+        EXPECT_LT(std::fabs(mix.front()), QUIET_END);
+        EXPECT_LT(std::fabs(mix.back()), QUIET_END);
     }
 }
 
-TEST(ShippedMusic, EveryTuneLoopsForAMinuteOrMoreWithoutClipping)
+// Each mission's music plays three minutes before it comes round again, the finale's (one level's)
+// two and the title's one.
+TEST(ShippedMusic, EveryTuneLoopsLongCentredAndAsCompiledWithoutClipping)
 {
-    for (const char* szName : {"title", "mission1", "mission2", "mission3"})
+    const struct
     {
-        SCOPED_TRACE(szName);
-        STuneSource tune;
-        ASSERT_TRUE(ParseTune(SourceDir() + "/assets/music/" + szName + ".txt", tune));
-        std::vector<float> mix = ReadOgg(BuildDir() + "/data/music/" + szName + ".ogg");
-        // The file holds exactly one loop, so playing it over and over keeps the beat.
-        EXPECT_EQ((long)mix.size(), tune.Samples());
-        EXPECT_GE((double)mix.size() / SYNTH_RATE, 60.0);
-        EXPECT_LT(SynthPeak(mix), 0.98);
-        EXPECT_GT(Rms(mix), 0.03);
+        const char* szName;
+        double fMinutes;
+    } tunes[] = {{"title", 1}, {"mission1", 3}, {"mission2", 3}, {"mission3", 3}, {"finale", 2}};
+    for (const auto& t : tunes)
+    {
+        SCOPED_TRACE(t.szName);
+        STuneSource source;
+        ASSERT_TRUE(ParseTune(SourceDir() + "/assets/music/" + t.szName + ".txt", source));
+        STune tune;
+        ASSERT_TRUE(TuneRead(BuildDir() + "/data/music/" + t.szName + ".tune", tune));
+        std::vector<float> loop = RenderTune(source);
+        EXPECT_EQ((long)loop.size(), tune.Samples());
+        EXPECT_GE((double)loop.size() / SYNTH_RATE, 60 * t.fMinutes);
+        EXPECT_LT(SynthPeak(loop), SYNTH_MAX_PEAK);
+        EXPECT_GT(Rms(loop), 0.03);
+        EXPECT_LT(std::fabs(SynthMean(loop)), CENTRED);
         // Across the loop point the wave runs on: no step bigger than the tune makes elsewhere.
-        std::vector<float> pcm = RenderTune(tune);
         double fStep = 0;
-        for (size_t i = 1; i < pcm.size(); i++)
-            fStep = std::max(fStep, (double)std::fabs(pcm[i] - pcm[i - 1]));
-        EXPECT_LE(std::fabs(pcm.front() - pcm.back()), fStep);
+        for (size_t i = 1; i < loop.size(); i++)
+            fStep = std::max(fStep, (double)std::fabs(loop[i] - loop[i - 1]));
+        EXPECT_LE(std::fabs(loop.front() - loop.back()), fStep);
+        // The game renders the built tune as it plays: the compiler's samples, twice over.
+        std::vector<short> pcm = SynthToPcm(loop);
+        std::vector<short> played = Play(tune, 2);
+        ASSERT_EQ(played.size(), 2 * pcm.size());
+        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), played.begin()));
+        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), played.begin() + pcm.size()));
     }
 }
 
@@ -298,7 +357,7 @@ TEST(ShippedMusic, EveryMissionOfTheListHasItsTune)
         {
             nMission++;
             SCOPED_TRACE(line);
-            std::string tune = "/data/music/mission" + std::to_string(nMission) + ".ogg";
+            std::string tune = "/data/music/mission" + std::to_string(nMission) + ".tune";
             EXPECT_TRUE(fs::is_regular_file(BuildDir() + tune)) << tune;
         }
     EXPECT_GE(nMission, 2);

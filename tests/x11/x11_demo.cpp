@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game in a real window: a game played with xdotool under -record, then the demo shown
 // again with -playdemo and timed with -timedemo, and a corrupted demo refused.
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
 {
-    Start("-record game.dem", "record.log");
+    Start("-debug -record game.dem", "record.log");
     FocusWindow();
     ASSERT_FALSE(HasFatalFailure());
     SleepMs(500);
@@ -84,10 +85,10 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
         Key("Down");
     Key("Return"); // Abort Game
     SleepMs(800);
-    Key("Return"); // the score of 0 gets in the table: the proposed name
-    SleepMs(500);
+    Key("Return"); // the coin on the way scored: the proposed name
+    SleepMs(800);
     Key("Return"); // the table's OK
-    SleepMs(500);
+    SleepMs(800);
     Key("Escape", 150); // leaves the title screen
     ASSERT_EQ(WaitForExit(20), 0) << Read("record.log");
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window: a small level drawn with mouse clicks, saved, tried until the hero
 // walks into its exit, and the editor back where it was.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include "level.h"
 #include "testdirs.h"
 #include "vximage.h"
+
+#include "closebutton.h"
 
 namespace
 {
@@ -52,6 +56,7 @@ protected:
         m_pid = StartGameProcess(m_dir, "zapnor.log", "-edit drawn -s 1 -nosound");
         ASSERT_GE(m_pid, 0);
         std::string wid = FindGameWindow();
+        m_wid = wid;
         ASSERT_FALSE(wid.empty()) << "no editor window";
         std::string geometry = Shell("xdotool getwindowgeometry --shell " + wid);
         sscanf(strstr(geometry.c_str(), "X="), "X=%d", &m_wx);
@@ -119,7 +124,7 @@ protected:
         return bSame;
     }
 
-    std::string m_dir, m_mission;
+    std::string m_dir, m_mission, m_wid;
     pid_t m_pid = -1;
     int m_wx = 0, m_wy = 0;
     vxImage m_skin;
@@ -170,6 +175,43 @@ TEST_F(EditorWindow, DrawSaveTryAndReturn)
     EXPECT_EQ(WaitForGameProcess(m_pid, 10), 0);
     std::string log = Read(m_dir + "/zapnor.log");
     EXPECT_NE(log.find("the hero reached the exit"), std::string::npos) << log;
+}
+
+// With edits unsaved, on the map or with the key list up, a signal (one, or two at once) or the
+// close button ends the editor at once with status 0.
+TEST_F(EditorWindow, ASignalOrTheCloseButtonEndsIt)
+{
+    struct
+    {
+        const char* szWhat;
+        int nSignal;
+        int nTimes;
+        bool bKeyList;
+    } const aCases[] = {
+        {"SIGTERM", SIGTERM, 1, false},     {"Ctrl+C", SIGINT, 1, false},
+        {"two in a row", SIGINT, 2, false}, {"SIGTERM over the key list", SIGTERM, 1, true},
+        {"the close button", 0, 0, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        Start();
+        ClickCell(4, 4);
+        if (c.bKeyList)
+            Key("F1");
+        // Signals sent together merge into one: the second comes while the first is handled.
+        for (int i = 0; i < c.nTimes; i++)
+        {
+            kill(m_pid, c.nSignal);
+            SleepMs(5);
+        }
+        if (!c.nSignal)
+        {
+            EXPECT_TRUE(SendDeleteWindow(std::stoul(m_wid)));
+        }
+        EXPECT_EQ(WaitForGameProcess(m_pid, 10), 0) << Read(m_dir + "/zapnor.log");
+        StopGameProcess(m_pid);
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game in a real window, played with xdotool through every screen of the front end, with
 // screenshots checked against what the shipped pictures and font must put on screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +164,9 @@ protected:
         ASSERT_EQ(m_skin.LoadTGA((m_data + "/gameskin.tga").c_str()), 0);
         m_dir = MakeTempDir();
         ASSERT_EQ(symlink(m_data.c_str(), (m_dir + "/data").c_str()), 0);
+        // The screens name the current mission.
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     }
     void TearDown() override
     {
@@ -177,9 +182,10 @@ protected:
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
+    // The games here skip levels with L and Up: the debug keys are on.
     void StartGame()
     {
-        m_pid = StartGameProcess(m_dir, "zapnor.log", "");
+        m_pid = StartGameProcess(m_dir, "zapnor.log", "-debug");
         ASSERT_GE(m_pid, 0);
         std::string wid = FindGameWindow();
         ASSERT_FALSE(wid.empty()) << "no game window";
@@ -243,15 +249,27 @@ protected:
         return s.str();
     }
 
+    // The current mission's name as the screens name it.
+    std::string MissionInCapitals()
+    {
+        std::string name = g_apMissions[m_nMission]->GetName();
+        for (char& c : name)
+            c = (char)toupper((unsigned char)c);
+        return name;
+    }
+
     Frame TitleScreen()
     {
         Frame f;
         f.Picture(m_title);
+        std::string subtitle = "STOP THE MACHINES OF THE " + MissionInCapitals();
+        f.Text(m_font, (320 - 8 * (int)subtitle.size()) / 2, 33, subtitle);
         f.Menu(m_font, 88, 48,
                {"{~~~~~~~~~~~~~~~~~}", "|  Start zap game |", "|  Select Mission |",
                 "|  Restore game   |", "|  Ordering info  |", "|   (not!)        |",
                 "|  Instructions   |", "|  Dont quit      |", "|  High scores    |",
-                "|  Credits        |", "|  Quit           |", "[~~~~~~~~~~~~~~~~~]"},
+                "|  Credits        |", "|  Options        |", "|  Quit           |",
+                "[~~~~~~~~~~~~~~~~~]"},
                0x0A2896);
         return f;
     }
@@ -259,6 +277,7 @@ protected:
     std::string m_data, m_dir;
     vxImage m_font, m_title, m_hiscores, m_skin;
     pid_t m_pid = -1;
+    int m_nMission = 0; // the current one, which the title and the table name
     unsigned long m_window = 0;
     int m_wx = 0, m_wy = 0;
 };
@@ -279,17 +298,16 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     for (int i = 0; i < 5; i++)
     {
         char line[64];
-        snprintf(line, sizeof line, "%d  %d  %s", i, values[i], names[i]);
+        snprintf(line, sizeof line, "%2d %-11s%8d", i + 1, names[i], values[i]);
         scores.Text(m_font, 24, 24 + 12 * i, line);
     }
+    scores.Text(m_font, 16, 143, "AGENTS OF THE " + MissionInCapitals());
     scores.Menu(m_font, 220, 128, {"{~~~~~~}", "|  OK  |", "[~~~~~~]"}, 0x00ADAD);
     ExpectScreen("2-highscores", scores);
     Key("Return");
     ExpectScreen("3-title-again", TitleScreen());
 
     // Mission selection: the list over the title screen; choose the second mission.
-    ASSERT_EQ(chdir(m_dir.c_str()), 0);
-    ASSERT_EQ(LoadMissions("data/missions.txt"), 0);
     int n = (int)g_apMissions.size();
     ASSERT_GE(n, 2) << "the shipped data needs two missions for this test";
     // The current mission's row ends in a '*'.
@@ -318,6 +336,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
                  std::min(8 * (n + 2), H - std::max(yList, 0)));
     Key("Down");
     Key("Return");
+    m_nMission = 1;
     ExpectScreen("5-title-after-choice", TitleScreen());
     // Once more, now marking the second mission, and Escape keeps it.
     list = listWithCurrent(1);
@@ -348,9 +367,10 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     Frame ingame;
     ingame.Menu(m_font, 88, 72,
                 {"{~~~~~~~~~~~~~~~~~}", "|  Continue       |", "|  Save Game      |",
-                 "|  Restore Game   |", "|  Abort Game     |", "[~~~~~~~~~~~~~~~~~]"},
+                 "|  Restore Game   |", "|  Abort Game     |", "|  Options        |",
+                 "[~~~~~~~~~~~~~~~~~]"},
                 0x000081);
-    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 6 * 8);
+    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 7 * 8);
     Key("Down", 80, 3);
     Key("Return");
 
@@ -371,7 +391,7 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     EXPECT_NE(table.find("Ember\n5000\nTester\n"), std::string::npos) << table;
 
     // Quit.
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     EXPECT_EQ(ReadFile(GAME_TABLE), table);
@@ -413,7 +433,7 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     SleepMs(300);
     Key("Return"); // the table's OK
     ExpectScreen("3-title", TitleScreen());
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     ASSERT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     std::string save = ReadFile("home/.local/share/zapnor/saves/slot1.sav");
@@ -446,7 +466,7 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     Key("Escape");
     SleepMs(300);
     Key("Return");
-    Key("Down", 80, 9);
+    Key("Down", 80, 10);
     Key("Return");
     EXPECT_EQ(WaitForExit(10), 0) << ReadFile("zapnor.log");
     EXPECT_NE(ReadFile("zapnor.log").find("Restored slot 1"), std::string::npos)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame wait sleeps on the display connection: it stays asleep while nothing happens and
 // wakes as soon as a key arrives, so the poll after it latches the key; the poll after a wait
 // in which nothing arrived still counts as a poll.
@@ -34,7 +35,12 @@ protected:
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         ASSERT_GT(SDL_GetWMInfo(&info), 0);
-        std::string window = std::to_string((unsigned long)info.info.x11.wmwindow);
+        // SDL 1.2 draws into a child of the managed window; sdl12-compat leaves wmwindow 0 and
+        // its one window is the top-level itself.
+        unsigned long nWindow =
+            info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+        ASSERT_NE(nWindow, 0ul);
+        std::string window = std::to_string(nWindow);
         ASSERT_EQ(std::system(("xdotool mousemove --window " + window +
                                " 160 100 windowfocus --sync " + window)
                                   .c_str()),

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player sees when something is wrong, on a real X server: a start-up that fails shows
-// its message in a box until Return, and an 8-bit screen still shows the pictures.
+// its message in a box until Return, and an 8-bit screen still shows the pictures (on SDL 1.2).
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,6 +83,16 @@ TEST_F(MessageWindow, AnEightBitScreenShowsTheTitlePicture)
             continue;
         nPixels++;
         nLit += line.compare(at, 7, "#000000") != 0;
+    }
+    // sdl12-compat (1.2.50 and later) draws through an SDL 2 renderer, which finds none for an
+    // 8-bit visual: there the game can only say that it cannot open its screen.
+    const SDL_version* pLinked = SDL_Linked_Version();
+    if (pLinked->major == 1 && pLinked->minor == 2 && pLinked->patch >= 50)
+    {
+        EXPECT_NE(ReadLog("zapnor.log").find("GraphInit(): COULDNT OPEN GMAIN\n"),
+                  std::string::npos)
+            << ReadLog("zapnor.log");
+        return;
     }
     EXPECT_EQ(nPixels, 320 * 200) << ReadLog("zapnor.log");
     EXPECT_GT(nLit, 320 * 200 / 4) << ReadLog("zapnor.log");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enlarged frame on real X servers: the window's size follows the desktop, pixels stay
 // sharp, and full screen keeps the desktop's resolution. The test starts one server for each
 // desktop size and runs its cases there in a child process.
@@ -111,6 +112,14 @@ protected:
         vxgSetColorFore(pVisBack, vxColor(255, 0, 0));
         vxgDrawBox(pVisBack, 10, 10, 1, 1);
         GraphFlip();
+        // sdl12-compat sends an update that follows the last one within its frame time (here the
+        // black fill of the opening) to the display at a later update or event poll, as the
+        // game's loops make; SDL 1.2 sends it at once.
+        for (int i = 0; i < 5; ++i)
+        {
+            SDL_Delay(20);
+            SDL_PumpEvents();
+        }
         m_id = GameWindow();
         ASSERT_FALSE(m_id.empty()) << "no window captioned Murg Zapnor";
     }

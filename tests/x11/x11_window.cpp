@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built game's window manners in a real window: the close button and the signals end it
 // through its shut-down from any screen, F11 and Alt+Enter switch full screen, F12 writes a
 // screenshot.
@@ -15,31 +16,10 @@
 #include "game_process.h"
 #include "testdirs.h"
 
-// Last: Xlib defines words such as None and Bool as macros.
-#include <X11/Xlib.h>
+#include "closebutton.h"
 
 namespace
 {
-
-// What a window manager sends when the close button is pressed.
-bool SendDeleteWindow(unsigned long window)
-{
-    Display* pDisplay = XOpenDisplay(nullptr);
-    if (!pDisplay)
-        return false;
-    XEvent event;
-    memset(&event, 0, sizeof(event));
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)XInternAtom(pDisplay, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    bool bSent = XSendEvent(pDisplay, window, False, NoEventMask, &event) != 0;
-    XSync(pDisplay, False);
-    XCloseDisplay(pDisplay);
-    return bSent;
-}
 
 class WindowManners : public GameWindowTest
 {
@@ -108,7 +88,7 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
     {
         const char* what;
         bool bDemo; // -playdemo
-        bool bPlay; // start a game first: its score enters the table
+        bool bPlay; // start a game first, which scores nothing
         EHow how;
     } cases[] = {
         {"close button in a game", false, true, CLOSE},
@@ -141,15 +121,8 @@ TEST_F(WindowManners, CloseButtonAndSignalsEndTheGameThroughItsShutDown)
         // The game's output is complete once it has ended.
         bool bPlayed = ReadFile("zapnor.log").find("level_load") != std::string::npos;
         EXPECT_EQ(bPlayed, c.bPlay || c.bDemo) << "a game ran";
-        if (c.bPlay)
-        {
-            // Entered under the proposed name, without asking.
-            EXPECT_EQ(table.rfind("6\n", 0), 0u) << table;
-        }
-        else
-        {
-            EXPECT_EQ(table, "") << "nothing changed, nothing written";
-        }
+        // A game that scored nothing enters nothing: the table is never written.
+        EXPECT_EQ(table, "") << "nothing changed, nothing written";
         StopGameProcess(m_pid);
     }
 }
@@ -186,15 +159,15 @@ TEST_F(WindowManners, FullScreenSwitchesBothWaysAndF12WritesTheFrame)
     std::string file = log.substr(at + 20, log.find('\n', at) - at - 20);
     std::string folder = m_dir + "/home/.local/share/zapnor/screenshots/";
     EXPECT_EQ(file.rfind(folder, 0), 0u) << file;
+    // A PNG of the window's size: the signature, then the header chunk's width and height.
     std::ifstream in(file, std::ios::binary);
-    char header[26] = {};
-    in.read(header, sizeof header);
-    EXPECT_EQ(std::string(header, 2), "BM");
-    int w = 0, h = 0;
-    memcpy(&w, header + 18, 4);
-    memcpy(&h, header + 22, 4);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h < 0 ? -h : h, 200);
+    unsigned char header[24] = {};
+    in.read((char*)header, sizeof header);
+    EXPECT_EQ(std::string((char*)header + 1, 3), "PNG");
+    EXPECT_EQ(std::string((char*)header + 12, 4), "IHDR");
+    auto BigEndian = [&](int at)
+    { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(std::to_string(BigEndian(16)) + "x" + std::to_string(BigEndian(20)), window);
 
     // Neither the Return of Alt+Enter nor anything else started a game: Escape on the title
     // screen quits.

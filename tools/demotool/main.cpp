@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // demotool: the headless demo runner on the command line. It finds the game data as the game
 // does: $ZAPNOR_DATA_DIR, then data/ of the current folder, then the install location.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // demotool route: searches a short input that takes the hero from where a demo script ends to a
 // goal, and appends it to the script. A best-first search over one frame of input at a time, led
 // by the distance left; the game state is not copied but forked: every search node is replayed in

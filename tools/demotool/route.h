@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // demotool route FILE (--to X[.5],Y | --exit) [--hurt] [--things] [--inputs -,L,R,C]

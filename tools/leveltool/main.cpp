@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leveltool: the designer's look at the shipped levels, on the data the game finds (data/ of the
 // current folder, or $ZAPNOR_DATA_DIR).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the art compiler: source lines, the palette, a plain pixel canvas and the
 // writers that turn a canvas into the game's picture files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sprite catalogue: every sprite set compiled from assets/sprites/, looked up by readable names.
 // The level compiler finds its legend sprites here and validates against the compiled values.

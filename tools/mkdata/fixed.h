@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sprites the engine draws whatever a level holds, and the frames each kind of thing draws
 // beside its own sprite: a missing one would show as a hole in the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop icons: the application icon in the sizes of the hicolor theme, as PNG with alpha.
 

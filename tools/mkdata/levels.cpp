@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "levels.h"
 
 #include "block.h"
@@ -504,7 +505,9 @@ bool WriteLevelFile(const SLevelSource& level, const std::string& fileName)
     memcpy(pGrid, level.m_aGrid.data(), LEVEL_SIZE);
     int slot = (int)apLevels.size();
     apLevels.push_back(pGrid);
+    g_bLevelSaveQuiet = true;
     int r = level_save(slot, fileName.c_str());
+    g_bLevelSaveQuiet = false;
     level_delete(slot);
     return r == 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Level and mission compiler: turns the character maps under assets/levels/ and the mission
 // sources under assets/missions/ into the game's level files, mission files and missions.txt.

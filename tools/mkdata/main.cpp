@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mkdata ASSETS DATA [ICONS]: compiles the text sources under ASSETS into the game's data folder
 // DATA and, when ICONS is given, the desktop icons into ICONS in the hicolor theme's layout.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "music.h"
 
 #include <cmath>
@@ -10,9 +11,6 @@
 
 namespace
 {
-
-// Vorbis at this quality keeps a mono chip tune clean in about 40 kilobytes a minute.
-const float OGG_QUALITY = 0.1f;
 
 int Report(const std::string& path, int nLine, const std::string& message)
 {
@@ -240,6 +238,7 @@ bool CTuneParser::Parse(const SSourceFile& file)
         return !Report(file.path, nLast, "the tune has no 'tempo'");
     if (m_song.empty())
         return !Report(file.path, nLast, "the tune has no 'song' naming its patterns");
+    m_tune.m_fStepSeconds = 60.0 / (m_tune.m_fTempo * m_tune.m_nStepsPerBeat);
     for (const SToken& token : m_song)
     {
         auto it = m_patterns.find(token.m_sWord);
@@ -256,11 +255,6 @@ bool CTuneParser::Parse(const SSourceFile& file)
 }
 
 } // namespace
-
-long STuneSource::Samples() const
-{
-    return std::lround(m_nSteps * StepSeconds() * SYNTH_RATE);
-}
 
 bool ParseTune(const std::string& path, STuneSource& tune)
 {
@@ -283,15 +277,14 @@ bool ParseTune(const std::string& path, STuneSource& tune)
     return true;
 }
 
-std::vector<float> RenderTune(const STuneSource& tune)
+std::vector<float> RenderTune(const STune& tune)
 {
     std::vector<float> mix((size_t)tune.Samples(), 0.0f);
-    double fStep = tune.StepSeconds();
     for (const STuneNote& note : tune.m_aNotes)
     {
         SSynthPart part = tune.m_aInstruments[note.m_nInstrument];
-        part.m_fDelay = note.m_nStep * fStep;
-        part.m_fTime = note.m_nSteps * fStep;
+        part.m_fDelay = tune.NoteDelay(note);
+        part.m_fTime = tune.NoteTime(note);
         part.m_fPitch = part.m_fPitchEnd = note.m_fPitch;
         SynthAddPart(mix, part, true);
     }
@@ -317,8 +310,8 @@ int CompileMusic(const std::string& assetsDir, const std::string& dataDir)
     mkdir((dataDir + "/music").c_str(), 0755);
     for (const auto& it : tunes)
     {
-        std::string out = dataDir + "/music/" + it.first + ".ogg";
-        if (!SynthWriteOgg(out, SynthToPcm(RenderTune(it.second)), OGG_QUALITY))
+        std::string out = dataDir + "/music/" + it.first + ".tune";
+        if (!TuneWrite(out, it.second))
             nFaults += Report(it.second.m_sPath, 0, "cannot write " + out);
     }
     return nFaults ? 1 : 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font and the composed pictures: screens, the game skin, level backgrounds and the icon.
 

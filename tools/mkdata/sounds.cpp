@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sounds.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ std::vector<float> RenderSound(const SSoundSource& sound)
     for (const SSynthPart& part : sound.m_aParts)
         SynthAddPart(mix, part, false);
     SynthSoften(mix, false);
+    SynthCentre(mix);
     return mix;
 }
 

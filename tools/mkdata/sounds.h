@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound effects: each assets/sounds/NAME.txt describes one effect as layers of the synthesizer and
 // becomes data/sounds/NAME.wav.
@@ -5,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "synth.h"
+#include "synthtext.h"
 
 // Effects are short: nothing a player hears for one event lasts longer than this.
 const double SOUND_MAX_SECONDS = 1.0;
@@ -19,7 +20,7 @@ struct SSoundSource
 
 // Reads and checks one description. Returns false after printing "file:line: message".
 bool ParseSound(const std::string& path, SSoundSource& sound);
-// The effect's samples at SYNTH_RATE, as long as its longest layer.
+// The effect's samples at SYNTH_RATE, as long as its longest layer, centred on zero.
 std::vector<float> RenderSound(const SSoundSource& sound);
 // Compiles every assetsDir/sounds/*.txt into dataDir/sounds/*.wav. Returns 0, or 1 after printing
 // every fault.

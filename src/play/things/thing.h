@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Things: every interactive object of a level, the factory that makes them from block types,
 // and the short-lived effects (explosions, floating scores).

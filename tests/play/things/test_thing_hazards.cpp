@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spikes, spike balls, crawlers, robots, flame throwers, falling weights and dynamite, played in
 // small levels through the real frame update.
 #include <gtest/gtest.h>

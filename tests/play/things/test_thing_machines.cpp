@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lifts, conveyors, fans, soft blocks and test blocks, played in small levels through the real
 // frame update.
 #include <gtest/gtest.h>
