@@ -43,14 +43,17 @@ static int Usage()
     return 2;
 }
 
-// The demos of DEMO_DIR by the mission and level they start at.
+// The demos of DEMO_DIR by the mission and level they start at, one a level.
 static std::map<std::pair<std::string, int>, std::string> FindDemos(const std::string& dir)
 {
     std::map<std::pair<std::string, int>, std::string> demos;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error))
     {
-        if (entry.path().extension() != ".dem")
+        // A level's NAME-secret.dem takes a detour: the level's own demo is its route.
+        std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".dem" ||
+            (stem.size() > 7 && stem.compare(stem.size() - 7, 7, "-secret") == 0))
             continue;
         SDemo demo;
         char szError[512];
