@@ -35,13 +35,6 @@ static void RemoveBulletAt(size_t i)
     g_apBullets.erase(g_apBullets.begin() + i);
 }
 
-// After an operation on the thing at index i: the next thing is at i + 1 unless the thing has
-// left the list, in which case its successor has moved into slot i.
-static size_t NextThingIndex(size_t i, const CThing* pThing)
-{
-    return (i < g_apThings.size() && g_apThings[i] == pThing) ? i + 1 : i;
-}
-
 // The K debug key: every key 1 to 4 the inventory lacks.
 static void GiveMissingKeys()
 {
@@ -75,7 +68,8 @@ static void StartTeleport(const CThing* pFrom)
     for (size_t j = 0; j < g_apThings.size(); j++)
     {
         const CThing* pOther = g_apThings[j];
-        if (pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        if (!pOther->IsLeaving() && pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER &&
+            pOther->m_nID == pFrom->m_nID)
         {
             teleport_x = pOther->m_x;
             teleport_y = pOther->m_y;
@@ -98,7 +92,7 @@ static bool UseKey()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (!HeroInsideAction(pThing))
+        if (pThing->IsLeaving() || !HeroInsideAction(pThing))
             continue;
         EThingResult eResult = pThing->Action();
         if (eResult == EThingResult::LEVEL_CHANGED || g_GameUpdate.m_bSetupPending)
@@ -173,8 +167,9 @@ static bool BulletStep()
         for (size_t j = 0; j < g_apThings.size() && !pHit; j++)
         {
             CThing* pThing = g_apThings[j];
-            if (pThing->m_bShootable && ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx,
-                                                         pBullet->py, bx + 7, pBullet->py + 7))
+            if (!pThing->IsLeaving() && pThing->m_bShootable &&
+                ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx, pBullet->py, bx + 7,
+                                 pBullet->py + 7))
                 pHit = pThing;
         }
         if (!pHit)
@@ -236,19 +231,18 @@ static bool BulletStep()
 // The hero touching, entering and leaving things. False when the frame must end here.
 static bool TouchStep()
 {
-    for (size_t i = 0; i < g_apThings.size();)
+    for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
+        if (pThing->IsLeaving())
+            continue;
         if (pThing->OverlapsBounds(GameHeroPixelX(), GameHeroPixelY()))
         {
             EThingResult eResult = pThing->HeroOverlaps();
             if (g_GameUpdate.m_bSetupPending)
                 return false;
             if (GameThingResult(pThing, eResult))
-            {
-                i = NextThingIndex(i, pThing);
                 continue;
-            }
         }
 
         bool bInside = HeroInsideAction(pThing);
@@ -258,7 +252,6 @@ static bool TouchStep()
             pThing->HeroLeave();
         if (g_GameUpdate.m_bSetupPending)
             return false;
-        i = NextThingIndex(i, pThing);
     }
     return true;
 }
@@ -268,7 +261,7 @@ static void FallStep()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_bFalls && GameThingInView(pThing) &&
+        if (!pThing->IsLeaving() && pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
             pThing->MoveToCell(pThing->m_x, pThing->m_y + 1);
     }
@@ -277,20 +270,22 @@ static void FallStep()
 // False when the frame must end here.
 static bool TickStep()
 {
-    for (size_t i = 0; i < g_apThings.size();)
+    for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
+        if (pThing->IsLeaving())
+            continue;
         EThingResult eResult = pThing->Tick();
         if (g_GameUpdate.m_bSetupPending)
             return false;
         if (eResult == EThingResult::DESTROY)
             GameThingResult(pThing, eResult);
-        i = NextThingIndex(i, pThing);
     }
     return true;
 }
 
-// GameHeartBeat's steps; false when a step ended the frame early.
+// GameHeartBeat's steps; false when a step ended the frame early. A thing that leaves on the way
+// is only marked (GameThingResult): every step passes over leaving things.
 static bool FrameSteps()
 {
     if (iTeleportCountdown != 0)
@@ -322,13 +317,7 @@ static bool FrameSteps()
     if (!HeroStep() || !BulletStep() || !TouchStep())
         return false;
     FallStep();
-    if (!TickStep())
-        return false;
-
-    GameViewThings();
-    if (nHurtCounter > 0)
-        nHurtCounter--;
-    return true;
+    return TickStep();
 }
 
 void GameViewThings()
@@ -345,7 +334,17 @@ void GameViewThings()
 void GameHeartBeat()
 {
     g_GameUpdate.m_bRunning = true;
-    g_GameShown.m_bViewDue = FrameSteps();
+    bool bAllSteps = FrameSteps();
+    // The one point where things that left during the steps go, before the view is made and
+    // before a level set-up destroys the rest.
+    g_apThings.RemoveLeaving();
+    if (bAllSteps)
+    {
+        GameViewThings();
+        if (nHurtCounter > 0)
+            nHurtCounter--;
+    }
+    g_GameShown.m_bViewDue = bAllSteps;
     g_GameUpdate.m_bRunning = false;
     if (g_GameUpdate.m_bSetupPending)
     {

@@ -15,7 +15,7 @@ CThing::CThing()
       m_bSolid(false), m_SolidBounds{-1, -1, -1, -1}, m_ShootBounds{-1, -1, -1, -1}, m_nID(0),
       m_nXOffset(0), m_nYOffset(0), m_nWidth(1), m_nHeight(1), m_ActionBounds{-1, -1, -1, -1},
       m_eLayer(LAYER_0), m_VisibleBounds{0, 0, 15, 15}, m_nType(-1), m_bShootable(false),
-      m_nSolidPlace(-1)
+      m_nSolidPlace(-1), m_eLeaving(EThingResult::KEEP)
 {
 }
 

@@ -10,7 +10,8 @@ struct vxVisual;
 
 // What a thing's operation asks of the frame update. Tick, HeroOverlaps and OnHeroShot answer
 // KEEP, DESTROY (take it out and destroy it) or HANDED_OVER (take it out: another list owns it
-// now); Action answers KEEP, LEVEL_CHANGED (the frame ends) or TELEPORT.
+// now), which marks the thing as leaving (GameThingResult); Action answers KEEP, LEVEL_CHANGED
+// (the frame ends) or TELEPORT.
 enum class EThingResult
 {
     KEEP,
@@ -97,6 +98,11 @@ public:
     bool m_bShootable;
     // Where SolidThingMoved finds the thing among the filed solid things; -1 until filed.
     int m_nSolidPlace;
+    // DESTROY or HANDED_OVER once the thing has left the level inside a frame update: it stays in
+    // g_apThings until the update takes it out at its end, and every query passes over it.
+    EThingResult m_eLeaving;
+
+    bool IsLeaving() const { return m_eLeaving != EThingResult::KEEP; }
 };
 
 // Helpers shared by the thing kinds.

@@ -129,7 +129,8 @@ EThingResult CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (!pThing->IsLeaving() && pThing->m_nType == BLOCK_DOOR && pDoor &&
+            pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;
