@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include <cstddef>
+#include <functional>
 
 #include "block.h"
 #include "hero.h"
@@ -33,6 +34,26 @@ static void RemoveBulletAt(size_t i)
 {
     delete g_apBullets[i];
     g_apBullets.erase(g_apBullets.begin() + i);
+}
+
+// Runs one operation of a listed thing inside the steps; every step's thing operations go through
+// here. False when the frame must end at once: the operation asked for a level change (the
+// set-up waits until the steps have returned), or ended the game. Otherwise a thing that left is
+// marked (GameThingResult) and eResult holds the answer.
+template <class FOperation>
+static bool Operate(CThing* pThing, FOperation operation, EThingResult& eResult)
+{
+    eResult = operation(pThing);
+    if (g_GameUpdate.m_bSetupPending || eResult == EThingResult::LEVEL_CHANGED)
+        return false;
+    GameThingResult(pThing, eResult);
+    return true;
+}
+
+template <class FOperation> static bool Operate(CThing* pThing, FOperation operation)
+{
+    EThingResult eResult;
+    return Operate(pThing, operation, eResult);
 }
 
 // The K debug key: every key 1 to 4 the inventory lacks.
@@ -94,8 +115,8 @@ static bool UseKey()
         CThing* pThing = g_apThings[i];
         if (pThing->IsLeaving() || !HeroInsideAction(pThing))
             continue;
-        EThingResult eResult = pThing->Action();
-        if (eResult == EThingResult::LEVEL_CHANGED || g_GameUpdate.m_bSetupPending)
+        EThingResult eResult;
+        if (!Operate(pThing, std::mem_fn(&CThing::Action), eResult))
             return false;
         if (eResult == EThingResult::TELEPORT)
             StartTeleport(pThing);
@@ -177,10 +198,8 @@ static bool BulletStep()
             i++;
             continue;
         }
-        EThingResult eResult = pHit->OnHeroShot();
-        if (g_GameUpdate.m_bSetupPending)
+        if (!Operate(pHit, std::mem_fn(&CThing::OnHeroShot)))
             return false;
-        GameThingResult(pHit, eResult);
         RemoveBulletAt(i);
     }
 
@@ -238,19 +257,22 @@ static bool TouchStep()
             continue;
         if (pThing->OverlapsBounds(GameHeroPixelX(), GameHeroPixelY()))
         {
-            EThingResult eResult = pThing->HeroOverlaps();
-            if (g_GameUpdate.m_bSetupPending)
+            if (!Operate(pThing, std::mem_fn(&CThing::HeroOverlaps)))
                 return false;
-            if (GameThingResult(pThing, eResult))
+            if (pThing->IsLeaving())
                 continue;
         }
 
-        bool bInside = HeroInsideAction(pThing);
-        if (bInside && !pThing->m_bHeroInside)
-            pThing->HeroEnter();
-        else if (!bInside && pThing->m_bHeroInside)
-            pThing->HeroLeave();
-        if (g_GameUpdate.m_bSetupPending)
+        auto enterOrLeave = [](CThing* p)
+        {
+            bool bInside = HeroInsideAction(p);
+            if (bInside && !p->m_bHeroInside)
+                p->HeroEnter();
+            else if (!bInside && p->m_bHeroInside)
+                p->HeroLeave();
+            return EThingResult::KEEP;
+        };
+        if (!Operate(pThing, enterOrLeave))
             return false;
     }
     return true;
@@ -275,11 +297,8 @@ static bool TickStep()
         CThing* pThing = g_apThings[i];
         if (pThing->IsLeaving())
             continue;
-        EThingResult eResult = pThing->Tick();
-        if (g_GameUpdate.m_bSetupPending)
+        if (!Operate(pThing, std::mem_fn(&CThing::Tick)))
             return false;
-        if (eResult == EThingResult::DESTROY)
-            GameThingResult(pThing, eResult);
     }
     return true;
 }
