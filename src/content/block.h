@@ -35,7 +35,7 @@ const int SPRITE_VALUE_LIMIT = 1000000;
 
 // Block types: what a level block of a sprite becomes (a thing, the hero's start, or nothing).
 // One row a number, in order: EBlockType, block_type_names and NUM_BLOCK_TYPES all come from
-// this list. A new kind of thing names an UNNAMED number here (or a new row at the end).
+// this list. A new kind of thing names one of its UNNAMED numbers.
 #define ZAPNOR_BLOCK_TYPES(NAMED, UNNAMED)                                                         \
     NAMED(0, BLOCK_NOTHING, "Nothing")                                                             \
     UNNAMED(1)                                                                                     \
