@@ -11,54 +11,53 @@
 #include "vximage.h"
 #include "vxstring.h"
 
-const char* block_type_names[NUM_BLOCK_TYPES] = {
-    " 0 Nothing",
-    " 1 ",
-    " 2 ",
-    " 3 Softsolid",
-    " 4 ",
-    " 5 ",
-    " 6 ",
-    " 7 Lift",
-    " 8 Teleporter",
-    " 9 ",
-    "10 ",
-    "11 Firepower",
-    "12 ",
-    "13 Conveyor",
-    "14 Letter",
-    "15 Box",
-    "16 ",
-    "17 Pickup",
-    "18 ",
-    "19 PowerBoots",
-    "20 Coke",
-    "21 ",
-    "22 ",
-    "23 Dynamite",
-    "24 FlameThrow",
-    "25 Key",
-    "26 Door",
-    "27 DoorActivator",
-    "28 Fan",
-    "29 AccessCard",
-    "30 ",
-    "31 Exit",
-    "32 HeroStart",
-    "33 ",
-    "34 ",
-    "35 Acme",
-    "36 Balloon",
-    "37 Spike",
-    "38 CrawlerMonster",
-    "39 Banana",
-    "40 Camera",
-    "41 SoftBlock",
-    "42 TestBlock",
-    "43 SpikeBall",
-    "44 Robot",
-    "45 LastOne",
+namespace
+{
+
+struct STypeText
+{
+    char m_sz[24];
 };
+
+constexpr STypeText TypeText(int n, const char* szName)
+{
+    STypeText text{};
+    text.m_sz[0] = n < 10 ? ' ' : char('0' + n / 10);
+    text.m_sz[1] = char('0' + n % 10);
+    text.m_sz[2] = ' ';
+    for (int i = 0; szName[i]; i++)
+        text.m_sz[3 + i] = szName[i];
+    return text;
+}
+
+#define TYPE_NUMBER(n, ...) n,
+constexpr int c_anTypeNumbers[] = {ZAPNOR_BLOCK_TYPES(TYPE_NUMBER, TYPE_NUMBER)};
+#undef TYPE_NUMBER
+
+// The list's rows are what block_type_names is indexed by.
+constexpr bool TypesInOrder()
+{
+    for (int n = 0; n < NUM_BLOCK_TYPES; n++)
+    {
+        if (c_anTypeNumbers[n] != n)
+            return false;
+    }
+    return true;
+}
+static_assert(TypesInOrder(), "ZAPNOR_BLOCK_TYPES lists every number from 0 once, in order");
+static_assert(NUM_BLOCK_TYPES <= 100, "block type names have two digits");
+
+#define TYPE_TEXT_NAMED(n, enumerator, name) TypeText(n, name),
+#define TYPE_TEXT_UNNAMED(n) TypeText(n, ""),
+constexpr STypeText c_aTypeTexts[] = {ZAPNOR_BLOCK_TYPES(TYPE_TEXT_NAMED, TYPE_TEXT_UNNAMED)};
+#undef TYPE_TEXT_NAMED
+#undef TYPE_TEXT_UNNAMED
+
+}
+
+#define TYPE_TEXT(n, ...) c_aTypeTexts[n].m_sz,
+const char* block_type_names[NUM_BLOCK_TYPES] = {ZAPNOR_BLOCK_TYPES(TYPE_TEXT, TYPE_TEXT)};
+#undef TYPE_TEXT
 
 static const int LINE_SIZE = 1024;
 

@@ -34,43 +34,71 @@ const int SPRITE_EXTRA_FLAGS = 4;
 const int SPRITE_VALUE_LIMIT = 1000000;
 
 // Block types: what a level block of a sprite becomes (a thing, the hero's start, or nothing).
-// Numbers without a name here have no meaning.
+// One row a number, in order: EBlockType, block_type_names and NUM_BLOCK_TYPES all come from
+// this list. A new kind of thing names one of its UNNAMED numbers.
+#define ZAPNOR_BLOCK_TYPES(NAMED, UNNAMED)                                                         \
+    NAMED(0, BLOCK_NOTHING, "Nothing")                                                             \
+    UNNAMED(1)                                                                                     \
+    UNNAMED(2)                                                                                     \
+    NAMED(3, BLOCK_SOFTSOLID, "Softsolid")                                                         \
+    UNNAMED(4)                                                                                     \
+    UNNAMED(5)                                                                                     \
+    UNNAMED(6)                                                                                     \
+    NAMED(7, BLOCK_LIFT, "Lift")                                                                   \
+    NAMED(8, BLOCK_TELEPORTER, "Teleporter")                                                       \
+    UNNAMED(9)                                                                                     \
+    UNNAMED(10)                                                                                    \
+    NAMED(11, BLOCK_FIREPOWER, "Firepower")                                                        \
+    UNNAMED(12)                                                                                    \
+    NAMED(13, BLOCK_CONVEYOR, "Conveyor")                                                          \
+    NAMED(14, BLOCK_LETTER, "Letter")                                                              \
+    NAMED(15, BLOCK_BOX, "Box")                                                                    \
+    UNNAMED(16)                                                                                    \
+    NAMED(17, BLOCK_PICKUP, "Pickup")                                                              \
+    UNNAMED(18)                                                                                    \
+    NAMED(19, BLOCK_POWER_BOOTS, "PowerBoots")                                                     \
+    NAMED(20, BLOCK_COKE, "Coke")                                                                  \
+    UNNAMED(21)                                                                                    \
+    UNNAMED(22)                                                                                    \
+    NAMED(23, BLOCK_DYNAMITE, "Dynamite")                                                          \
+    NAMED(24, BLOCK_FLAME_THROW, "FlameThrow")                                                     \
+    NAMED(25, BLOCK_KEY, "Key")                                                                    \
+    NAMED(26, BLOCK_DOOR, "Door")                                                                  \
+    NAMED(27, BLOCK_DOOR_ACTIVATOR, "DoorActivator")                                               \
+    NAMED(28, BLOCK_FAN, "Fan")                                                                    \
+    NAMED(29, BLOCK_ACCESS_CARD, "AccessCard")                                                     \
+    UNNAMED(30)                                                                                    \
+    NAMED(31, BLOCK_EXIT, "Exit")                                                                  \
+    NAMED(32, BLOCK_HERO_START, "HeroStart")                                                       \
+    UNNAMED(33)                                                                                    \
+    UNNAMED(34)                                                                                    \
+    NAMED(35, BLOCK_ACME, "Acme")                                                                  \
+    NAMED(36, BLOCK_BALLOON, "Balloon")                                                            \
+    NAMED(37, BLOCK_SPIKE, "Spike")                                                                \
+    NAMED(38, BLOCK_CRAWLER_MONSTER, "CrawlerMonster")                                             \
+    NAMED(39, BLOCK_BANANA, "Banana")                                                              \
+    NAMED(40, BLOCK_CAMERA, "Camera")                                                              \
+    NAMED(41, BLOCK_SOFT_BLOCK, "SoftBlock")                                                       \
+    NAMED(42, BLOCK_TEST_BLOCK, "TestBlock")                                                       \
+    NAMED(43, BLOCK_SPIKE_BALL, "SpikeBall")                                                       \
+    NAMED(44, BLOCK_ROBOT, "Robot")                                                                \
+    NAMED(45, BLOCK_LAST_ONE, "LastOne")
+
+#define ZAPNOR_BLOCK_ENUMERATOR(n, enumerator, name) enumerator = n,
+#define ZAPNOR_BLOCK_SKIP(n)
 enum EBlockType
 {
-    BLOCK_NOTHING = 0,
-    BLOCK_SOFTSOLID = 3,
-    BLOCK_LIFT = 7,
-    BLOCK_TELEPORTER = 8,
-    BLOCK_FIREPOWER = 11,
-    BLOCK_CONVEYOR = 13,
-    BLOCK_LETTER = 14,
-    BLOCK_BOX = 15,
-    BLOCK_PICKUP = 17,
-    BLOCK_POWER_BOOTS = 19,
-    BLOCK_COKE = 20,
-    BLOCK_DYNAMITE = 23,
-    BLOCK_FLAME_THROW = 24,
-    BLOCK_KEY = 25,
-    BLOCK_DOOR = 26,
-    BLOCK_DOOR_ACTIVATOR = 27,
-    BLOCK_FAN = 28,
-    BLOCK_ACCESS_CARD = 29,
-    BLOCK_EXIT = 31,
-    BLOCK_HERO_START = 32,
-    BLOCK_ACME = 35,
-    BLOCK_BALLOON = 36,
-    BLOCK_SPIKE = 37,
-    BLOCK_CRAWLER_MONSTER = 38,
-    BLOCK_BANANA = 39,
-    BLOCK_CAMERA = 40,
-    BLOCK_SOFT_BLOCK = 41,
-    BLOCK_TEST_BLOCK = 42,
-    BLOCK_SPIKE_BALL = 43,
-    BLOCK_ROBOT = 44,
-    BLOCK_LAST_ONE = 45,
+    ZAPNOR_BLOCK_TYPES(ZAPNOR_BLOCK_ENUMERATOR, ZAPNOR_BLOCK_SKIP)
 };
+#undef ZAPNOR_BLOCK_ENUMERATOR
 
-const int NUM_BLOCK_TYPES = 46;
+#define ZAPNOR_BLOCK_ONE(...) +1
+const int NUM_BLOCK_TYPES = 0 ZAPNOR_BLOCK_TYPES(ZAPNOR_BLOCK_ONE, ZAPNOR_BLOCK_ONE);
+#undef ZAPNOR_BLOCK_ONE
+#undef ZAPNOR_BLOCK_SKIP
+
+// "NN Name": the number right-aligned in two characters, a blank, the name (none for an unnamed
+// number).
 extern const char* block_type_names[NUM_BLOCK_TYPES];
 
 // One sprite set: a sheet of 128 sprites of 16 x 16 pixels plus a type, twelve extras and a

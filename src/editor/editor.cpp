@@ -230,7 +230,10 @@ int EditorRun(const char* szMission)
         AddLevel(nullptr, nullptr, nullptr);
     else
         OpenLevel(0);
+    OfferRecovery();
     printf("Editing %s in %s.\n", ed.m_pMission->GetName(), ed.m_pMission->GetFolder());
+    // Whoever watches the output (a log, a test) learns at once that the editor is up.
+    fflush(stdout);
     GraphNotice("F1 shows the keys.");
 
     // A signal or the close button ends the editor through here, whatever screen it is on;
@@ -245,6 +248,9 @@ int EditorRun(const char* szMission)
         bRunning = HandleKeys();
         Draw();
     }
+    // Ended from outside, the editor asks nothing: what was not saved is kept for the next time.
+    if (vxiQuitRequested())
+        KeepRecovery();
     vxiEnableTyping(false);
     g_pCurMission = pBefore;
     PathSetMissionDir(nullptr);

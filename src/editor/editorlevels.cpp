@@ -142,7 +142,7 @@ static void ShareMission()
 }
 
 // A menu of rows; the chosen row's index or -1.
-static int ChooseFrom(const std::vector<std::string>& rows)
+int ChooseFrom(const std::vector<std::string>& rows)
 {
     std::vector<SMenuRow> items;
     for (size_t i = 0; i < rows.size(); i++)

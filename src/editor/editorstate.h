@@ -86,6 +86,11 @@ void ExportText();
 void OpenMenu();
 void TryIt();
 
+// A menu of rows; the chosen row's index or MENU_BACK.
+int ChooseFrom(const std::vector<std::string>& rows);
+// editorrecovery.cpp: unsaved edits kept when the editor is ended from outside, and offered back.
+void KeepRecovery();
+void OfferRecovery();
 // editorinput.cpp
 bool MapCell(int fx, int fy, int* pX, int* pY);
 // False when the editor is to be left.

@@ -10,6 +10,7 @@
 #endif
 
 #include "vximage.h"
+#include "vxinput.h"
 #include "vxscale.h"
 
 // Every picture is composed at this size; flips show exactly this rectangle of the back buffer.
@@ -49,9 +50,9 @@ int vxgInit()
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return -1;
     // SDL turns Ctrl+C and kill into a quit event from inside its signal handler; until vxiInit
-    // catches them for the program's own shut-down, they end the process.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    // catches them for the program's own shut-down, they end the process (or are noted, when the
+    // program keeps them).
+    vxiReclaimQuitSignals();
     return 0;
 }
 

@@ -336,8 +336,12 @@ void vxiDone()
         s_pPad = nullptr;
     }
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    // A program that keeps its signals is on its way out through its own shut-down.
+    if (!s_bKeepQuitSignals)
+    {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+    }
 }
 
 static int s_aTyped[VX_TYPED_QUEUE];
@@ -724,6 +728,17 @@ void vxiKeepQuitSignals()
 {
     s_bKeepQuitSignals = true;
     CatchQuitSignals();
+}
+
+void vxiReclaimQuitSignals()
+{
+    if (s_bKeepQuitSignals)
+        CatchQuitSignals();
+    else
+    {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+    }
 }
 
 int vxiTakePressedSymbol()

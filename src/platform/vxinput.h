@@ -165,6 +165,9 @@ void vxiWaitForKeyUp(char nCode);
 // vxiQuitRequested. For a program whose every loop honours it (the editor), so its own shut-down
 // always runs.
 void vxiKeepQuitSignals();
+// After SDL has put in handlers of its own: the program's, when it keeps its signals, else the
+// default ones.
+void vxiReclaimQuitSignals();
 // The last keyboard symbol pressed (the window's own keys aside), or gamepad button, since the
 // previous take; -1 for none. For the options screen, which asks for a key to bind.
 int vxiTakePressedSymbol();

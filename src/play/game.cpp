@@ -101,7 +101,7 @@ const std::vector<CThing*>& GameSolidThings()
     {
         s_apSolid.clear();
         for (CThing* pThing : g_apThings)
-            if (pThing->m_bSolid)
+            if (pThing->m_bSolid && !pThing->IsLeaving())
                 s_apSolid.push_back(pThing);
         s_nVersion = g_apThings.Version();
         s_bMade = true;
@@ -113,6 +113,8 @@ bool GameThingResult(CThing* pThing, EThingResult eResult)
 {
     if (eResult != EThingResult::DESTROY && eResult != EThingResult::HANDED_OVER)
         return false;
+    if (g_GameUpdate.m_bRunning)
+        return g_apThings.MarkLeaving(pThing, eResult);
     if (!g_apThings.Remove(pThing))
         return false;
     if (eResult == EThingResult::DESTROY)

@@ -75,7 +75,9 @@ struct CBullet
 extern int bulletcount;
 
 // Acts on a thing operation's result: DESTROY destroys the thing and removes it from g_apThings,
-// HANDED_OVER only removes it (another list owns it now). True when it was removed.
+// HANDED_OVER only removes it (another list owns it now). True when it was removed. Inside the
+// frame update it only marks the thing as leaving: GameHeartBeat takes leaving things out at one
+// point, after the steps, and until then every query passes over them as if they were gone.
 enum class EThingResult;
 bool GameThingResult(CThing* pThing, EThingResult eResult);
 

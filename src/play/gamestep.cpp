@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include <cstddef>
+#include <functional>
 
 #include "block.h"
 #include "hero.h"
@@ -35,11 +36,24 @@ static void RemoveBulletAt(size_t i)
     g_apBullets.erase(g_apBullets.begin() + i);
 }
 
-// After an operation on the thing at index i: the next thing is at i + 1 unless the thing has
-// left the list, in which case its successor has moved into slot i.
-static size_t NextThingIndex(size_t i, const CThing* pThing)
+// Runs one operation of a listed thing inside the steps; every step's thing operations go through
+// here. False when the frame must end at once: the operation asked for a level change (the
+// set-up waits until the steps have returned), or ended the game. Otherwise a thing that left is
+// marked (GameThingResult) and eResult holds the answer.
+template <class FOperation>
+static bool Operate(CThing* pThing, FOperation operation, EThingResult& eResult)
 {
-    return (i < g_apThings.size() && g_apThings[i] == pThing) ? i + 1 : i;
+    eResult = operation(pThing);
+    if (g_GameUpdate.m_bSetupPending || eResult == EThingResult::LEVEL_CHANGED)
+        return false;
+    GameThingResult(pThing, eResult);
+    return true;
+}
+
+template <class FOperation> static bool Operate(CThing* pThing, FOperation operation)
+{
+    EThingResult eResult;
+    return Operate(pThing, operation, eResult);
 }
 
 // The K debug key: every key 1 to 4 the inventory lacks.
@@ -75,7 +89,8 @@ static void StartTeleport(const CThing* pFrom)
     for (size_t j = 0; j < g_apThings.size(); j++)
     {
         const CThing* pOther = g_apThings[j];
-        if (pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER && pOther->m_nID == pFrom->m_nID)
+        if (!pOther->IsLeaving() && pOther != pFrom && pOther->m_nType == BLOCK_TELEPORTER &&
+            pOther->m_nID == pFrom->m_nID)
         {
             teleport_x = pOther->m_x;
             teleport_y = pOther->m_y;
@@ -98,10 +113,10 @@ static bool UseKey()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (!HeroInsideAction(pThing))
+        if (pThing->IsLeaving() || !HeroInsideAction(pThing))
             continue;
-        EThingResult eResult = pThing->Action();
-        if (eResult == EThingResult::LEVEL_CHANGED || g_GameUpdate.m_bSetupPending)
+        EThingResult eResult;
+        if (!Operate(pThing, std::mem_fn(&CThing::Action), eResult))
             return false;
         if (eResult == EThingResult::TELEPORT)
             StartTeleport(pThing);
@@ -173,8 +188,9 @@ static bool BulletStep()
         for (size_t j = 0; j < g_apThings.size() && !pHit; j++)
         {
             CThing* pThing = g_apThings[j];
-            if (pThing->m_bShootable && ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx,
-                                                         pBullet->py, bx + 7, pBullet->py + 7))
+            if (!pThing->IsLeaving() && pThing->m_bShootable &&
+                ThingBoxOverlaps(pThing, pThing->m_ShootBounds, bx, pBullet->py, bx + 7,
+                                 pBullet->py + 7))
                 pHit = pThing;
         }
         if (!pHit)
@@ -182,10 +198,8 @@ static bool BulletStep()
             i++;
             continue;
         }
-        EThingResult eResult = pHit->OnHeroShot();
-        if (g_GameUpdate.m_bSetupPending)
+        if (!Operate(pHit, std::mem_fn(&CThing::OnHeroShot)))
             return false;
-        GameThingResult(pHit, eResult);
         RemoveBulletAt(i);
     }
 
@@ -236,29 +250,30 @@ static bool BulletStep()
 // The hero touching, entering and leaving things. False when the frame must end here.
 static bool TouchStep()
 {
-    for (size_t i = 0; i < g_apThings.size();)
+    for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
+        if (pThing->IsLeaving())
+            continue;
         if (pThing->OverlapsBounds(GameHeroPixelX(), GameHeroPixelY()))
         {
-            EThingResult eResult = pThing->HeroOverlaps();
-            if (g_GameUpdate.m_bSetupPending)
+            if (!Operate(pThing, std::mem_fn(&CThing::HeroOverlaps)))
                 return false;
-            if (GameThingResult(pThing, eResult))
-            {
-                i = NextThingIndex(i, pThing);
+            if (pThing->IsLeaving())
                 continue;
-            }
         }
 
-        bool bInside = HeroInsideAction(pThing);
-        if (bInside && !pThing->m_bHeroInside)
-            pThing->HeroEnter();
-        else if (!bInside && pThing->m_bHeroInside)
-            pThing->HeroLeave();
-        if (g_GameUpdate.m_bSetupPending)
+        auto enterOrLeave = [](CThing* p)
+        {
+            bool bInside = HeroInsideAction(p);
+            if (bInside && !p->m_bHeroInside)
+                p->HeroEnter();
+            else if (!bInside && p->m_bHeroInside)
+                p->HeroLeave();
+            return EThingResult::KEEP;
+        };
+        if (!Operate(pThing, enterOrLeave))
             return false;
-        i = NextThingIndex(i, pThing);
     }
     return true;
 }
@@ -268,7 +283,7 @@ static void FallStep()
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        if (pThing->m_bFalls && GameThingInView(pThing) &&
+        if (!pThing->IsLeaving() && pThing->m_bFalls && GameThingInView(pThing) &&
             !check_solid(pThing->m_x, pThing->m_y + 1, true))
             pThing->MoveToCell(pThing->m_x, pThing->m_y + 1);
     }
@@ -277,20 +292,19 @@ static void FallStep()
 // False when the frame must end here.
 static bool TickStep()
 {
-    for (size_t i = 0; i < g_apThings.size();)
+    for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
-        EThingResult eResult = pThing->Tick();
-        if (g_GameUpdate.m_bSetupPending)
+        if (pThing->IsLeaving())
+            continue;
+        if (!Operate(pThing, std::mem_fn(&CThing::Tick)))
             return false;
-        if (eResult == EThingResult::DESTROY)
-            GameThingResult(pThing, eResult);
-        i = NextThingIndex(i, pThing);
     }
     return true;
 }
 
-// GameHeartBeat's steps; false when a step ended the frame early.
+// GameHeartBeat's steps; false when a step ended the frame early. A thing that leaves on the way
+// is only marked (GameThingResult): every step passes over leaving things.
 static bool FrameSteps()
 {
     if (iTeleportCountdown != 0)
@@ -322,13 +336,7 @@ static bool FrameSteps()
     if (!HeroStep() || !BulletStep() || !TouchStep())
         return false;
     FallStep();
-    if (!TickStep())
-        return false;
-
-    GameViewThings();
-    if (nHurtCounter > 0)
-        nHurtCounter--;
-    return true;
+    return TickStep();
 }
 
 void GameViewThings()
@@ -345,7 +353,17 @@ void GameViewThings()
 void GameHeartBeat()
 {
     g_GameUpdate.m_bRunning = true;
-    g_GameShown.m_bViewDue = FrameSteps();
+    bool bAllSteps = FrameSteps();
+    // The one point where things that left during the steps go, before the view is made and
+    // before a level set-up destroys the rest.
+    g_apThings.RemoveLeaving();
+    if (bAllSteps)
+    {
+        GameViewThings();
+        if (nHurtCounter > 0)
+            nHurtCounter--;
+    }
+    g_GameShown.m_bViewDue = bAllSteps;
     g_GameUpdate.m_bRunning = false;
     if (g_GameUpdate.m_bSetupPending)
     {

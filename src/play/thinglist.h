@@ -4,10 +4,13 @@
 #include <vector>
 
 class CThing;
+enum class EThingResult;
 
 // The live things of the level in insertion order, owning them. It reads like the vector it
-// holds; only its own calls add or take out a thing, and each of them moves Version on, so that
-// lists made from it (GameSolidThings, the solid-cell index) know when to be made again.
+// holds; only its own calls add, mark or take out a thing, and each of them moves Version on, so
+// that lists made from it (GameSolidThings, the solid-cell index) know when to be made again.
+// Inside a frame update a thing that leaves stays listed, marked, until the update ends: readers
+// pass over CThing::IsLeaving() things.
 class CThingList
 {
 public:
@@ -26,6 +29,11 @@ public:
     // Takes out every entry of the thing without destroying it.
     void RemoveEvery(const CThing* pThing);
     void DestroyAll();
+    // Marks the listed thing as leaving with DESTROY or HANDED_OVER (CThing::m_eLeaving); false
+    // when it is not listed or already leaving.
+    bool MarkLeaving(CThing* pThing, EThingResult eHow);
+    // Takes out every leaving thing, destroying those marked DESTROY.
+    void RemoveLeaving();
     // A thing was destroyed: whatever was made from the list may hold it.
     void NoteDestroyed() { m_nVersion++; }
     unsigned int Version() const { return m_nVersion; }

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "block.h"
 #include "demo.h"
 #include "ending.h"
+#include "demofile.h"
 #include "game.h"
 #include "graph.h"
 #include "harness.h"
@@ -546,6 +549,61 @@ TEST_F(UserFolders, DemosLeaveThePlayersFilesAlone)
         << result.m_szMessage;
     DemoHeadlessDone();
     EXPECT_EQ(Shell("ls -A '" + m_dir + "' 2>/dev/null"), "");
+}
+
+// Each crate of the Outpost and Deep Core is shot open by a demo that leaves its level (the
+// level's own demo or its NAME-secret.dem), and what the mission-complete screen counts for the
+// level agrees with the crates the level sets up.
+TEST_F(UserFolders, ShippedDemosOpenEveryCrateOfTheFirstMissions)
+{
+    char szError[512];
+    if (!DemoHeadlessOpen(szError, sizeof szError))
+        GTEST_SKIP() << szError;
+    const std::vector<std::string> missions = {"missions/outpost.txt", "missions/deepcore.txt"};
+    std::map<std::pair<std::string, int>, SMissionStats> best;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/assets/demos"))
+        if (entry.path().extension() == ".dem")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+    {
+        SDemo demo;
+        ASSERT_TRUE(DemoLoad(file.c_str(), &demo, szError, sizeof szError)) << szError;
+        std::string mission = demo.m_szMission ? demo.m_szMission : "";
+        if (std::find(missions.begin(), missions.end(), mission) == missions.end())
+            continue;
+        ProgressWatchGame(true);
+        SDemoResult result;
+        EXPECT_TRUE(DemoRunHeadless(demo, &result)) << file << ": " << result.m_szMessage;
+        // A mission's last level counts once the game asks whether the mission is complete.
+        if (demo.m_nLevel == g_apMissions[DemoMissionIndex(mission.c_str())]->NumLevels() - 1)
+            ProgressMissionComplete();
+        ProgressWatchGame(false);
+        EXPECT_TRUE(result.m_bExitReached) << file;
+        SMissionStats& b = best[{mission, demo.m_nLevel}];
+        b.m_nSecrets = g_MissionStats.m_nSecrets;
+        b.m_nSecretsFound = std::max(b.m_nSecretsFound, g_MissionStats.m_nSecretsFound);
+    }
+    for (const std::string& mission : missions)
+    {
+        CMission* pMission = g_apMissions[DemoMissionIndex(mission.c_str())];
+        for (int l = 0; l < pMission->NumLevels(); l++)
+        {
+            SDemo demo;
+            demo.SetMission(mission.c_str());
+            demo.m_nLevel = l;
+            ASSERT_TRUE(DemoBegin(demo, szError, sizeof szError)) << szError;
+            int nCrates = (int)HarnessAll<CBox>().size();
+            DemoEnd();
+            SCOPED_TRACE(mission + " level " + std::to_string(l + 1));
+            auto found = best.find({mission, l});
+            ASSERT_NE(found, best.end()) << "no demo";
+            EXPECT_EQ(found->second.m_nSecrets, nCrates);
+            EXPECT_EQ(found->second.m_nSecretsFound, nCrates) << "a crate no demo opens";
+        }
+    }
+    DemoHeadlessDone();
 }
 
 // ---- The ending ---------------------------------------------------------------------------------

@@ -336,4 +336,53 @@ TEST(Levels, ShippedMissionsHoldEveryKind)
             << "no level holds a thing of type " << block_type_names[type];
 }
 
+// Warning stripes tell of danger: a striped block stands within three cells of something that
+// hurts, never as a plain wall.
+TEST(Levels, ShippedStripesStandOnlyBesideHazards)
+{
+    STempDir dir;
+    ASSERT_EQ(0, CompileLevels(SourceDir() + "/assets", dir.m_sPath + "/data", Catalog()));
+    const std::set<int> hurts = {
+        BLOCK_SPIKE, BLOCK_SPIKE_BALL, BLOCK_FLAME_THROW,     BLOCK_ACME,
+        BLOCK_ROBOT, BLOCK_TEST_BLOCK, BLOCK_CRAWLER_MONSTER, BLOCK_DYNAMITE};
+    std::set<std::pair<int, int>> stripes;
+    for (const char* szName : {"stripes", "redstripes"})
+    {
+        int set = 0, index = 0;
+        ASSERT_TRUE(Catalog().Find(szName, set, index)) << szName;
+        stripes.insert({set, index});
+    }
+    const int kReach = 3;
+    int nStriped = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.m_sPath + "/data/levels"))
+    {
+        std::string grid = ReadFile(entry.path().string());
+        ASSERT_EQ((size_t)LEVEL_SIZE, grid.size()) << entry.path();
+        auto Pair = [&](int cx, int cy)
+        {
+            size_t o = ((size_t)cy * LEVEL_WIDTH + cx) * LEVEL_BLOCK_BYTES;
+            return std::make_pair((int)(unsigned char)grid[o], (int)(unsigned char)grid[o + 1]);
+        };
+        for (int cy = 0; cy < LEVEL_HEIGHT; cy++)
+            for (int cx = 0; cx < LEVEL_WIDTH; cx++)
+            {
+                if (!stripes.count(Pair(cx, cy)))
+                    continue;
+                nStriped++;
+                bool bNear = false;
+                for (int dy = -kReach; dy <= kReach && !bNear; dy++)
+                    for (int dx = -kReach; dx <= kReach && !bNear; dx++)
+                    {
+                        int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= LEVEL_WIDTH || ny >= LEVEL_HEIGHT)
+                            continue;
+                        auto pair = Pair(nx, ny);
+                        bNear = hurts.count(Catalog().Type(pair.first, pair.second)) > 0;
+                    }
+                EXPECT_TRUE(bNear) << entry.path().filename() << " cell " << cx << "," << cy;
+            }
+    }
+    EXPECT_GT(nStriped, 0);
+}
+
 } // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The designer tools' measures: reachable cells and the whole-level picture.
+// The designer tools' measures: reachable cells, the whole-level picture and the variety report.
 #include <gtest/gtest.h>
 
 #include "block.h"
 #include "harness.h"
 #include "survey.h"
+#include "variety.h"
 
 namespace
 {
@@ -13,6 +14,8 @@ const int WALL = 1;
 const int START = 2;
 const int TELEPORTER = 3;
 const int SOFT = 4;
+const int COIN = 5;
+const int SPIKE = 6;
 
 class LevelTool : public ::testing::Test
 {
@@ -25,15 +28,16 @@ protected:
         HarnessSprite(0, TELEPORTER, BLOCK_TELEPORTER);
         HarnessExtra(0, TELEPORTER, 0, 1);
         HarnessSprite(0, SOFT, BLOCK_SOFT_BLOCK, SPRITE_SOLID);
+        HarnessSprite(0, COIN, BLOCK_PICKUP);
+        HarnessSprite(0, SPIKE, BLOCK_PICKUP);
     }
     void TearDown() override { HarnessEndGame(); }
 
     int Play(const std::vector<std::string>& rows)
     {
-        const std::vector<SHarnessTile> legend = {{'#', 0, WALL, 0, 0},
-                                                  {'S', 0, START, 0, 0},
-                                                  {'t', 0, TELEPORTER, 0, 0},
-                                                  {'s', 0, SOFT, 0, 0}};
+        const std::vector<SHarnessTile> legend = {
+            {'#', 0, WALL, 0, 0}, {'S', 0, START, 0, 0}, {'t', 0, TELEPORTER, 0, 0},
+            {'s', 0, SOFT, 0, 0}, {'o', 0, COIN, 0, 0},  {'^', 0, SPIKE, 0, 0}};
         HarnessStartGame(HarnessAddLevel(rows, legend, 3, 4));
         return CountOpenCells();
     }
@@ -86,6 +90,76 @@ TEST_F(LevelTool, WholePictureLaysTheScreensSideBySide)
     EXPECT_EQ(HarnessSpriteColor(0, WALL), Cell(3 + 26, 4 + 12));
     EXPECT_EQ(0u, Cell(3 + 25, 4 + 12));
     EXPECT_EQ(HarnessSpriteColor(0, WALL), Cell(3 + 29, 4 + 13));
+}
+
+// 26 x 22 cells: three storeys on two slabs with a gap at their right end, the start top left.
+std::vector<std::string> Storeys()
+{
+    std::vector<std::string> rows(22, "#" + std::string(24, '.') + "#");
+    rows[0] = rows[21] = std::string(26, '#');
+    rows[7] = rows[14] = std::string(24, '#') + ".#";
+    rows[6][1] = 'S';
+    return rows;
+}
+
+TEST_F(LevelTool, VarietyFindsSlabsAndScreensNobodyReaches)
+{
+    std::vector<std::string> rows = Storeys();
+    Play(rows);
+    SVariety open = MeasureVariety();
+    EXPECT_EQ(2, open.nSlabs);
+    EXPECT_EQ(4, open.nScreens) << "edge strips narrower than half a view are border";
+    EXPECT_EQ(0, open.nDeadScreens);
+    EXPECT_EQ((std::vector<std::string>{"..", ".."}), open.silhouette);
+
+    // Fill the storeys below the first slab: the lower screens are rock nobody reaches.
+    for (int r = 9; r < 21; r++)
+        rows[r] = std::string(26, '#');
+    HarnessEndGame();
+    Play(rows);
+    SVariety sealed = MeasureVariety();
+    EXPECT_EQ(2, sealed.nDeadScreens);
+    EXPECT_EQ((std::vector<std::string>{"..", "##"}), sealed.silhouette);
+    EXPECT_EQ(1, sealed.nSlabs) << "rock under the lowest row reached is no slab";
+    EXPECT_GT(sealed.nSolidPercent, open.nSolidPercent);
+}
+
+TEST_F(LevelTool, VarietyCountsRunsOfThingsCopiedIntoStoreys)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, const char*>> runs; // row and run, placed from column 3
+        int nStoreys;
+        int nRows;
+    };
+    const Case cases[] = {
+        {"one run in three storeys", {{6, "o.^.o..^"}, {13, "o.^.o..^"}, {20, "o.^.o..^"}}, 3, 3},
+        {"rows next to each other are one storey",
+         {{5, "o.^.o..^"}, {6, "o.^.o..^"}, {13, "o.^.o..^"}},
+         2,
+         0},
+        {"a run of one kind is material, not a copy",
+         {{6, "oooooooo"}, {13, "oooooooo"}, {20, "oooooooo"}},
+         0,
+         0},
+        {"runs that differ are not copies",
+         {{6, "o.^.o..^"}, {13, "o.^.o.^."}, {20, "o.^o...^"}},
+         1,
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = Storeys();
+        for (const auto& run : c.runs)
+            rows[run.first].replace(3 + run.first % 4, 8, run.second);
+        Play(rows);
+        SVariety v = MeasureVariety();
+        EXPECT_EQ(c.nStoreys, v.nCopiedStoreys);
+        EXPECT_EQ(c.nRows, v.nCopiedRows);
+        HarnessEndGame();
+    }
 }
 
 TEST(LevelToolRoute, ScreensCountEachViewOfTheRouteOnce)

@@ -51,7 +51,9 @@ protected:
             std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
-    void Start()
+    // Starts the editor; with bReady, waits until it edits (on a slow build the window is up
+    // well before that).
+    void Start(bool bReady = true)
     {
         m_pid = StartGameProcess(m_dir, "zapnor.log", "-edit drawn -s 1 -nosound");
         ASSERT_GE(m_pid, 0);
@@ -62,6 +64,13 @@ protected:
         sscanf(strstr(geometry.c_str(), "X="), "X=%d", &m_wx);
         sscanf(strstr(geometry.c_str(), "Y="), "Y=%d", &m_wy);
         Shell("xdotool windowfocus " + wid + " 2>/dev/null");
+        // Each start writes its output anew.
+        for (int nTry = 0; bReady && nTry < 100; nTry++)
+        {
+            if (Read(m_dir + "/zapnor.log").find("Editing ") != std::string::npos)
+                break;
+            SleepMs(100);
+        }
         SleepMs(300);
     }
     void Move(int fx, int fy)
@@ -195,6 +204,8 @@ TEST_F(EditorWindow, ASignalOrTheCloseButtonEndsIt)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.szWhat);
+        // The edit each case leaves unsaved would be offered back at the next start.
+        std::system(("rm -f '" + m_mission + "'/recovery-*.lvl").c_str());
         Start();
         ClickCell(4, 4);
         if (c.bKeyList)
@@ -215,3 +226,39 @@ TEST_F(EditorWindow, ASignalOrTheCloseButtonEndsIt)
 }
 
 } // namespace
+
+// The two bytes of a level file's foreground at cell (x, y), or "" when the file is shorter.
+std::string ForeBytes(const std::string& level, int x, int y)
+{
+    size_t i = (size_t)(y * LEVEL_WIDTH + x) * LEVEL_BLOCK_BYTES;
+    return level.size() >= i + 2 ? level.substr(i, 2) : std::string();
+}
+
+// An editor ended from outside keeps what was not saved, and the next one offers it back.
+TEST_F(EditorWindow, UnsavedEditsEndedFromOutsideAreKeptAndOfferedBack)
+{
+    Start();
+    ClickCell(4, 4);
+    SleepMs(300);
+    kill(m_pid, SIGTERM);
+    ASSERT_EQ(WaitForGameProcess(m_pid, 10), 0);
+    StopGameProcess(m_pid);
+    std::string copy = Read(m_mission + "/recovery-1.lvl");
+    ASSERT_EQ(copy.size(), (size_t)LEVEL_SIZE) << Read(m_dir + "/zapnor.log");
+    EXPECT_NE(ForeBytes(copy, 4, 4), std::string(2, '\0')) << "the painted cell";
+    EXPECT_NE(ForeBytes(Read(m_mission + "/level1.lvl"), 4, 4), ForeBytes(copy, 4, 4))
+        << "nothing was saved";
+
+    // The offer comes before the level: Return restores, S saves.
+    Start(false);
+    SleepMs(700);
+    Key("Return");
+    SleepMs(300);
+    Key("s");
+    SleepMs(300);
+    EXPECT_TRUE(SendDeleteWindow(std::stoul(m_wid)));
+    EXPECT_EQ(WaitForGameProcess(m_pid, 10), 0);
+    EXPECT_EQ(ForeBytes(Read(m_mission + "/level1.lvl"), 4, 4), ForeBytes(copy, 4, 4))
+        << Read(m_dir + "/zapnor.log");
+    EXPECT_NE(access((m_mission + "/recovery-1.lvl").c_str(), F_OK), 0) << "the copy has served";
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "survey.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +20,7 @@ static const int VIEW_CELLS_Y = 10;
 static const int VIEW_LEFT = 16; // where the view sits in pVisView
 static const int VIEW_TOP = 16;
 
-int CountOpenCells()
+std::vector<bool> ReachableCells()
 {
     std::vector<bool> abSeen(LEVEL_WIDTH * LEVEL_HEIGHT, false);
     std::vector<int> aStack;
@@ -37,19 +38,23 @@ int CountOpenCells()
     for (const CThing* pThing : g_apThings)
         if (dynamic_cast<const CTeleporter*>(pThing))
             Visit(pThing->m_x, pThing->m_y);
-    int nCount = 0;
     while (!aStack.empty())
     {
         int n = aStack.back();
         aStack.pop_back();
-        nCount++;
         int cx = n % LEVEL_WIDTH, cy = n / LEVEL_WIDTH;
         Visit(cx - 1, cy);
         Visit(cx + 1, cy);
         Visit(cx, cy - 1);
         Visit(cx, cy + 1);
     }
-    return nCount;
+    return abSeen;
+}
+
+int CountOpenCells()
+{
+    std::vector<bool> abReached = ReachableCells();
+    return (int)std::count(abReached.begin(), abReached.end(), true);
 }
 
 std::vector<std::pair<std::string, int>> CountKinds()
@@ -70,9 +75,7 @@ std::vector<std::pair<std::string, int>> CountKinds()
     return aKinds;
 }
 
-// The map's extent: the cells that differ from the border, which fills the bottom-right corner
-// of every map smaller than the grid, and one cell round them.
-static void MapExtent(int* pX1, int* pY1, int* pX2, int* pY2)
+void MapExtent(int* pX1, int* pY1, int* pX2, int* pY2)
 {
     const unsigned char* pCorner =
         g_pLevel + ((LEVEL_HEIGHT - 1) * LEVEL_WIDTH + LEVEL_WIDTH - 1) * LEVEL_BLOCK_BYTES;
@@ -157,6 +160,7 @@ bool SurveyLevel(const char* szMission, int nLevel, SLevelSurvey* pSurvey, SPict
         pSurvey->name = BaseName(g_pCurMission->GetLevel(nLevel)->GetFilename());
         pSurvey->nOpenCells = CountOpenCells();
         pSurvey->aKinds = CountKinds();
+        pSurvey->variety = MeasureVariety();
         if (pPicture)
             *pPicture = DrawLevelWhole();
     }

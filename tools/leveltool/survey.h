@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "picture.h"
+#include "variety.h"
 
 // What the designer tools measure of a level set up as a fresh game enters it.
 struct SLevelSurvey
@@ -12,12 +13,18 @@ struct SLevelSurvey
     std::string name;                                // the level file's name without folder
     int nOpenCells = 0;                              // see CountOpenCells
     std::vector<std::pair<std::string, int>> aKinds; // things by kind name, in type order
+    SVariety variety;
 };
 
-// Cells of the current level the hero can reach: a flood fill over the cells that are not solid
-// (things count as open, being shot, opened or ridden away) from the hero's cell and from every
-// teleporter's.
+// Cells of the current level the hero can reach, by cell (y * LEVEL_WIDTH + x): a flood fill over
+// the cells that are not solid (things count as open, being shot, opened or ridden away) from the
+// hero's cell and from every teleporter's.
+std::vector<bool> ReachableCells();
 int CountOpenCells();
+
+// The map's extent: the cells that differ from the border, which fills the bottom-right corner
+// of every map smaller than the grid, and one cell round them.
+void MapExtent(int* pX1, int* pY1, int* pX2, int* pY2);
 
 // Things of the current level by kind name, in type order.
 std::vector<std::pair<std::string, int>> CountKinds();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thing.h"
 
+#include <algorithm>
+
 #include "block.h"
 #include "game.h"
 #include "graph.h"
@@ -13,7 +15,7 @@ CThing::CThing()
       m_bSolid(false), m_SolidBounds{-1, -1, -1, -1}, m_ShootBounds{-1, -1, -1, -1}, m_nID(0),
       m_nXOffset(0), m_nYOffset(0), m_nWidth(1), m_nHeight(1), m_ActionBounds{-1, -1, -1, -1},
       m_eLayer(LAYER_0), m_VisibleBounds{0, 0, 15, 15}, m_nType(-1), m_bShootable(false),
-      m_nSolidPlace(-1)
+      m_nSolidPlace(-1), m_eLeaving(EThingResult::KEEP)
 {
 }
 
@@ -218,65 +220,32 @@ void CThingFactory::PerLevelInitialize()
     }
 }
 
-// The factory must exist before the table below fills it; both live in this file, so static
+// The factory must exist before the registrar below fills it; both live in this file, so static
 // initialisation runs them in this order.
 CThingFactory g_ThingFactory;
+
+const SThingFamily* const g_apThingFamilies[] = {&g_PickupKinds, &g_DoorKinds, &g_HazardKinds,
+                                                 &g_MachineKinds};
+const int g_nThingFamilies = (int)(sizeof(g_apThingFamilies) / sizeof(g_apThingFamilies[0]));
 
 namespace
 {
 
-struct SKindRow
-{
-    int m_nType;
-    CThing* (*m_pfnAllocate)();
-    void (*m_pfnPerLevelInit)();
-    int* m_pnUniqueID;
-};
-
-#define KIND_ROW(type, C, init)                                                                    \
-    {                                                                                              \
-        type, ALLOCATE##C, init, &UNIQUEID##C                                                      \
-    }
-
-// Registration order decides which kind wins for a type and is the value of each UNIQUEID.
-const SKindRow c_aKinds[] = {
-    KIND_ROW(BLOCK_SPIKE_BALL, CSpikeBall, nullptr),
-    KIND_ROW(BLOCK_TEST_BLOCK, CTest, nullptr),
-    KIND_ROW(BLOCK_EXIT, CExit, nullptr),
-    KIND_ROW(BLOCK_LETTER, CLetter, CLetterPerLevelInit),
-    KIND_ROW(BLOCK_BOX, CBox, nullptr),
-    KIND_ROW(BLOCK_TELEPORTER, CTeleporter, nullptr),
-    KIND_ROW(BLOCK_DOOR, CDoor, nullptr),
-    KIND_ROW(BLOCK_KEY, CKey, nullptr),
-    KIND_ROW(BLOCK_DOOR_ACTIVATOR, CDoorActivator, nullptr),
-    KIND_ROW(BLOCK_SOFT_BLOCK, CSoftBlock, nullptr),
-    KIND_ROW(BLOCK_CAMERA, CCamera, CCameraPerLevelInit),
-    KIND_ROW(BLOCK_BANANA, CBanana, nullptr),
-    KIND_ROW(BLOCK_COKE, CCoke, nullptr),
-    KIND_ROW(BLOCK_CRAWLER_MONSTER, CCrawler, nullptr),
-    KIND_ROW(BLOCK_SPIKE, CSpike, nullptr),
-    KIND_ROW(BLOCK_BALLOON, CBalloon, nullptr),
-    KIND_ROW(BLOCK_ACME, CAcme, nullptr),
-    KIND_ROW(BLOCK_PICKUP, CPickup, nullptr),
-    KIND_ROW(BLOCK_POWER_BOOTS, CBoots, nullptr),
-    KIND_ROW(BLOCK_ROBOT, CRobot, nullptr),
-    KIND_ROW(BLOCK_LIFT, CLift, nullptr),
-    KIND_ROW(BLOCK_CONVEYOR, CConveyor, nullptr),
-    KIND_ROW(BLOCK_FLAME_THROW, CFlameThrow, nullptr),
-    KIND_ROW(BLOCK_DYNAMITE, CDynamite, nullptr),
-    KIND_ROW(BLOCK_FAN, CFan, nullptr),
-    KIND_ROW(BLOCK_FIREPOWER, CFirepower, nullptr),
-};
-
-#undef KIND_ROW
-
+// The family tables are constant data, complete before any code runs.
 struct SKindRegistrar
 {
     SKindRegistrar()
     {
-        for (const SKindRow& row : c_aKinds)
-            *row.m_pnUniqueID =
-                g_ThingFactory.Register(row.m_nType, row.m_pfnAllocate, row.m_pfnPerLevelInit);
+        std::vector<const SThingKind*> apKinds;
+        for (int f = 0; f < g_nThingFamilies; f++)
+            for (int k = 0; k < g_apThingFamilies[f]->m_nKinds; k++)
+                apKinds.push_back(&g_apThingFamilies[f]->m_pKinds[k]);
+        std::stable_sort(apKinds.begin(), apKinds.end(),
+                         [](const SThingKind* a, const SThingKind* b)
+                         { return a->m_nOrder < b->m_nOrder; });
+        for (const SThingKind* pKind : apKinds)
+            *pKind->m_pnUniqueID = g_ThingFactory.Register(pKind->m_nType, pKind->m_pfnAllocate,
+                                                           pKind->m_pfnPerLevelInit);
     }
 };
 

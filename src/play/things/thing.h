@@ -10,7 +10,8 @@ struct vxVisual;
 
 // What a thing's operation asks of the frame update. Tick, HeroOverlaps and OnHeroShot answer
 // KEEP, DESTROY (take it out and destroy it) or HANDED_OVER (take it out: another list owns it
-// now); Action answers KEEP, LEVEL_CHANGED (the frame ends) or TELEPORT.
+// now), which marks the thing as leaving (GameThingResult); Action answers KEEP, LEVEL_CHANGED
+// (the frame ends) or TELEPORT.
 enum class EThingResult
 {
     KEEP,
@@ -97,6 +98,11 @@ public:
     bool m_bShootable;
     // Where SolidThingMoved finds the thing among the filed solid things; -1 until filed.
     int m_nSolidPlace;
+    // DESTROY or HANDED_OVER once the thing has left the level inside a frame update: it stays in
+    // g_apThings until the update takes it out at its end, and every query passes over it.
+    EThingResult m_eLeaving;
+
+    bool IsLeaving() const { return m_eLeaving != EThingResult::KEEP; }
 };
 
 // Helpers shared by the thing kinds.
@@ -151,17 +157,43 @@ public:
 
 extern CThingFactory g_ThingFactory;
 
-// Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index).
-// THING_KIND_DECLARE goes with the class declaration, THING_KIND in the kind's .cpp file.
-#define THING_KIND_DECLARE(C)                                                                      \
-    CThing* ALLOCATE##C();                                                                         \
-    extern int UNIQUEID##C
+// One registration row: a kind's block type (its name is block_type_names[type]), its maker, its
+// per-level initialiser (or null) and its place in the registration order, which decides which
+// kind wins for a type and becomes its UNIQUEID. Each family file lists the rows of its kinds.
+struct SThingKind
+{
+    int m_nType;
+    int m_nOrder;
+    CThing* (*m_pfnAllocate)();
+    void (*m_pfnPerLevelInit)();
+    int* m_pnUniqueID;
+};
+struct SThingFamily
+{
+    const SThingKind* m_pKinds;
+    int m_nKinds;
+};
+// The families the factory registers at program start, in the order of their rows' m_nOrder.
+extern const SThingFamily g_PickupKinds;
+extern const SThingFamily g_DoorKinds;
+extern const SThingFamily g_HazardKinds;
+extern const SThingFamily g_MachineKinds;
+extern const SThingFamily* const g_apThingFamilies[];
+extern const int g_nThingFamilies;
+
+// Every registered kind C has CThing* ALLOCATEC() and int UNIQUEIDC (its registration index):
+// THING_KIND(C) defines them in the kind's family file, THING_KIND_ROW(C, ...) is its row there.
 #define THING_KIND(C)                                                                              \
     CThing* ALLOCATE##C()                                                                          \
     {                                                                                              \
         return new C;                                                                              \
     }                                                                                              \
     int UNIQUEID##C = 0
+#define THING_KIND_ROW(C, type, order, init)                                                       \
+    SThingKind                                                                                     \
+    {                                                                                              \
+        type, order, ALLOCATE##C, init, &UNIQUEID##C                                               \
+    }
 
 // Effects
 
@@ -304,16 +336,6 @@ public:
 
 void CCameraPerLevelInit();
 
-THING_KIND_DECLARE(CPickup);
-THING_KIND_DECLARE(CBoots);
-THING_KIND_DECLARE(CCoke);
-THING_KIND_DECLARE(CBanana);
-THING_KIND_DECLARE(CLetter);
-THING_KIND_DECLARE(CFirepower);
-THING_KIND_DECLARE(CBox);
-THING_KIND_DECLARE(CBalloon);
-THING_KIND_DECLARE(CCamera);
-
 // ---------------------------------------------------------------------------------------------
 // Doors, keys, teleporters and exit
 
@@ -373,12 +395,6 @@ public:
     void Draw(vxVisual* pView) override;
     EThingResult Action() override;
 };
-
-THING_KIND_DECLARE(CDoor);
-THING_KIND_DECLARE(CKey);
-THING_KIND_DECLARE(CDoorActivator);
-THING_KIND_DECLARE(CTeleporter);
-THING_KIND_DECLARE(CExit);
 
 // ---------------------------------------------------------------------------------------------
 // Hazards, enemies and machines
@@ -547,16 +563,3 @@ public:
     void Draw(vxVisual* pView) override;
     void HeroEnter() override;
 };
-
-THING_KIND_DECLARE(CSpike);
-THING_KIND_DECLARE(CSpikeBall);
-THING_KIND_DECLARE(CCrawler);
-THING_KIND_DECLARE(CRobot);
-THING_KIND_DECLARE(CFlameThrow);
-THING_KIND_DECLARE(CAcme);
-THING_KIND_DECLARE(CDynamite);
-THING_KIND_DECLARE(CLift);
-THING_KIND_DECLARE(CConveyor);
-THING_KIND_DECLARE(CFan);
-THING_KIND_DECLARE(CSoftBlock);
-THING_KIND_DECLARE(CTest);

@@ -15,6 +15,17 @@ THING_KIND(CDoorActivator);
 THING_KIND(CTeleporter);
 THING_KIND(CExit);
 
+// The kinds of this family; m_nOrder is each one's place among all kinds.
+const SThingKind c_aDoorKinds[] = {
+    THING_KIND_ROW(CExit, BLOCK_EXIT, 2, nullptr),
+    THING_KIND_ROW(CTeleporter, BLOCK_TELEPORTER, 5, nullptr),
+    THING_KIND_ROW(CDoor, BLOCK_DOOR, 6, nullptr),
+    THING_KIND_ROW(CKey, BLOCK_KEY, 7, nullptr),
+    THING_KIND_ROW(CDoorActivator, BLOCK_DOOR_ACTIVATOR, 8, nullptr),
+};
+const SThingFamily g_DoorKinds = {c_aDoorKinds,
+                                  (int)(sizeof(c_aDoorKinds) / sizeof(c_aDoorKinds[0]))};
+
 namespace
 {
 
@@ -118,7 +129,8 @@ EThingResult CDoorActivator::Action()
     for (CThing* pThing : g_apThings)
     {
         CDoor* pDoor = dynamic_cast<CDoor*>(pThing);
-        if (pThing->m_nType == BLOCK_DOOR && pDoor && pDoor->m_nDoorID == m_nDoorID)
+        if (!pThing->IsLeaving() && pThing->m_nType == BLOCK_DOOR && pDoor &&
+            pDoor->m_nDoorID == m_nDoorID)
             pDoor->m_nOpening = 1;
     }
     delete pKey;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cassert>
 
+#include "block.h"
 #include "game.h"
 #include "graph.h"
 #include "hero.h"
@@ -14,6 +15,19 @@ THING_KIND(CRobot);
 THING_KIND(CFlameThrow);
 THING_KIND(CAcme);
 THING_KIND(CDynamite);
+
+// The kinds of this family; m_nOrder is each one's place among all kinds.
+const SThingKind c_aHazardKinds[] = {
+    THING_KIND_ROW(CSpikeBall, BLOCK_SPIKE_BALL, 0, nullptr),
+    THING_KIND_ROW(CCrawler, BLOCK_CRAWLER_MONSTER, 13, nullptr),
+    THING_KIND_ROW(CSpike, BLOCK_SPIKE, 14, nullptr),
+    THING_KIND_ROW(CAcme, BLOCK_ACME, 16, nullptr),
+    THING_KIND_ROW(CRobot, BLOCK_ROBOT, 19, nullptr),
+    THING_KIND_ROW(CFlameThrow, BLOCK_FLAME_THROW, 22, nullptr),
+    THING_KIND_ROW(CDynamite, BLOCK_DYNAMITE, 23, nullptr),
+};
+const SThingFamily g_HazardKinds = {c_aHazardKinds,
+                                    (int)(sizeof(c_aHazardKinds) / sizeof(c_aHazardKinds[0]))};
 
 // The 14 steps add up to 0, so a ball comes back to rest height every 14 frames.
 const int anBounceOffsets[15] = {-8, -6, -4, -2, -2, -1, 0, 0, 0, 1, 2, 4, 6, 10, 999};

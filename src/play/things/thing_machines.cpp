@@ -11,6 +11,17 @@ THING_KIND(CFan);
 THING_KIND(CSoftBlock);
 THING_KIND(CTest);
 
+// The kinds of this family; m_nOrder is each one's place among all kinds.
+const SThingKind c_aMachineKinds[] = {
+    THING_KIND_ROW(CTest, BLOCK_TEST_BLOCK, 1, nullptr),
+    THING_KIND_ROW(CSoftBlock, BLOCK_SOFT_BLOCK, 9, nullptr),
+    THING_KIND_ROW(CLift, BLOCK_LIFT, 20, nullptr),
+    THING_KIND_ROW(CConveyor, BLOCK_CONVEYOR, 21, nullptr),
+    THING_KIND_ROW(CFan, BLOCK_FAN, 24, nullptr),
+};
+const SThingFamily g_MachineKinds = {c_aMachineKinds,
+                                     (int)(sizeof(c_aMachineKinds) / sizeof(c_aMachineKinds[0]))};
+
 namespace
 {
 

@@ -20,6 +20,21 @@ THING_KIND(CBox);
 THING_KIND(CBalloon);
 THING_KIND(CCamera);
 
+// The kinds of this family; m_nOrder is each one's place among all kinds.
+const SThingKind c_aPickupKinds[] = {
+    THING_KIND_ROW(CLetter, BLOCK_LETTER, 3, CLetterPerLevelInit),
+    THING_KIND_ROW(CBox, BLOCK_BOX, 4, nullptr),
+    THING_KIND_ROW(CCamera, BLOCK_CAMERA, 10, CCameraPerLevelInit),
+    THING_KIND_ROW(CBanana, BLOCK_BANANA, 11, nullptr),
+    THING_KIND_ROW(CCoke, BLOCK_COKE, 12, nullptr),
+    THING_KIND_ROW(CBalloon, BLOCK_BALLOON, 15, nullptr),
+    THING_KIND_ROW(CPickup, BLOCK_PICKUP, 17, nullptr),
+    THING_KIND_ROW(CBoots, BLOCK_POWER_BOOTS, 18, nullptr),
+    THING_KIND_ROW(CFirepower, BLOCK_FIREPOWER, 25, nullptr),
+};
+const SThingFamily g_PickupKinds = {c_aPickupKinds,
+                                    (int)(sizeof(c_aPickupKinds) / sizeof(c_aPickupKinds[0]))};
+
 int CLetter::c_nBonusIndex = 0;
 int CCamera::c_nNumCameras = 0;
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iterator>
+#include <set>
 #include <typeinfo>
 
 #include "block.h"
@@ -154,7 +155,6 @@ TEST(ThingFactory, EveryNamedKindIsMadeFromItsBlockType)
         {BLOCK_ROBOT, typeid(CRobot)},
     };
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
-    EXPECT_EQ(g_ThingFactory.m_aDescriptors.size(), std::size(rows)) << "each kind registered once";
     for (const Row& row : rows)
     {
         SCOPED_TRACE(block_type_names[row.type]);
@@ -171,9 +171,32 @@ TEST(ThingFactory, EveryNamedKindIsMadeFromItsBlockType)
     for (int type : {(int)BLOCK_NOTHING, (int)BLOCK_SOFTSOLID, (int)BLOCK_ACCESS_CARD,
                      (int)BLOCK_HERO_START, (int)BLOCK_LAST_ONE, 1, 99, -1})
         EXPECT_EQ(nullptr, g_ThingFactory.Allocate(type)) << type;
-    // Registration runs in a fixed order, first to last.
-    EXPECT_EQ(0, UNIQUEIDCSpikeBall);
-    EXPECT_EQ(25, UNIQUEIDCFirepower);
+}
+
+// The family rows are the registry: each kind once, under a named type, registered in the order
+// its row gives (its UNIQUEID), which is the fixed order from the spike ball (0) to firepower (25).
+TEST(ThingFactory, RegistryIsTheFamilyRowsInTheirOrder)
+{
+    std::vector<const SThingKind*> kinds;
+    for (int f = 0; f < g_nThingFamilies; f++)
+        for (int k = 0; k < g_apThingFamilies[f]->m_nKinds; k++)
+            kinds.push_back(&g_apThingFamilies[f]->m_pKinds[k]);
+    ASSERT_EQ(kinds.size(), g_ThingFactory.m_aDescriptors.size());
+    std::set<int> types;
+    for (const SThingKind* kind : kinds)
+    {
+        ASSERT_GE(kind->m_nType, 0);
+        ASSERT_LT(kind->m_nType, NUM_BLOCK_TYPES);
+        SCOPED_TRACE(block_type_names[kind->m_nType]);
+        EXPECT_NE('\0', block_type_names[kind->m_nType][3]) << "a kind's type has a name";
+        EXPECT_TRUE(types.insert(kind->m_nType).second) << "one kind a type";
+        EXPECT_EQ(kind->m_nOrder, *kind->m_pnUniqueID) << "orders are 0, 1, 2... without a gap";
+        const CThingFactory::SDescriptor& d = g_ThingFactory.m_aDescriptors[kind->m_nOrder];
+        EXPECT_EQ(kind->m_nType, d.nType);
+        EXPECT_EQ(kind->m_pfnPerLevelInit, d.pfnPerLevelInit);
+    }
+    EXPECT_EQ(BLOCK_SPIKE_BALL, g_ThingFactory.m_aDescriptors[0].nType);
+    EXPECT_EQ(BLOCK_FIREPOWER, g_ThingFactory.m_aDescriptors[25].nType);
 }
 
 // Every kind's layer, flags and boxes straight from its constructor, before Initialize.
