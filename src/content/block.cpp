@@ -42,7 +42,7 @@ const char* block_type_names[NUM_BLOCK_TYPES] = {
     "27 DoorActivator",
     "28 Fan",
     "29 AccessCard",
-    "30 ",
+    "30 Checkpoint",
     "31 Exit",
     "32 HeroStart",
     "33 ",

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -180,6 +181,8 @@ void GameLevelSetup()
     PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
     {
+        if (!CheckpointReplaying())
+            CheckpointLevelStarted();
         if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
             g_pGameWatcher->m_pfnLevelSetUp();
         return;
@@ -200,6 +203,8 @@ void GameLevelSetup()
     g_ThingFactory.PerLevelInitialize();
     parse_level();
     SfxLevelStarts();
+    if (!CheckpointReplaying())
+        CheckpointLevelStarted();
     if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
         g_pGameWatcher->m_pfnLevelSetUp();
 }
@@ -209,6 +214,7 @@ void GameLevelSetup()
 // next check point, and the set-up runs when the frame update returns.
 void SetLevel(int n)
 {
+    // The same level again is a death or a retry: its checkpoint record comes back.
     ilevel = n;
     if (g_bInputFromDemo)
         g_iKeys[VXKEY_L] = 0;
@@ -218,7 +224,7 @@ void SetLevel(int n)
     else if (g_GameUpdate.m_bRunning)
         g_GameUpdate.m_bSetupPending = true;
     else
-        GameLevelSetup();
+        CheckpointSetLevelUp();
 }
 
 int GetCurrentLevel()

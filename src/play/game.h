@@ -197,6 +197,9 @@ enum
     GAME_MENU_SAVE = 2,
     GAME_MENU_RESTORE = 3,
     GAME_MENU_ABORT = 4,
+    GAME_MENU_RETRY = 6,   // back to the checkpoint, as a death
+    GAME_MENU_RESTART = 7, // the level from its start, which becomes the checkpoint
+    GAME_MENU_MAP = 8,     // the map was shown; the game goes on as after Continue
 };
 
 // What game_startup does before its loop, at any level: new game, skin, level set-up, drawing.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "checkpoint.h"
 #include "graph.h"
 #include "hero.h"
 #include "vxinput.h"
@@ -188,6 +189,10 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
     {
         if (input.m_nMenuResult == GAME_MENU_ABORT)
             g_bGameRunning = false;
+        else if (input.m_nMenuResult == GAME_MENU_RETRY)
+            Die();
+        else if (input.m_nMenuResult == GAME_MENU_RESTART)
+            CheckpointRestore(true);
         if (g_pGameWatcher && g_pGameWatcher->m_pfnMenu)
             g_pGameWatcher->m_pfnMenu(input.m_nMenuResult);
         update_health(0);
@@ -201,6 +206,7 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     // The time taken covers the frame's drawing, which the debug overlay draws before it counts.
     float fBefore = vxTimeGetTime();
+    CheckpointNoteHPresses(input.m_nHPresses);
     GameHeartBeat();
     if (g_bDrawFrames && g_pGameDrawer)
         g_pGameDrawer->m_pfnFrame(szRate);

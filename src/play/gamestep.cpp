@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "hero.h"
 #include "inventory.h"
 #include "sfx.h"
@@ -334,6 +335,7 @@ static bool FrameSteps()
 void GameViewThings()
 {
     g_GameShown.m_nHurtCounter = nHurtCounter;
+    CheckpointNoteViewed();
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
@@ -344,15 +346,20 @@ void GameViewThings()
 
 void GameHeartBeat()
 {
+    CheckpointNoteFrame();
     g_GameUpdate.m_bRunning = true;
     g_GameShown.m_bViewDue = FrameSteps();
     g_GameUpdate.m_bRunning = false;
     if (g_GameUpdate.m_bSetupPending)
     {
+        // A record brought back runs frame updates of its own, which reset the flag.
+        bool bHealthAfterSetup = g_GameUpdate.m_bHealthAfterSetup;
         g_GameUpdate.m_bSetupPending = false;
-        GameLevelSetup();
-        if (g_GameUpdate.m_bHealthAfterSetup)
+        g_GameUpdate.m_bHealthAfterSetup = false;
+        CheckpointSetLevelUp();
+        if (bHealthAfterSetup)
             update_health(0);
     }
     g_GameUpdate.m_bHealthAfterSetup = false;
+    CheckpointFrameDone();
 }

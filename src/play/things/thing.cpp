@@ -7,6 +7,7 @@
 #include "hero.h"
 #include "mission.h"
 #include "solidcells.h"
+#include "thing_checkpoint.h"
 
 CThing::CThing()
     : m_bHeroInside(false), m_nSpriteSet(0), m_nSpriteIndex(0), m_x(0), m_y(0), m_bFalls(false),
@@ -266,6 +267,7 @@ const SKindRow c_aKinds[] = {
     KIND_ROW(BLOCK_DYNAMITE, CDynamite, nullptr),
     KIND_ROW(BLOCK_FAN, CFan, nullptr),
     KIND_ROW(BLOCK_FIREPOWER, CFirepower, nullptr),
+    KIND_ROW(BLOCK_CHECKPOINT, CCheckpoint, nullptr),
 };
 
 #undef KIND_ROW

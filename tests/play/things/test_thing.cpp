@@ -10,6 +10,7 @@
 #include "harness.h"
 #include "hero.h"
 #include "thing.h"
+#include "thing_checkpoint.h"
 
 namespace
 {
@@ -152,6 +153,7 @@ TEST(ThingFactory, EveryNamedKindIsMadeFromItsBlockType)
         {BLOCK_TEST_BLOCK, typeid(CTest)},
         {BLOCK_SPIKE_BALL, typeid(CSpikeBall)},
         {BLOCK_ROBOT, typeid(CRobot)},
+        {BLOCK_CHECKPOINT, typeid(CCheckpoint)},
     };
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
     EXPECT_EQ(g_ThingFactory.m_aDescriptors.size(), std::size(rows)) << "each kind registered once";

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "thing_checkpoint.h"
+
+#include "checkpoint.h"
+#include "game.h"
+#include "graph.h"
+#include "sfx.h"
+
+THING_KIND(CCheckpoint);
+
+static const float NOTICE_SECONDS = 2.0f;
+
+CCheckpoint::CCheckpoint() : m_bLit(false)
+{
+    m_eLayer = LAYER_1;
+}
+
+void CCheckpoint::Draw(vxVisual* pView)
+{
+    ThingDrawOwnSprite(pView, this, m_bLit ? 1 : 0);
+}
+
+EThingResult CCheckpoint::HeroOverlaps()
+{
+    if (health <= 0)
+        return EThingResult::KEEP;
+    if (!m_bLit)
+    {
+        m_bLit = true;
+        if (!CheckpointReplaying())
+        {
+            SfxPlayNear(SFX_CHECKPOINT, this);
+            GraphNotice("Checkpoint", NOTICE_SECONDS);
+        }
+    }
+    CheckpointTouched(m_x, m_y);
+    return EThingResult::KEEP;
+}
