@@ -13,6 +13,8 @@ static const float NOTICE_SECONDS = 2.0f;
 CCheckpoint::CCheckpoint() : m_bLit(false)
 {
     m_eLayer = LAYER_1;
+    // The post's middle: the hero reaches it on its cell, not on passing the next one.
+    SetActionBounds(4, 0, 11, 15);
 }
 
 void CCheckpoint::Draw(vxVisual* pView)
