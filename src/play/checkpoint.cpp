@@ -181,13 +181,26 @@ void CheckpointSetLevelUp()
         GameLevelSetup();
 }
 
-void CheckpointResume(const SCheckpointRecord& record)
+static bool s_bResumePending = false;
+static SCheckpointRecord s_Resume;
+
+void CheckpointResumeNextGame(const SCheckpointRecord& record)
 {
-    if (record.m_aFrames.empty())
+    s_Resume = record;
+    s_bResumePending = true;
+}
+
+void CheckpointResumePending()
+{
+    if (!s_bResumePending)
         return;
-    s_Record = record;
-    s_Record.m_nLevel = ilevel;
-    CheckpointRestore();
+    s_bResumePending = false;
+    // The level may have moved in its mission since: the game is at its place now.
+    s_Resume.m_nLevel = ilevel;
+    if (!g_pLevel || s_Resume.m_aFrames.empty())
+        return;
+    Replay(s_Resume);
+    s_Record = s_Resume;
 }
 
 // ---- What the view has shown ------------------------------------------------------------------

@@ -42,9 +42,12 @@ void CheckpointSetLevelUp();
 // Brings the record back (health full); with bFromStart the level's start instead, which then
 // becomes the record (the in-game menu's Restart level).
 void CheckpointRestore(bool bFromStart = false);
-// In a game just begun at the record's level with its start (GameBegin): its frames replayed
-// as a death would bring it back.
-void CheckpointResume(const SCheckpointRecord& record);
+// The next game begun (GameBegin, with the record's start as what it carries) resumes the
+// record: its frames are replayed, as a death there would bring it back. A record without
+// frames leaves the game at the level's start.
+void CheckpointResumeNextGame(const SCheckpointRecord& record);
+// GameBegin's part, after its level set-up.
+void CheckpointResumePending();
 
 // ---- What the view has shown ------------------------------------------------------------------
 

@@ -272,6 +272,7 @@ void GameBegin(int nLevel, const SCarried* pCarried)
         GameApplyCarried(*pCarried);
     ilevel = nLevel;
     GameLevelSetup();
+    CheckpointResumePending();
 
     GameViewThings();
     update_score(0, -1, -1);

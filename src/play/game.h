@@ -190,6 +190,10 @@ extern SGameWatcher* g_pGameWatcher;
 // chosen GAME_MENU_* id. Null: the game continues. Demos record the id.
 extern int (*g_pfnInGameMenu)();
 
+// Shows the level map until the player goes on, set by the front end; the map key calls it
+// where Escape would open the menu, and the frame then records GAME_MENU_MAP. Null: no map.
+extern void (*g_pfnShowMap)();
+
 // The in-game menu's ids, recorded by demos.
 enum
 {

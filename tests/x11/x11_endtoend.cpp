@@ -347,12 +347,14 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
     }
     Key("Escape");
     Frame ingame;
-    ingame.Menu(m_font, 88, 72,
-                {"{~~~~~~~~~~~~~~~~~}", "|  Continue       |", "|  Save Game      |",
-                 "|  Restore Game   |", "|  Abort Game     |", "[~~~~~~~~~~~~~~~~~]"},
-                0x000081);
-    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 6 * 8);
-    Key("Down", 80, 3);
+    ingame.Menu(
+        m_font, 64, 64,
+        {"{~~~~~~~~~~~~~~~~~~~~~~~}", "|  Continue             |", "|  Retry from checkpoint|",
+         "|  Restart level        |", "|  Map                  |", "|  Save Game            |",
+         "|  Restore Game         |", "|  Abort Game           |", "[~~~~~~~~~~~~~~~~~~~~~~~]"},
+        0x000081);
+    ExpectScreen("9-ingame-menu", ingame, 64, 64, 25 * 8, 9 * 8);
+    Key("Down", 80, 6);
     Key("Return");
 
     // The finished game qualified (five entries only): the name box proposes the login name,
@@ -400,14 +402,14 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     Shot atStart = TakeShot("2-second-level");
     Key("Escape");
     SleepMs(300);
-    Key("Down");
+    Key("Down", 80, 4);
     Key("Return"); // Save Game
     SleepMs(300);
     Key("Return"); // slot 1
     SleepMs(500);
     Key("Escape");
     SleepMs(300);
-    Key("Down", 80, 3);
+    Key("Down", 80, 6);
     Key("Return"); // Abort Game
     SleepMs(500);
     Key("Escape"); // the name box keeps the proposal
@@ -441,8 +443,8 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     }
     Key("Escape");
     SleepMs(300);
-    Key("Down", 80, 3);
-    Key("Return");
+    Key("Down", 80, 6);
+    Key("Return"); // Abort Game
     SleepMs(500);
     Key("Escape");
     SleepMs(300);
