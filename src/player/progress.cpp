@@ -251,13 +251,14 @@ static const float DEATH_BEAT_SECONDS = 1.0f;
 // What the caption says after a death: the first never says "again".
 static const char* DeathCaption(int nDeath)
 {
+    // Each fits the view's 24 glyphs.
     static const char* const c_aszAgain[] = {
         "The hero died - again!",
-        "Down once more - up once more!",
-        "Again! The checkpoint waits.",
+        "Down once more - up!",
+        "Again! The post waits.",
     };
     if (nDeath <= 1)
-        return "The hero fell - back to the checkpoint!";
+        return "Back to the checkpoint!";
     return c_aszAgain[(nDeath - 2) % 3];
 }
 
