@@ -345,6 +345,26 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
         Compare view = Diff(game, m_wx, m_wy, skin, 16, 16, 192, 160);
         EXPECT_GT(view.nWrong, 0) << "no level in the view";
     }
+    // Tab: the level map over the whole frame, the status display gone under it; the cells seen
+    // so far and the hero in white, the rest black. Tab again goes back to the game.
+    Key("Tab");
+    SleepMs(500);
+    Shot map = TakeShot("8-map");
+    {
+        int nBlack = 0, nWhite = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+            {
+                unsigned int c = map.At(m_wx + x, m_wy + y);
+                nBlack += c == 0;
+                nWhite += c == 0xffffff;
+            }
+        EXPECT_GT(nBlack, W * H * 8 / 10) << "most of the level is unseen";
+        EXPECT_GT(nWhite, 0) << "the hero is on the map";
+        EXPECT_EQ(map.At(m_wx + 260, m_wy + 60), 0u) << "the status display is under the map";
+    }
+    Key("Tab");
+    SleepMs(300);
     Key("Escape");
     Frame ingame;
     ingame.Menu(
