@@ -458,8 +458,12 @@ bool SaveCheckpoint(SSaveGame* pSave)
     const SCheckpointRecord& record = CheckpointRecord();
     pSave->m_carried = record.m_start;
     pSave->m_aBullets = record.m_aStartBullets;
-    pSave->m_nCheckX = record.m_nCheckX;
-    pSave->m_nCheckY = record.m_nCheckY;
-    pSave->m_aFrames = record.m_aFrames;
+    // A record past what a save may hold saves the level's start instead of one it cannot read.
+    if ((int)record.m_aFrames.size() <= SAVE_MAX_FRAMES)
+    {
+        pSave->m_nCheckX = record.m_nCheckX;
+        pSave->m_nCheckY = record.m_nCheckY;
+        pSave->m_aFrames = record.m_aFrames;
+    }
     return true;
 }
