@@ -67,7 +67,7 @@ const int SPRITE_VALUE_LIMIT = 1000000;
     NAMED(27, BLOCK_DOOR_ACTIVATOR, "DoorActivator")                                               \
     NAMED(28, BLOCK_FAN, "Fan")                                                                    \
     NAMED(29, BLOCK_ACCESS_CARD, "AccessCard")                                                     \
-    UNNAMED(30)                                                                                    \
+    NAMED(30, BLOCK_CHECKPOINT, "Checkpoint")                                                      \
     NAMED(31, BLOCK_EXIT, "Exit")                                                                  \
     NAMED(32, BLOCK_HERO_START, "HeroStart")                                                       \
     UNNAMED(33)                                                                                    \

@@ -136,6 +136,13 @@ std::vector<SLevelFault> LevelCheck(const unsigned char* pGrid, const CSpriteLoo
                         }
                         else if (type == BLOCK_EXIT && direct)
                             nExits++;
+                        else if (type == BLOCK_CHECKPOINT && direct)
+                        {
+                            if (IsSolid(sprites, pGrid, x, y))
+                                faults.push_back(Fault(LEVEL_FAULT_CHECKPOINT_BURIED, x, y));
+                            else if (y + 1 >= LEVEL_HEIGHT || !IsSolid(sprites, pGrid, x, y + 1))
+                                faults.push_back(Fault(LEVEL_FAULT_CHECKPOINT_FLOATS, x, y));
+                        }
                         else if (type == BLOCK_DOOR)
                             doors.push_back({number, x, y});
                         else if (type == BLOCK_KEY)
@@ -200,6 +207,10 @@ std::string LevelFaultText(const SLevelFault& fault, const std::string& sFirst)
         return "door " + n + " has no activator " + n + " in the level";
     case LEVEL_FAULT_LONE_TELEPORTER:
         return "teleporter " + n + " has no partner with its number";
+    case LEVEL_FAULT_CHECKPOINT_FLOATS:
+        return "a checkpoint must stand on a solid cell";
+    case LEVEL_FAULT_CHECKPOINT_BURIED:
+        return "a checkpoint must not be in a solid cell";
     }
     return std::string();
 }

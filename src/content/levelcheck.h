@@ -41,7 +41,9 @@ enum ELevelFault
     LEVEL_FAULT_NO_EXIT,           // no cell
     LEVEL_FAULT_DOOR_NO_KEY,       // door m_nNumber
     LEVEL_FAULT_DOOR_NO_ACTIVATOR, // door m_nNumber
-    LEVEL_FAULT_LONE_TELEPORTER    // teleporter m_nNumber has no partner
+    LEVEL_FAULT_LONE_TELEPORTER,   // teleporter m_nNumber has no partner
+    LEVEL_FAULT_CHECKPOINT_FLOATS, // a checkpoint with no solid cell under it
+    LEVEL_FAULT_CHECKPOINT_BURIED, // a checkpoint in a solid cell
 };
 
 // One fault at cell (m_nX, m_nY); -1, -1 for a fault of the whole level.
@@ -57,7 +59,7 @@ struct SLevelFault
 
 // The rules a playable level keeps: one hero start with two free cells above each other away
 // from the edge, an exit, a key and an activator for every door's number, teleporters in pairs
-// (box contents count as what they hold). Faults come in the order the grid is read (rows top
+// (box contents count as what they hold), checkpoints in free cells standing on solid ones. Faults come in the order the grid is read (rows top
 // first), then the start, the exit, the doors and the teleporters.
 std::vector<SLevelFault> LevelCheck(const unsigned char* pGrid, const CSpriteLookup& sprites);
 

@@ -25,7 +25,7 @@ static const int VALUE_COLUMNS = 14; // the values end two columns in from the f
 static const int VOLUME_STEP = 5;
 
 static const char* const s_aszActionLabels[VX_NUM_ACTIONS] = {
-    "Walk left", "Walk right", "Jump", "Fire", "Use", "Menu",
+    "Walk left", "Walk right", "Jump", "Fire", "Use", "Menu", "Map",
 };
 
 // ---- The main page ------------------------------------------------------------------------------

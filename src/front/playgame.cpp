@@ -62,5 +62,6 @@ void RestoreGame()
     if (!SaveAskRestore(WindowNotice, &save, &nMission, &nLevel))
         return;
     g_pCurMission = g_apMissions[nMission];
+    CheckpointResumeNextGame(SaveRecord(save));
     PlayGame(nLevel, &save.m_carried, &save.m_stats);
 }

@@ -118,6 +118,7 @@ static void RestoreFromMenu()
     GameCleanup();
     g_pCurMission = g_apMissions[nMission];
     ProgressWatchGame(true, &save.m_stats, SaveGameMenuChoice);
+    CheckpointResumeNextGame(SaveRecord(save));
     GameBegin(nLevel, &save.m_carried);
 }
 

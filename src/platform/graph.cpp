@@ -638,6 +638,11 @@ static bool Headless()
     return !SDL_VideoDriverName(szDriver, sizeof(szDriver)) || strcmp(szDriver, "dummy") == 0;
 }
 
+bool GraphHeadless()
+{
+    return Headless();
+}
+
 void GraphShowMessage(const char* szText)
 {
     if (!pVisMain || !pVisBack || Headless())
@@ -678,6 +683,37 @@ void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds)
     snprintf(s_aszCaption[0], sizeof(s_aszCaption[0]), "%s", szLine1 ? szLine1 : "");
     snprintf(s_aszCaption[1], sizeof(s_aszCaption[1]), "%s", szLine2 ? szLine2 : "");
     s_fCaptionEnd = vxTimeGetTime() + fSeconds;
+}
+
+void GraphDeathBeat(float fSeconds)
+{
+    if (Headless() || !pVisBack || fSeconds <= 0)
+        return;
+    static unsigned char s_aView[VIEW_WIDTH * VIEW_HEIGHT * 3];
+    vxgReadRGB(pVisBack, VIEW_X, VIEW_Y, VIEW_WIDTH, VIEW_HEIGHT, s_aView);
+    const int nSteps = 12;
+    float fStart = vxTimeGetTime();
+    for (int n = 1; n <= nSteps; n++)
+    {
+        // Red holds longest, so the picture sinks into it.
+        int nKeep = 256 - n * 256 / nSteps;
+        int nRed = 256 - n * 160 / nSteps;
+        for (int y = 0; y < VIEW_HEIGHT; y++)
+            for (int x = 0; x < VIEW_WIDTH; x++)
+            {
+                const unsigned char* p = &s_aView[(y * VIEW_WIDTH + x) * 3];
+                int r = (p[0] * nRed + 40 * (256 - nRed)) >> 8;
+                vxgPutPixel(pVisBack, VIEW_X + x, VIEW_Y + y, r, p[1] * nKeep >> 8,
+                            p[2] * nKeep >> 8);
+            }
+        GraphFlip();
+        float fDue = fStart + fSeconds * n / nSteps;
+        while (vxTimeGetTime() < fDue && !vxiQuitRequested())
+        {
+            vxiPoll();
+            vxiWaitForInput(fDue - vxTimeGetTime());
+        }
+    }
 }
 
 void GraphDone()

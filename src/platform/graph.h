@@ -93,6 +93,8 @@ void GraphDone();
 // none), and lines past the screen's height are left out. Without a screen, and on SDL's dummy
 // driver (headless runs, where nobody could see or answer it), it returns at once.
 void GraphShowMessage(const char* szText);
+// True without a screen or on SDL's dummy driver: nobody sees the pictures or answers them.
+bool GraphHeadless();
 // The box of GraphShowMessage, drawn centred into pVisual (a 320 x 200 frame).
 void GraphDrawMessage(vxVisual* pVisual, const char* szText);
 // GraphShowMessage's wait: a Return or Escape held from before must be pressed again; the key
@@ -108,3 +110,6 @@ void GraphNotice(const char* szText, float fSeconds = GRAPH_NOTICE_SECONDS);
 // next fSeconds, drawn and taken away as a notice is (the game never sees it). An empty line is
 // left out; a new caption replaces the one showing.
 void GraphCaption(const char* szLine1, const char* szLine2, float fSeconds);
+// The beat after a killing blow: the view of the back buffer fades to a dark red over fSeconds,
+// flipped as it goes, before the game goes on. At once when headless.
+void GraphDeathBeat(float fSeconds);

@@ -80,8 +80,9 @@ enum
     VXKEY_FIRE,
     VXKEY_USE,
     VXKEY_MENU,
+    VXKEY_MAP,
 };
-const int VX_NUM_ACTIONS = 6;  // VXKEY_WALK_LEFT + n for n below this
+const int VX_NUM_ACTIONS = 7;  // VXKEY_WALK_LEFT + n for n below this
 const int VX_MAX_BINDINGS = 8; // keys or pad buttons per action
 const int VX_MAX_PAD_BUTTON = 15;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
@@ -206,6 +207,8 @@ void GameLevelSetup()
     PathSetMissionDir(g_pCurMission ? g_pCurMission->GetFolder() : nullptr);
     if (!pLevel || !pLevel->GetFilename() || !level_load(0, pLevel->GetFilename()))
     {
+        if (!CheckpointReplaying())
+            CheckpointLevelStarted();
         if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
             g_pGameWatcher->m_pfnLevelSetUp();
         return;
@@ -226,6 +229,8 @@ void GameLevelSetup()
     g_ThingFactory.PerLevelInitialize();
     parse_level();
     SfxLevelStarts();
+    if (!CheckpointReplaying())
+        CheckpointLevelStarted();
     if (g_pGameWatcher && g_pGameWatcher->m_pfnLevelSetUp)
         g_pGameWatcher->m_pfnLevelSetUp();
 }
@@ -235,6 +240,7 @@ void GameLevelSetup()
 // next check point, and the set-up runs when the frame update returns.
 void SetLevel(int n)
 {
+    // The same level again is a death or a retry: its checkpoint record comes back.
     ilevel = n;
     if (g_bInputFromDemo)
         g_iKeys[VXKEY_L] = 0;
@@ -244,7 +250,7 @@ void SetLevel(int n)
     else if (g_GameUpdate.m_bRunning)
         g_GameUpdate.m_bSetupPending = true;
     else
-        GameLevelSetup();
+        CheckpointSetLevelUp();
 }
 
 int GetCurrentLevel()
@@ -278,6 +284,7 @@ void GameBegin(int nLevel, const SCarried* pCarried)
         GameApplyCarried(*pCarried);
     ilevel = nLevel;
     GameLevelSetup();
+    CheckpointResumePending();
 
     GameViewThings();
     update_score(0, -1, -1);

@@ -196,6 +196,10 @@ extern SGameWatcher* g_pGameWatcher;
 // chosen GAME_MENU_* id. Null: the game continues. Demos record the id.
 extern int (*g_pfnInGameMenu)();
 
+// Shows the level map until the player goes on, set by the front end; the map key calls it
+// where Escape would open the menu, and the frame then records GAME_MENU_MAP. Null: no map.
+extern void (*g_pfnShowMap)();
+
 // The in-game menu's ids, recorded by demos.
 enum
 {
@@ -204,6 +208,9 @@ enum
     GAME_MENU_RESTORE = 3,
     GAME_MENU_ABORT = 4,
     GAME_MENU_OPTIONS = 5,
+    GAME_MENU_RETRY = 6,   // back to the checkpoint, as a death
+    GAME_MENU_RESTART = 7, // the level from its start, which becomes the checkpoint
+    GAME_MENU_MAP = 8,     // the map was shown; the game goes on as after Continue
 };
 
 // What game_startup does before its loop, at any level: new game, skin, level set-up, drawing.

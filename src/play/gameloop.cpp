@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "checkpoint.h"
 #include "graph.h"
 #include "hero.h"
 #include "vxinput.h"
@@ -18,6 +19,7 @@ int key_ctrl = 0;
 int key_shoot = 0;
 
 int (*g_pfnInGameMenu)() = nullptr;
+void (*g_pfnShowMap)() = nullptr;
 
 static const int MAX_FRAME_TIMES = 128;
 
@@ -27,6 +29,7 @@ static const int MAX_FRAME_TIMES = 128;
 struct SLatchState
 {
     bool m_bEscapeWanted = false;
+    bool m_bMapWanted = false;
     bool m_bHKeyDown = false;
     int m_nHPresses = 0;
     int m_nDToggles = 0;
@@ -53,6 +56,8 @@ void GameLatchKeys()
     // A game whose window loses the keyboard waits in its menu.
     if (vxiKeyDown(VXKEY_MENU) || vxiFocusLost())
         s_Latch.m_bEscapeWanted = true;
+    if (vxiKeyDown(VXKEY_MAP))
+        s_Latch.m_bMapWanted = true;
 
     bool bHDown = g_bDebugKeys && vxiKeyDown(VXKEY_H);
     bool bHPressed = bHDown && !s_Latch.m_bHKeyDown;
@@ -162,6 +167,14 @@ void GameReadInput(SFrameInput* pInput)
         GraphKeepView();
         pInput->m_nMenuResult = g_pfnInGameMenu ? g_pfnInGameMenu() : GAME_MENU_CONTINUE;
     }
+    else if (s_Latch.m_bMapWanted && g_pfnShowMap)
+    {
+        GraphKeepView();
+        g_pfnShowMap();
+        pInput->m_bMenu = true;
+        pInput->m_nMenuResult = GAME_MENU_MAP;
+    }
+    s_Latch.m_bMapWanted = false;
     pInput->m_nLatches = (key_up ? GAME_LATCH_UP : 0) | (key_down ? GAME_LATCH_DOWN : 0) |
                          (key_left ? GAME_LATCH_LEFT : 0) | (key_right ? GAME_LATCH_RIGHT : 0) |
                          (key_ctrl ? GAME_LATCH_CTRL : 0) | (key_shoot ? GAME_LATCH_SHOOT : 0);
@@ -188,6 +201,10 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
     {
         if (input.m_nMenuResult == GAME_MENU_ABORT)
             g_bGameRunning = false;
+        else if (input.m_nMenuResult == GAME_MENU_RETRY)
+            Die();
+        else if (input.m_nMenuResult == GAME_MENU_RESTART)
+            CheckpointRestore(true);
         if (g_pGameWatcher && g_pGameWatcher->m_pfnMenu)
             g_pGameWatcher->m_pfnMenu(input.m_nMenuResult);
         update_health(0);
@@ -201,6 +218,7 @@ void GameRunFrame(SFrameClock* pClock, const SFrameInput& input)
 
     // The time taken covers the frame's drawing, which the debug overlay draws before it counts.
     float fBefore = vxTimeGetTime();
+    CheckpointNoteHPresses(input.m_nHPresses);
     GameHeartBeat();
     if (g_bDrawFrames && g_pGameDrawer)
         g_pGameDrawer->m_pfnFrame(szRate);

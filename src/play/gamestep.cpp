@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "hero.h"
 #include "inventory.h"
 #include "sfx.h"
@@ -342,6 +343,7 @@ static bool FrameSteps()
 void GameViewThings()
 {
     g_GameShown.m_nHurtCounter = nHurtCounter;
+    CheckpointNoteViewed();
     for (size_t i = 0; i < g_apThings.size(); i++)
     {
         CThing* pThing = g_apThings[i];
@@ -352,6 +354,7 @@ void GameViewThings()
 
 void GameHeartBeat()
 {
+    CheckpointNoteFrame();
     g_GameUpdate.m_bRunning = true;
     bool bAllSteps = FrameSteps();
     // The one point where things that left during the steps go, before the view is made and
@@ -367,10 +370,14 @@ void GameHeartBeat()
     g_GameUpdate.m_bRunning = false;
     if (g_GameUpdate.m_bSetupPending)
     {
+        // A record brought back runs frame updates of its own, which reset the flag.
+        bool bHealthAfterSetup = g_GameUpdate.m_bHealthAfterSetup;
         g_GameUpdate.m_bSetupPending = false;
-        GameLevelSetup();
-        if (g_GameUpdate.m_bHealthAfterSetup)
+        g_GameUpdate.m_bHealthAfterSetup = false;
+        CheckpointSetLevelUp();
+        if (bHealthAfterSetup)
             update_health(0);
     }
     g_GameUpdate.m_bHealthAfterSetup = false;
+    CheckpointFrameDone();
 }

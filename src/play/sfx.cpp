@@ -17,15 +17,33 @@ struct SSfxFile
 
 // Loaded in this order; the game's four sounds first, as they always were.
 static constexpr SSfxFile c_aSfxFiles[] = {
-    {SFX_PICKUP, "pickup"},     {SFX_LASER, "laser"},         {SFX_BARK, "bark"},
-    {SFX_WOOEEP, "wooeep"},     {SFX_JUMP, "jump"},           {SFX_LAND, "land"},
-    {SFX_HURT, "hurt"},         {SFX_DEATH, "death"},         {SFX_EXPLODE, "explode"},
-    {SFX_HITWALL, "hitwall"},   {SFX_CRATE, "crate"},         {SFX_COLLECT, "collect"},
-    {SFX_BOOTS, "boots"},       {SFX_FIREPOWER, "firepower"}, {SFX_LETTER, "letter"},
-    {SFX_WORD, "word"},         {SFX_LIFT, "lift"},           {SFX_FAN, "fan"},
-    {SFX_FLAME, "flame"},       {SFX_DOOR, "door"},           {SFX_LEVELSTART, "levelstart"},
-    {SFX_CHOOSE, "choose"},     {SFX_BACK, "back"},           {SFX_TELEPORT, "lightmag"},
+    {SFX_PICKUP, "pickup"},
+    {SFX_LASER, "laser"},
+    {SFX_BARK, "bark"},
+    {SFX_WOOEEP, "wooeep"},
+    {SFX_JUMP, "jump"},
+    {SFX_LAND, "land"},
+    {SFX_HURT, "hurt"},
+    {SFX_DEATH, "death"},
+    {SFX_EXPLODE, "explode"},
+    {SFX_HITWALL, "hitwall"},
+    {SFX_CRATE, "crate"},
+    {SFX_COLLECT, "collect"},
+    {SFX_BOOTS, "boots"},
+    {SFX_FIREPOWER, "firepower"},
+    {SFX_LETTER, "letter"},
+    {SFX_WORD, "word"},
+    {SFX_LIFT, "lift"},
+    {SFX_FAN, "fan"},
+    {SFX_FLAME, "flame"},
+    {SFX_DOOR, "door"},
+    {SFX_LEVELSTART, "levelstart"},
+    {SFX_CHOOSE, "choose"},
+    {SFX_BACK, "back"},
+    {SFX_TELEPORT, "lightmag"},
     {SFX_CARDFLIP, "cardflip"},
+    {SFX_CHECKPOINT, "checkpoint"},
+    {SFX_BURN, "burn"},
 };
 
 static constexpr bool EveryEffectHasOneFile()
@@ -46,6 +64,8 @@ static int s_aiSfx[SFX_COUNT] = {};
 static bool s_bLoaded = false;
 static int s_nFallFrames = 0;
 static bool s_bDied = false;
+static bool s_bQuiet = false;
+static bool s_bBurns = false;
 
 // How far outside the view, in cells, a thing is still heard.
 static const int HEARING_MARGIN = 2;
@@ -67,9 +87,14 @@ int SfxHandle(ESfx eSfx)
     return s_bLoaded ? s_aiSfx[eSfx] : -1;
 }
 
+void SfxSetQuiet(bool bQuiet)
+{
+    s_bQuiet = bQuiet;
+}
+
 void SfxPlay(ESfx eSfx)
 {
-    if (s_bLoaded)
+    if (s_bLoaded && !s_bQuiet)
         vxSoundPlay((unsigned int)s_aiSfx[eSfx]);
 }
 
@@ -95,7 +120,12 @@ void SfxHeroFalls(bool bFell)
 void SfxHeroDies()
 {
     s_bDied = true;
-    SfxPlay(SFX_DEATH);
+    SfxPlay(s_bBurns ? SFX_BURN : SFX_DEATH);
+}
+
+void SfxHeroBurns(bool bBurns)
+{
+    s_bBurns = bBurns;
 }
 
 void SfxLevelStarts()

@@ -33,6 +33,8 @@ enum ESfx
     SFX_BACK,
     SFX_TELEPORT,
     SFX_CARDFLIP, // the menus' cursor
+    SFX_CHECKPOINT,
+    SFX_BURN, // the hero dies in spikes or flames
     SFX_COUNT
 };
 
@@ -48,5 +50,9 @@ void SfxPlayNear(ESfx eSfx, const CThing* pThing);
 void SfxHeroFalls(bool bFell);
 // The hero dies; the level's restart that follows is heard through the death alone.
 void SfxHeroDies();
+// Nothing plays while on (a checkpoint's record being brought back).
+void SfxSetQuiet(bool bQuiet);
+// Around a blow from spikes or flames: a death it causes sounds like a burn.
+void SfxHeroBurns(bool bBurns);
 // A level starts: its call, and no fall carried over.
 void SfxLevelStarts();

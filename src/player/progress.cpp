@@ -245,10 +245,29 @@ static void FinishLevel()
     s_nLevelInPlay = -1;
 }
 
+static int s_nDeaths = 0; // in this game
+static const float DEATH_BEAT_SECONDS = 1.0f;
+
+// What the caption says after a death: the first never says "again".
+static const char* DeathCaption(int nDeath)
+{
+    // Each fits the view's 24 glyphs.
+    static const char* const c_aszAgain[] = {
+        "The hero died - again!",
+        "Down once more - up!",
+        "Again! The post waits.",
+    };
+    if (nDeath <= 1)
+        return "Back to the checkpoint!";
+    return c_aszAgain[(nDeath - 2) % 3];
+}
+
 static void WatchLeaving()
 {
     if (s_nLevelInPlay >= 0 && ilevel != s_nLevelInPlay)
         FinishLevel();
+    else if (s_nLevelInPlay >= 0)
+        GraphDeathBeat(DEATH_BEAT_SECONDS);
 }
 
 static void WatchSetUp()
@@ -262,7 +281,9 @@ static void WatchSetUp()
 
     const CLevel* pLevel = g_pCurMission ? g_pCurMission->GetLevel(ilevel) : nullptr;
     const char* szTitle = pLevel && pLevel->GetThirdText() ? pLevel->GetThirdText() : "";
-    GraphCaption(szTitle, bDied ? "The hero died - again!" : "", TITLE_SECONDS);
+    if (bDied)
+        s_nDeaths++;
+    GraphCaption(szTitle, bDied ? DeathCaption(s_nDeaths) : "", TITLE_SECONDS);
 }
 
 static SGameWatcher s_Watcher = {WatchLeaving, WatchSetUp, nullptr};
@@ -272,6 +293,7 @@ void ProgressWatchGame(bool bOn, const SMissionStats* pStats, void (*pfnMenu)(in
     s_Watcher.m_pfnMenu = pfnMenu;
     g_pGameWatcher = bOn ? &s_Watcher : nullptr;
     s_nLevelInPlay = -1;
+    s_nDeaths = 0;
     if (bOn)
     {
         g_MissionStats = pStats ? *pStats : SMissionStats();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "savegame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "graph.h"
 #include "hero.h"
 #include "inventory.h"
+#include "level.h"
 #include "mission.h"
 #include "paths.h"
 #include "thing.h"
@@ -21,6 +23,28 @@ static const char* const SAVE_MAGIC = "zapnor-save";
 static const size_t SAVE_TEXT_MAX = 200; // a name or title in a save
 
 // ---- Format -----------------------------------------------------------------------------------
+
+static const int FRAME_KEY_L = 64;
+static const int FRAME_KEY_K = 128;
+static const int FRAME_H_PRESS = 256;
+static const int FRAME_MAX_H = 15;
+
+static int FrameValue(const SFrameInput& frame)
+{
+    return (frame.m_nLatches & 63) | (frame.m_bKeyL ? FRAME_KEY_L : 0) |
+           (frame.m_bKeyK ? FRAME_KEY_K : 0) |
+           std::min(frame.m_nHPresses, FRAME_MAX_H) * FRAME_H_PRESS;
+}
+
+static SFrameInput FrameFromValue(int nValue)
+{
+    SFrameInput frame;
+    frame.m_nLatches = nValue & 63;
+    frame.m_bKeyL = (nValue & FRAME_KEY_L) != 0;
+    frame.m_bKeyK = (nValue & FRAME_KEY_K) != 0;
+    frame.m_nHPresses = nValue / FRAME_H_PRESS;
+    return frame;
+}
 
 std::string SaveFormat(const SSaveGame& save)
 {
@@ -37,9 +61,35 @@ std::string SaveFormat(const SSaveGame& save)
     for (int i = 0; i < c.m_nItems; i++)
         text += "item " + std::to_string(c.m_aItemSet[i]) + " " +
                 std::to_string(c.m_aItemIndex[i]) + "\n";
-    snprintf(szBuf, sizeof szBuf, "secrets %d %d\nwords %d %d\nend\n", save.m_stats.m_nSecretsFound,
+    snprintf(szBuf, sizeof szBuf, "secrets %d %d\nwords %d %d\n", save.m_stats.m_nSecretsFound,
              save.m_stats.m_nSecrets, save.m_stats.m_nWordsFound, save.m_stats.m_nWords);
-    return text + szBuf;
+    text += szBuf;
+    for (const CBullet& b : save.m_aBullets)
+    {
+        snprintf(szBuf, sizeof szBuf, "bullet %d %d %d %d %d %d %d\n", b.px, b.py, b.dx, b.dy,
+                 b.bFlying ? 1 : 0, b.bDrawn ? 1 : 0, b.nAnimFrame);
+        text += szBuf;
+    }
+    snprintf(szBuf, sizeof szBuf, "checkpoint %d %d\n", save.m_nCheckX, save.m_nCheckY);
+    text += szBuf;
+    // Runs of like frames, a line at most every 32 runs.
+    std::string line;
+    int nRuns = 0;
+    for (size_t i = 0; i < save.m_aFrames.size();)
+    {
+        int nValue = FrameValue(save.m_aFrames[i]);
+        size_t nRun = 1;
+        while (i + nRun < save.m_aFrames.size() && FrameValue(save.m_aFrames[i + nRun]) == nValue)
+            nRun++;
+        line += " " + std::to_string(nValue) + (nRun > 1 ? "*" + std::to_string(nRun) : "");
+        i += nRun;
+        if (++nRuns % 32 == 0 || i == save.m_aFrames.size())
+        {
+            text += "frames" + line + "\n";
+            line.clear();
+        }
+    }
+    return text + "inputs " + std::to_string(save.m_aFrames.size()) + "\nend\n";
 }
 
 // A whole decimal number within [nMin, nMax], nothing around it.
@@ -102,8 +152,70 @@ enum
     HAVE_BULLETCOUNT = 1024,
     HAVE_SECRETS = 2048,
     HAVE_WORDS = 4096,
-    HAVE_ALL = 8191,
+    HAVE_ALL_1 = 8191,
+    HAVE_CHECKPOINT = 8192,
+    HAVE_INPUTS = 16384,
+    HAVE_ALL_2 = 32767,
 };
+
+// The words of a "frames" line after its key, each VALUE or VALUE*COUNT, onto pSave's frames.
+static bool ParseFrames(const std::string& rest, SSaveGame* pSave)
+{
+    size_t at = 0;
+    if (rest.empty())
+        return false;
+    while (at < rest.size())
+    {
+        std::string word = Word(rest, &at);
+        size_t nStar = word.find('*');
+        int nValue = 0;
+        int nCount = 1;
+        if (!ParseInt(word.substr(0, nStar), 0, FRAME_MAX_H * FRAME_H_PRESS + 255, &nValue) ||
+            (nStar != std::string::npos &&
+             !ParseInt(word.substr(nStar + 1), 2, SAVE_MAX_FRAMES, &nCount)) ||
+            (int)pSave->m_aFrames.size() + nCount > SAVE_MAX_FRAMES)
+            return false;
+        pSave->m_aFrames.insert(pSave->m_aFrames.end(), (size_t)nCount, FrameFromValue(nValue));
+    }
+    return true;
+}
+
+// The lines of version 2; false when the line is none of them or breaks its form.
+static bool ParseRecordLine(const std::string& key, const std::string& rest, SSaveGame* pSave,
+                            int* pnHave)
+{
+    if (key == "frames")
+        return !(*pnHave & HAVE_INPUTS) && ParseFrames(rest, pSave);
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < rest.size())
+        words.push_back(Word(rest, &at));
+    if (key == "bullet")
+    {
+        CBullet b;
+        int anFlags[2] = {0, 0};
+        bool ok = words.size() == 7 && (int)pSave->m_aBullets.size() < SAVE_MAX_BULLETS &&
+                  ParseInt(words[0], -100000, 100000, &b.px) &&
+                  ParseInt(words[1], -100000, 100000, &b.py) &&
+                  ParseInt(words[2], -64, 64, &b.dx) && ParseInt(words[3], -64, 64, &b.dy) &&
+                  ParseInt(words[4], 0, 1, &anFlags[0]) && ParseInt(words[5], 0, 1, &anFlags[1]) &&
+                  ParseInt(words[6], 0, 3, &b.nAnimFrame);
+        b.bFlying = anFlags[0] == 1;
+        b.bDrawn = anFlags[1] == 1;
+        pSave->m_aBullets.push_back(b);
+        return ok;
+    }
+    int nBit = key == "checkpoint" ? HAVE_CHECKPOINT : key == "inputs" ? HAVE_INPUTS : 0;
+    if (nBit == 0 || (*pnHave & nBit))
+        return false;
+    *pnHave |= nBit;
+    if (nBit == HAVE_CHECKPOINT)
+        return words.size() == 2 && ParseInt(words[0], -1, LEVEL_WIDTH - 1, &pSave->m_nCheckX) &&
+               ParseInt(words[1], -1, LEVEL_HEIGHT - 1, &pSave->m_nCheckY);
+    int nInputs = 0;
+    return words.size() == 1 && ParseInt(words[0], 0, SAVE_MAX_FRAMES, &nInputs) &&
+           nInputs == (int)pSave->m_aFrames.size();
+}
 
 // One line after the first; false when it breaks the form. *pnHave gains the key's bit.
 static bool ParseLine(const std::string& line, SSaveGame* pSave, int* pnHave)
@@ -119,6 +231,9 @@ static bool ParseLine(const std::string& line, SSaveGame* pSave, int* pnHave)
     SCarried& c = pSave->m_carried;
     int nBit = 0;
     bool ok = false;
+    if (pSave->m_nVersion >= 2 &&
+        (key == "frames" || key == "bullet" || key == "checkpoint" || key == "inputs"))
+        return ParseRecordLine(key, rest, pSave, pnHave);
     if (key == "item")
     {
         if (c.m_nItems >= 10 || !bTwo)
@@ -175,7 +290,7 @@ bool SaveParse(const char* pData, size_t nSize, SSaveGame* pSave)
     if (!pData || nSize == 0 || nSize > SAVE_MAX_BYTES || memchr(pData, 0, nSize))
         return false;
     std::string text(pData, nSize);
-    std::string header = std::string(SAVE_MAGIC) + " " + std::to_string(SAVE_VERSION);
+    std::string magic = std::string(SAVE_MAGIC) + " ";
     size_t at = 0;
     int nLine = 0;
     int nHave = 0;
@@ -190,7 +305,9 @@ bool SaveParse(const char* pData, size_t nSize, SSaveGame* pSave)
         at = nEnd + 1;
         if (nLine++ == 0)
         {
-            if (line != header)
+            if (line == magic + "1")
+                pSave->m_nVersion = 1;
+            else if (line != magic + std::to_string(SAVE_VERSION))
                 return false;
         }
         else if (line == "end")
@@ -198,7 +315,19 @@ bool SaveParse(const char* pData, size_t nSize, SSaveGame* pSave)
         else if (!ParseLine(line, pSave, &nHave))
             return false;
     }
-    return bEnd && nHave == HAVE_ALL;
+    return bEnd && nHave == (pSave->m_nVersion == 1 ? HAVE_ALL_1 : HAVE_ALL_2);
+}
+
+SCheckpointRecord SaveRecord(const SSaveGame& save)
+{
+    SCheckpointRecord record;
+    record.m_nLevel = save.m_nLevel;
+    record.m_start = save.m_carried;
+    record.m_aStartBullets = save.m_aBullets;
+    record.m_aFrames = save.m_aFrames;
+    record.m_nCheckX = save.m_nCheckX;
+    record.m_nCheckY = save.m_nCheckY;
+    return record;
 }
 
 // ---- Slots ------------------------------------------------------------------------------------
@@ -316,7 +445,7 @@ void SaveNoteCheckpoint()
     s_checkpoint.m_title = SaveText(pLevel->GetThirdText() && pLevel->GetThirdText()[0]
                                         ? pLevel->GetThirdText()
                                         : "Level " + std::to_string(ilevel + 1));
-    GameReadCarried(&s_checkpoint.m_carried);
+    s_checkpoint.m_carried = CheckpointRecord().m_start;
     s_checkpoint.m_stats = g_MissionStats;
     s_bCheckpoint = true;
 }
@@ -326,5 +455,15 @@ bool SaveCheckpoint(SSaveGame* pSave)
     if (!s_bCheckpoint)
         return false;
     *pSave = s_checkpoint;
+    const SCheckpointRecord& record = CheckpointRecord();
+    pSave->m_carried = record.m_start;
+    pSave->m_aBullets = record.m_aStartBullets;
+    // A record past what a save may hold saves the level's start instead of one it cannot read.
+    if ((int)record.m_aFrames.size() <= SAVE_MAX_FRAMES)
+    {
+        pSave->m_nCheckX = record.m_nCheckX;
+        pSave->m_nCheckY = record.m_nCheckY;
+        pSave->m_aFrames = record.m_aFrames;
+    }
     return true;
 }

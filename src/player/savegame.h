@@ -2,15 +2,18 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "checkpoint.h"
 #include "game.h"
 #include "progress.h"
 
-// Saved games: a checkpoint at the start of the level being played, holding what the level's
-// set-up carried over, so restoring it gives exactly what a death there would. One versioned text
-// file per slot, PathUserDataDir()/saves/slotN.sav, written atomically:
+// Saved games: the checkpoint record of the level being played, its start (what the level's
+// set-up carried over) and the frames played from there to the checkpoint reached, so restoring
+// it replays them and gives exactly what a death there would. One versioned text file per slot,
+// PathUserDataDir()/saves/slotN.sav, written atomically:
 //
-//   zapnor-save 1
+//   zapnor-save 2
 //   mission missions/outpost.txt      the mission's key (MissionKey): its line in the mission
 //                                     list, a player's mission's folder name
 //   mission-title Outpost
@@ -20,14 +23,24 @@
 //   score 1234 / firepower 2 / lives 3 / boots 0 / foocount 0 / bulletcount 0
 //   item 2 19                         a carried item's sprite set and index, up to ten lines
 //   secrets 1 3 / words 0 1           found and held by the levels finished before
+//   bullet 320 158 16 0 1 1 2         a bullet in flight at the level's start: px py dx dy, flying,
+//                                     drawn, its frame; up to SAVE_MAX_BULLETS lines
+//   checkpoint 40 12                  the cell of the checkpoint reached, -1 -1 for none
+//   frames 32*12 0*3 33 288           the frames played to it, in order: a frame's latches
+//                                     (GAME_LATCH_*) + 64 for L + 128 for K + 256 x its H presses,
+//                                     "*N" for N frames alike; any number of such lines
+//   inputs 16                         how many frames the "frames" lines hold
 //   end
 //
 // A file that breaks any rule of this form (an unknown key, a value out of range, a missing
-// line, no "end", a foreign first line, more than SAVE_MAX_BYTES) is unreadable.
+// line, no "end", a foreign first line, more than SAVE_MAX_BYTES) is unreadable. A save of
+// version 1 lacks the last four kinds of line and restores to its level's start.
 
 const int SAVE_SLOTS = 6;
-const int SAVE_VERSION = 1;
-const size_t SAVE_MAX_BYTES = 4096;
+const int SAVE_VERSION = 2;
+const size_t SAVE_MAX_BYTES = 256 * 1024;
+const int SAVE_MAX_BULLETS = 64;
+const int SAVE_MAX_FRAMES = 18 * 60 * 60; // an hour of play in one level
 
 struct SSaveGame
 {
@@ -37,9 +50,17 @@ struct SSaveGame
     std::string m_levelFile;
     std::string m_title;
     long long m_nTime = 0;
-    SCarried m_carried;
+    SCarried m_carried; // at the level's start
     SMissionStats m_stats;
+    int m_nVersion = SAVE_VERSION;
+    std::vector<CBullet> m_aBullets; // in flight at the level's start
+    int m_nCheckX = -1;
+    int m_nCheckY = -1;
+    std::vector<SFrameInput> m_aFrames; // from the level's start to the checkpoint
 };
+
+// The checkpoint record a save holds, to resume with CheckpointResumeNextGame.
+SCheckpointRecord SaveRecord(const SSaveGame& save);
 
 std::string SaveFormat(const SSaveGame& save);
 // False for anything that is not a whole save of this version.

@@ -24,7 +24,7 @@ static const size_t MAX_FILE_SIZE = 1024 * 1024;
 static const size_t LAST_NAME_MAX = 127; // the score table's name limit
 
 static const char* const s_aszActionNames[VX_NUM_ACTIONS] = {
-    "walk_left", "walk_right", "jump", "fire", "use", "menu",
+    "walk_left", "walk_right", "jump", "fire", "use", "menu", "map",
 };
 
 static const char s_szDefaults[] =
@@ -58,6 +58,7 @@ static const char s_szDefaults[] =
     "key_fire = alt\n"
     "key_use = up\n"
     "key_menu = escape\n"
+    "key_map = tab\n"
     "\n"
     "# Gamepad buttons for the same actions, by number (0 to 15), or none. The D-pad and the\n"
     "# left stick always walk, and pushed up they use.\n"
@@ -67,6 +68,7 @@ static const char s_szDefaults[] =
     "pad_fire = 1\n"
     "pad_use = 2\n"
     "pad_menu = 7 9\n"
+    "pad_map =\n"
     "\n"
     "# Sound on (yes) or all off (no); M switches it while the game runs.\n"
     "sound = yes\n"

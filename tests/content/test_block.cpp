@@ -192,7 +192,8 @@ TEST(BlockTypeNames, NumberedRightAlignedWithNamesWhereGiven)
     int unnamed = 0;
     for (int n = 0; n < NUM_BLOCK_TYPES; n++)
         unnamed += strlen(block_type_names[n]) == 3;
-    EXPECT_EQ(unnamed, 15);
+    EXPECT_STREQ(block_type_names[BLOCK_CHECKPOINT], "30 Checkpoint");
+    EXPECT_EQ(unnamed, 14);
 }
 
 } // namespace

@@ -23,7 +23,8 @@ enum
     TELEPORTER,
     BOXED_KEY,
     BOXED_NOWHERE,
-    DOOR_2
+    DOOR_2,
+    CHECKPOINT
 };
 
 // Set 0 only; sprite numbers above name what each is.
@@ -53,6 +54,8 @@ public:
         case BOXED_KEY:
         case BOXED_NOWHERE:
             return BLOCK_BOX;
+        case CHECKPOINT:
+            return BLOCK_CHECKPOINT;
         }
         return 0;
     }
@@ -115,6 +118,16 @@ TEST(LevelCheck, TableOfBrokenLevels)
          {start, exit, {40, 50, TELEPORTER}},
          {{LEVEL_FAULT_LONE_TELEPORTER, {40, 50}}}},
         {"teleporter pair", {start, exit, {40, 50, TELEPORTER}, {60, 50, TELEPORTER, 1}}, {}},
+        {"checkpoint on the floor", {start, exit, {30, 20, CHECKPOINT}, {30, 21, WALL}}, {}},
+        {"checkpoint in the air",
+         {start, exit, {30, 20, CHECKPOINT}, {31, 21, WALL}},
+         {{LEVEL_FAULT_CHECKPOINT_FLOATS, {30, 20}}}},
+        {"checkpoint on the bottom row",
+         {start, exit, {30, LEVEL_HEIGHT - 1, CHECKPOINT}},
+         {{LEVEL_FAULT_CHECKPOINT_FLOATS, {30, LEVEL_HEIGHT - 1}}}},
+        {"checkpoint in a wall",
+         {start, exit, {30, 20, CHECKPOINT}, {30, 20, WALL, 1}, {30, 21, WALL}},
+         {{LEVEL_FAULT_CHECKPOINT_BURIED, {30, 20}}}},
         {"box of a missing set",
          {start, exit, {8, 8, BOXED_NOWHERE}},
          {{LEVEL_FAULT_UNDEFINED_SET, {8, 8}}}},

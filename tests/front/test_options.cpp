@@ -276,7 +276,10 @@ TEST_F(OptionsScreenTest, TheInstructionsNameTheKeysAsBound)
     } aCases[] = {
         {VXKEY_JUMP, "CTRL or P", {{SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}, {SDLK_j}}, "J"},
         {VXKEY_WALK_LEFT, "LEFT/RIGHT", {{SDLK_RETURN}, {SDLK_a}}, "A/RIGHT"},
-        {VXKEY_MENU, "ESCAPE", {{SDLK_END}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_q}}, "Q"},
+        {VXKEY_MENU,
+         "ESCAPE",
+         {{SDLK_END}, {SDLK_UP}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_q}},
+         "Q"},
     };
     for (const auto& c : aCases)
     {

@@ -312,7 +312,7 @@ TEST_F(Game, DeathInsideHeroOverlapsEndsTheFrameSafely)
     EXPECT_EQ(0, TickCounter::c_nTicks) << "the frame ended with the death";
     EXPECT_EQ(10, x);
     EXPECT_EQ(10, health);
-    EXPECT_EQ(300, score);
+    EXPECT_EQ(0, score) << "the level start's, where the hero is back";
     ASSERT_EQ(2u, g_apThings.size());
     EXPECT_EQ(0, static_cast<Hazard*>(g_apThings[0])->nTouched);
 
@@ -334,10 +334,9 @@ TEST_F(Game, DeathInsideTickEndsTheFrameSafely)
     HarnessFrame();
     EXPECT_TRUE(DemoLevelSetUpAgain());
     EXPECT_EQ(0, TickCounter::c_nTicks);
-    EXPECT_EQ(1u, g_apBullets.size()) << "bullets outlive a level set-up";
+    EXPECT_TRUE(g_apBullets.empty()) << "the bullets are the level start's again: none";
     HarnessFrame();
     EXPECT_EQ(1, TickCounter::c_nTicks);
-    EXPECT_TRUE(g_apBullets.empty()) << "outside the new view, discarded";
 }
 
 TEST_F(Game, FailedLevelLoadKeepsTheLoopSafe)

@@ -314,7 +314,7 @@ TEST_F(Game, AbortGameFromTheInGameMenu)
     HarnessStartGame(Room());
     HarnessEndGame();
     std::vector<KeyScript::SStep> steps = {{300, SDLK_ESCAPE, true}, {100, SDLK_ESCAPE, false}};
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 6; i++) // Abort Game is the seventh row
     {
         steps.push_back({150, SDLK_DOWN, true});
         steps.push_back({100, SDLK_DOWN, false});

@@ -474,7 +474,7 @@ TEST_F(Hero, HurtingGivesGraceTimeThatOnlyForceRestarts)
     EXPECT_FALSE(HeroIsHurting());
 }
 
-TEST_F(Hero, DyingRestartsTheLevelAndKeepsScoreAndBoots)
+TEST_F(Hero, DyingRestartsTheLevelAsItStarted)
 {
     Play({"S", "#"}, 10, 30);
     move_hero(1, 0, true);
@@ -488,9 +488,9 @@ TEST_F(Hero, DyingRestartsTheLevelAndKeepsScoreAndBoots)
     EXPECT_EQ(10, x);
     EXPECT_EQ(0, x_small);
     EXPECT_EQ(10, health);
-    EXPECT_EQ(700, score);
-    EXPECT_EQ(&jumpBoots, pJumpInfo);
-    EXPECT_EQ(3, g_nFirepower);
+    EXPECT_EQ(0, score);
+    EXPECT_EQ(&jumpNormal, pJumpInfo);
+    EXPECT_EQ(1, g_nFirepower);
     EXPECT_EQ(0, ilevel);
 }
 

@@ -97,7 +97,7 @@ TEST_F(Inventory, LevelChangeKeepsOnlyItemsThatSaySo)
     std::vector<bool> survives = {false, true, false, false, true, true};
     for (size_t i = 0; i < survives.size(); i++)
         InvAdd(Item((int)i, survives[i]));
-    Die();
+    GameLevelSetup();
     ASSERT_EQ(3, InvGetSize());
     EXPECT_EQ(51, InvGetItem(0)->m_nSpriteIndex);
     EXPECT_EQ(54, InvGetItem(1)->m_nSpriteIndex);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "demo.h"
 #include "ending.h"
 #include "demofile.h"
@@ -99,6 +100,8 @@ protected:
         g_pCurMission = g_apMissions[DemoMissionIndex("missions/outpost.txt")];
         return true;
     }
+    // Restores slot 1 in a fresh run of this program (RestoreInFreshProcess): the same state.
+    void ExpectRestoredInFreshProcess(const std::vector<std::string>& death);
 };
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
@@ -278,6 +281,7 @@ TEST_F(Progress, RestoreInFreshProcess)
     ASSERT_TRUE(SaveLoadChosen(1, &save, &nMission, &nLevel));
     g_pCurMission = g_apMissions[nMission];
     ProgressWatchGame(true, &save.m_stats);
+    CheckpointResumeNextGame(SaveRecord(save));
     GameBegin(nLevel, &save.m_carried);
     std::ofstream out(szOut);
     for (const std::string& line : GameState())
@@ -313,7 +317,44 @@ TEST_F(Progress, SaveRestoresWhatADeathGives)
     std::vector<std::string> death = GameState();
     ASSERT_EQ(ilevel, 2);
     ASSERT_NE(std::find(death.begin(), death.end(), "item 2:19"), death.end());
+    ExpectRestoredInFreshProcess(death);
+}
 
+// A save after a checkpoint: the fresh process replays the record and stands where a death
+// brings the hero back, field by field.
+TEST_F(Progress, SaveAfterACheckpointRestoresWhatADeathThereGives)
+{
+    if (!Shipped())
+        GTEST_SKIP() << "no data";
+    ProgressWatchGame(true, nullptr);
+    HarnessStartGame(1);
+    score = 700; // carried from the level before
+    SetLevel(2);
+    HarnessHold(VXKEY_RIGHT, true);
+    HarnessFrame(12);
+    HarnessHold(VXKEY_RIGHT, false);
+    HarnessFrame(2);
+    int nScoreThere = score;
+    CheckpointTouched(x, y); // as a post on the hero's cell would
+    HarnessFrame();
+    ASSERT_EQ(x, CheckpointRecord().m_nCheckX);
+    SSaveGame save;
+    ASSERT_TRUE(SaveCheckpoint(&save));
+    ASSERT_FALSE(save.m_aFrames.empty());
+    std::string text = SaveFormat(save);
+    EXPECT_LT(text.size(), 1024u) << "a save stays small: " << text;
+    ASSERT_TRUE(SaveWriteSlot(1, save));
+
+    HarnessFrame(6);
+    update_health(-10);
+    std::vector<std::string> death = GameState();
+    ASSERT_EQ(ilevel, 2);
+    EXPECT_EQ(death[2], "score " + std::to_string(nScoreThere)) << "the checkpoint's score";
+    ExpectRestoredInFreshProcess(death);
+}
+
+void Progress::ExpectRestoredInFreshProcess(const std::vector<std::string>& death)
+{
     std::string out = m_dir + "/restored.txt";
     std::string self = Shell("readlink /proc/" + std::to_string(getpid()) + "/exe");
     self.erase(self.find_last_not_of('\n') + 1);
@@ -382,7 +423,7 @@ TEST_F(Progress, RestoreGameInTheMenuReplacesTheGame)
     EXPECT_EQ(ilevel, 1);
 }
 
-std::string ValidSave()
+SSaveGame ValidSaveGame()
 {
     SSaveGame save;
     save.m_mission = "missions/outpost.txt";
@@ -395,7 +436,17 @@ std::string ValidSave()
     save.m_carried.m_nItems = 1;
     save.m_carried.m_aItemSet[0] = 2;
     save.m_carried.m_aItemIndex[0] = 19;
-    return SaveFormat(save);
+    save.m_nCheckX = 12;
+    save.m_nCheckY = 30;
+    save.m_aFrames.resize(3);
+    save.m_aFrames[0].m_nLatches = save.m_aFrames[1].m_nLatches = GAME_LATCH_UP;
+    save.m_aFrames[2].m_nLatches = GAME_LATCH_SHOOT;
+    return save;
+}
+
+std::string ValidSave()
+{
+    return SaveFormat(ValidSaveGame());
 }
 
 TEST_F(Progress, SlotsAreListedInOrder)
@@ -431,7 +482,14 @@ TEST_F(Progress, DamagedSavesAreUnreadable)
 
     std::string oversized = Replace(valid, "end\n", "") + std::string(SAVE_MAX_BYTES, '\n');
     const std::vector<std::pair<const char*, std::string>> aFiles = {
-        {"a newer version", Replace(valid, "zapnor-save 1", "zapnor-save 2")},
+        {"a newer version", Replace(valid, "zapnor-save 2", "zapnor-save 3")},
+        {"frames beyond their count", Replace(valid, "frames 1*2 32", "frames 1*2 32 0")},
+        {"a frame with a bad run", Replace(valid, "frames 1*2 32", "frames 1*1 32")},
+        {"a frame beyond its keys", Replace(valid, "frames 1*2 32", "frames 1*2 99999")},
+        {"no checkpoint line", Replace(valid, "checkpoint 12 30\n", "")},
+        {"a checkpoint off the level", Replace(valid, "checkpoint 12 30", "checkpoint 12 100")},
+        {"a bullet cut short", Replace(valid, "checkpoint", "bullet 1 2 3\ncheckpoint")},
+        {"a version 1 save with frames", Replace(valid, "zapnor-save 2", "zapnor-save 1")},
         {"a foreign file", "[Desktop Entry]\nName=Zapnor\n"},
         {"a high-score table", "1\nWisp\n40000\n"},
         {"binary", std::string("zapnor-save 1\n\0\x01\x02", 17)},
@@ -465,6 +523,56 @@ TEST_F(Progress, DamagedSavesAreUnreadable)
     std::remove(UserFile("saves/slot3.sav").c_str());
     ASSERT_EQ(mkdir(UserFile("saves/slot3.sav").c_str(), 0755), 0);
     EXPECT_EQ(SaveReadSlot(3, &save), SLOT_UNREADABLE);
+}
+
+// The frames to the checkpoint read back as they were written, runs and debug keys included;
+// a save of the first version has none and restores to its level's start.
+TEST_F(Progress, SavedFramesReadBackAndOldSavesStillRead)
+{
+    SSaveGame save;
+    save.m_mission = "missions/outpost.txt";
+    save.m_missionTitle = save.m_levelFile = save.m_title = "x";
+    const int aValues[] = {0, 0, 0, 32, 5, 5, 64 + 128, 1 + 256 * 3};
+    for (int nValue : aValues)
+    {
+        SFrameInput frame;
+        frame.m_nLatches = nValue & 63;
+        frame.m_bKeyL = nValue & 64;
+        frame.m_bKeyK = nValue & 128;
+        frame.m_nHPresses = nValue / 256;
+        save.m_aFrames.push_back(frame);
+    }
+    for (int i = 0; i < 100; i++)
+        save.m_aFrames.push_back(save.m_aFrames[(size_t)i % 8]);
+    save.m_aBullets.resize(1);
+    save.m_aBullets[0].px = -5;
+    save.m_aBullets[0].dx = -16;
+    save.m_aBullets[0].bFlying = true;
+    std::string text = SaveFormat(save);
+    SSaveGame read;
+    ASSERT_TRUE(SaveParse(text.data(), text.size(), &read)) << text;
+    ASSERT_EQ(save.m_aFrames.size(), read.m_aFrames.size());
+    for (size_t i = 0; i < save.m_aFrames.size(); i++)
+    {
+        EXPECT_EQ(save.m_aFrames[i].m_nLatches, read.m_aFrames[i].m_nLatches) << i;
+        EXPECT_EQ(save.m_aFrames[i].m_bKeyL, read.m_aFrames[i].m_bKeyL) << i;
+        EXPECT_EQ(save.m_aFrames[i].m_bKeyK, read.m_aFrames[i].m_bKeyK) << i;
+        EXPECT_EQ(save.m_aFrames[i].m_nHPresses, read.m_aFrames[i].m_nHPresses) << i;
+    }
+    ASSERT_EQ(1u, read.m_aBullets.size());
+    EXPECT_EQ(-5, read.m_aBullets[0].px);
+    EXPECT_EQ(-16, read.m_aBullets[0].dx);
+    EXPECT_TRUE(read.m_aBullets[0].bFlying);
+
+    std::string old = SaveFormat(ValidSaveGame());
+    old = Replace(old, "zapnor-save 2", "zapnor-save 1");
+    old = Replace(
+        old, old.substr(old.find("checkpoint "), old.find("end\n") - old.find("checkpoint ")), "");
+    ASSERT_TRUE(SaveParse(old.data(), old.size(), &read)) << old;
+    EXPECT_EQ(1, read.m_nVersion);
+    EXPECT_TRUE(read.m_aFrames.empty());
+    EXPECT_EQ(-1, read.m_nCheckX);
+    EXPECT_EQ(1500, read.m_carried.m_nScore);
 }
 
 TEST_F(Progress, SaveOfARemovedLevelOrMissionIsRefused)

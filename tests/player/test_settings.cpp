@@ -97,6 +97,10 @@ TEST(Settings, GoodLinesApplyAndBadOnesAreReportedAndSkipped)
              return Keys(s, VXKEY_FIRE) == std::vector<int>{SDLK_LCTRL, SDLK_RCTRL, SDLK_RALT};
          }},
         {"key_menu =", "", [](const SSettings& s) { return Keys(s, VXKEY_MENU).empty(); }},
+        {"key_map = m tab", "",
+         [](const SSettings& s) {
+             return Keys(s, VXKEY_MAP) == std::vector<int>{'m', '\t'};
+         }},
         {"key_use = up Jump", "key_use: there is no key \"Jump\"",
          [](const SSettings& s) { return Keys(s, VXKEY_USE) == std::vector<int>{SDLK_UP}; }},
         {"key_use = a b c d e f g h i", "key_use: at most 8 keys",

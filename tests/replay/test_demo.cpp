@@ -542,7 +542,7 @@ TEST(DemoRecorder, GamePlayedLiveReplaysToTheSameEnd)
             Tap(SDLK_h, 60);
             PushKey(SDLK_RIGHT, false);
             Tap(SDLK_ESCAPE, 150);
-            for (int i = 0; i < 3; i++)
+            for (int i = 0; i < 6; i++) // to Abort Game
                 Tap(SDLK_DOWN, 60);
             Tap(SDLK_RETURN, 60);
         });

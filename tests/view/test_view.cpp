@@ -404,6 +404,7 @@ TEST_F(View, TheFrameUpdateAndTheStatusChangesDrawNothing)
         GameHeartBeat();
     }
     ASSERT_TRUE(DemoLevelSetUpAgain()) << "the pickup killed the hero";
+    update_score(100, -1, -1); // a death brings the level start's score back
     EXPECT_NE(nScore, score);
     EXPECT_TRUE(Screen() == before) << "only the view and the status display draw";
 

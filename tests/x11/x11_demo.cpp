@@ -81,7 +81,7 @@ TEST_F(DemoWindow, RecordedGamePlaysBackAndTimes)
     Key("h");
     Key("Escape", 150);
     SleepMs(300);
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 6; i++)
         Key("Down");
     Key("Return"); // Abort Game
     SleepMs(800);

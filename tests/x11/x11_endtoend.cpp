@@ -363,15 +363,37 @@ TEST_F(EndToEnd, TitleHighScoresMissionsGameAndQuit)
         Compare view = Diff(game, m_wx, m_wy, skin, 16, 16, 192, 160);
         EXPECT_GT(view.nWrong, 0) << "no level in the view";
     }
+    // Tab: the level map over the whole frame, the status display gone under it; the cells seen
+    // so far and the hero in white, the rest black. Tab again goes back to the game.
+    Key("Tab");
+    SleepMs(500);
+    Shot map = TakeShot("8-map");
+    {
+        int nBlack = 0, nWhite = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+            {
+                unsigned int c = map.At(m_wx + x, m_wy + y);
+                nBlack += c == 0;
+                nWhite += c == 0xffffff;
+            }
+        EXPECT_GT(nBlack, W * H * 8 / 10) << "most of the level is unseen";
+        EXPECT_GT(nWhite, 0) << "the hero is on the map";
+        EXPECT_EQ(map.At(m_wx + 260, m_wy + 60), 0u) << "the status display is under the map";
+    }
+    Key("Tab");
+    SleepMs(300);
     Key("Escape");
     Frame ingame;
-    ingame.Menu(m_font, 88, 72,
-                {"{~~~~~~~~~~~~~~~~~}", "|  Continue       |", "|  Save Game      |",
-                 "|  Restore Game   |", "|  Abort Game     |", "|  Options        |",
-                 "[~~~~~~~~~~~~~~~~~]"},
-                0x000081);
-    ExpectScreen("9-ingame-menu", ingame, 88, 72, 19 * 8, 7 * 8);
-    Key("Down", 80, 3);
+    ingame.Menu(
+        m_font, 64, 56,
+        {"{~~~~~~~~~~~~~~~~~~~~~~~}", "|  Continue             |", "|  Retry from checkpoint|",
+         "|  Restart level        |", "|  Map                  |", "|  Save Game            |",
+         "|  Restore Game         |", "|  Abort Game           |", "|  Options              |",
+         "[~~~~~~~~~~~~~~~~~~~~~~~]"},
+        0x000081);
+    ExpectScreen("9-ingame-menu", ingame, 64, 56, 25 * 8, 10 * 8);
+    Key("Down", 80, 6);
     Key("Return");
 
     // The finished game qualified (five entries only): the name box proposes the login name,
@@ -419,14 +441,14 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     Shot atStart = TakeShot("2-second-level");
     Key("Escape");
     SleepMs(300);
-    Key("Down");
+    Key("Down", 80, 4);
     Key("Return"); // Save Game
     SleepMs(300);
     Key("Return"); // slot 1
     SleepMs(500);
     Key("Escape");
     SleepMs(300);
-    Key("Down", 80, 3);
+    Key("Down", 80, 6);
     Key("Return"); // Abort Game
     SleepMs(500);
     Key("Escape"); // the name box keeps the proposal
@@ -460,8 +482,8 @@ TEST_F(EndToEnd, SavedGameComesBackAfterARestart)
     }
     Key("Escape");
     SleepMs(300);
-    Key("Down", 80, 3);
-    Key("Return");
+    Key("Down", 80, 6);
+    Key("Return"); // Abort Game
     SleepMs(500);
     Key("Escape");
     SleepMs(300);

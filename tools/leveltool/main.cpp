@@ -5,7 +5,8 @@
 //   leveltool [--preview OUTDIR] [--only NAME] [--variety] DEMO_DIR
 //
 // Prints a line per level of every mission: the open cells the hero can reach, the screens its
-// demo's route visits and the demo's length, and its things by kind. With --preview it also
+// demo's route visits, the demo's length and its longest stretch between checkpoints (the level's
+// start and end count as ones), and its things by kind. With --preview it also
 // writes OUTDIR/MISSION-NN-LEVEL.png, each level drawn whole as the game shows it when entered,
 // and OUTDIR/MISSION.png, an overview sheet of the mission's levels. --only keeps the levels
 // whose file name contains NAME. --variety prints instead how each level's shape differs from the
@@ -272,15 +273,16 @@ int main(int argc, char** argv)
                 continue;
             }
 
-            std::string route = "screens  -  demo    -  ";
+            std::string route = "screens  -  demo    -    stretch    -  ";
             auto found = demos.find({szMission, l});
             if (found != demos.end())
             {
                 SRouteSurvey run;
                 SurveyDemo(found->second.c_str(), &run);
                 char szRoute[128];
-                snprintf(szRoute, sizeof(szRoute), "screens %2d  demo %5.1f s%s", run.nScreens,
-                         (float)run.nFrames / FRAMES_PER_SECOND, run.bExit ? "" : "!");
+                snprintf(szRoute, sizeof(szRoute), "screens %2d  demo %5.1f s%s  stretch %5.1f s",
+                         run.nScreens, (float)run.nFrames / FRAMES_PER_SECOND, run.bExit ? "" : "!",
+                         (float)run.nLongestStretch / FRAMES_PER_SECOND);
                 route = szRoute;
                 nSeconds += run.nFrames;
                 if (!run.bExit)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "block.h"
+#include "checkpoint.h"
 #include "demo.h"
 #include "game.h"
 #include "gameview.h"
@@ -212,10 +213,24 @@ int CountRouteScreens(const std::vector<std::pair<int, int>>& aCells)
 static int s_nStartLevel = 0;
 static std::vector<std::pair<int, int>>* s_pRoute = nullptr;
 
+static int s_nStretch = 0;
+static int s_nLongestStretch = 0;
+static size_t s_nRecordFrames = 0;
+
 static void NoteCell(int)
 {
-    if (ilevel == s_nStartLevel)
-        s_pRoute->push_back({x, y});
+    if (ilevel != s_nStartLevel)
+        return;
+    s_pRoute->push_back({x, y});
+    s_nStretch++;
+    // A checkpoint reached records the frames to it: a longer record is a new one.
+    size_t nRecord = CheckpointRecord().m_aFrames.size();
+    if (nRecord > s_nRecordFrames)
+    {
+        s_nLongestStretch = std::max(s_nLongestStretch, s_nStretch);
+        s_nStretch = 0;
+    }
+    s_nRecordFrames = nRecord;
 }
 
 bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
@@ -230,9 +245,12 @@ bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey)
     std::vector<std::pair<int, int>> route;
     s_pRoute = &route;
     s_nStartLevel = demo.m_nLevel;
+    s_nStretch = s_nLongestStretch = 0;
+    s_nRecordFrames = 0;
     SDemoResult result;
     bool bOk = DemoRunHeadless(demo, &result, NoteCell);
     s_pRoute = nullptr;
+    pSurvey->nLongestStretch = std::max(s_nLongestStretch, s_nStretch);
     pSurvey->nFrames = (int)demo.m_aFrames.size();
     pSurvey->nScreens = CountRouteScreens(route);
     pSurvey->bExit = bOk && result.m_bExitReached;

@@ -48,9 +48,12 @@ int CountRouteScreens(const std::vector<std::pair<int, int>>& aCells);
 // What a demo's replay shows of its route.
 struct SRouteSurvey
 {
-    int nFrames = 0;     // frames in the file
-    int nScreens = 0;    // screens the route visits on the starting level (CountRouteScreens)
-    bool bExit = false;  // the replay matched its check and left the starting level
+    int nFrames = 0;    // frames in the file
+    int nScreens = 0;   // screens the route visits on the starting level (CountRouteScreens)
+    bool bExit = false; // the replay matched its check and left the starting level
+    // The most frames played on the starting level between two checkpoints reached (its start
+    // and its end count as such): how much a death can cost at worst on the demo's way.
+    int nLongestStretch = 0;
     std::string message; // the runner's verdict
 };
 bool SurveyDemo(const char* szFile, SRouteSurvey* pSurvey);

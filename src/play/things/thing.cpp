@@ -225,7 +225,7 @@ void CThingFactory::PerLevelInitialize()
 CThingFactory g_ThingFactory;
 
 const SThingFamily* const g_apThingFamilies[] = {&g_PickupKinds, &g_DoorKinds, &g_HazardKinds,
-                                                 &g_MachineKinds};
+                                                 &g_MachineKinds, &g_CheckpointKinds};
 const int g_nThingFamilies = (int)(sizeof(g_apThingFamilies) / sizeof(g_apThingFamilies[0]));
 
 namespace

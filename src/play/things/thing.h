@@ -178,6 +178,7 @@ extern const SThingFamily g_PickupKinds;
 extern const SThingFamily g_DoorKinds;
 extern const SThingFamily g_HazardKinds;
 extern const SThingFamily g_MachineKinds;
+extern const SThingFamily g_CheckpointKinds;
 extern const SThingFamily* const g_apThingFamilies[];
 extern const int g_nThingFamilies;
 

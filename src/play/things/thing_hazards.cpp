@@ -42,12 +42,14 @@ bool Blocked(int cx, int cy)
     return check_solid(cx, cy, true);
 }
 
-// Hurts the hero unless a grace time runs.
-void HurtHero()
+// Hurts the hero unless a grace time runs; a killing burn sounds unlike a hit.
+void HurtHero(bool bBurns = false)
 {
     if (HeroIsHurting())
         return;
+    SfxHeroBurns(bBurns);
     update_health(-1);
+    SfxHeroBurns(false);
     HeroSetHurting(false);
 }
 
@@ -67,7 +69,7 @@ void CSpike::Initialize(int set, int index)
 
 EThingResult CSpike::HeroOverlaps()
 {
-    HurtHero();
+    HurtHero(true);
     // A pop-up spike rises on every touch, grace time or not.
     if (m_nKind == 1)
         m_nPopCount = 10;
@@ -273,7 +275,7 @@ EThingResult CFlameThrow::Tick()
 
 EThingResult CFlameThrow::HeroOverlaps()
 {
-    HurtHero();
+    HurtHero(true);
     return EThingResult::KEEP;
 }
 
@@ -466,7 +468,7 @@ bool CDynamite::OverlapsBounds(int px, int py)
 
 EThingResult CDynamite::HeroOverlaps()
 {
-    HurtHero();
+    HurtHero(true);
     return EThingResult::KEEP;
 }
 

@@ -11,6 +11,7 @@
 #include "harness.h"
 #include "hero.h"
 #include "thing.h"
+#include "thing_checkpoint.h"
 
 namespace
 {
@@ -153,6 +154,7 @@ TEST(ThingFactory, EveryNamedKindIsMadeFromItsBlockType)
         {BLOCK_TEST_BLOCK, typeid(CTest)},
         {BLOCK_SPIKE_BALL, typeid(CSpikeBall)},
         {BLOCK_ROBOT, typeid(CRobot)},
+        {BLOCK_CHECKPOINT, typeid(CCheckpoint)},
     };
     HarnessOpenScreen(); // the teleporter's constructor asks the sound layer
     for (const Row& row : rows)

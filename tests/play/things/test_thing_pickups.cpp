@@ -119,7 +119,7 @@ TEST_F(Pickups, HugeExtrasAndScoresSaturateInsteadOfOverflowing)
     const int L = SPRITE_VALUE_LIMIT;
     for (const Case& c : {Case{INT_MAX, INT_MAX, INT_MAX, 0, 5, 100 * L + L, 10},
                           Case{0, 100, 0, INT_MAX - 10, 5, INT_MAX, 5},
-                          Case{INT_MIN, 0, INT_MIN, 0, 5, -100 * L, 0},
+                          Case{INT_MIN, 0, INT_MIN, 0, 5, 0, 0}, // died: the level start's score
                           Case{0, 0, -1, INT_MIN + 10, 5, INT_MIN, 5}})
     {
         SCOPED_TRACE(testing::Message() << c.extra0 << " " << c.extra1 << " " << c.extra2);
@@ -463,7 +463,7 @@ TEST_F(Pickups, DeadlyPickupRestartsTheLevelSafely)
     HarnessFrame();
     EXPECT_TRUE(DemoLevelSetUpAgain()) << "the hero died";
     EXPECT_EQ(10, health);
-    EXPECT_EQ(25, score);
+    EXPECT_EQ(0, score) << "the level start's";
     EXPECT_EQ(1u, HarnessAll<CPickup>().size()) << "the level was populated again";
 }
 
