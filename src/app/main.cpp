@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -257,6 +259,9 @@ bool MurgReadSettings(const SCommandLine& line)
 
 int MurgMain(int argc, char** argv)
 {
+    // Pictures and buffers are made and let go as screens change: taken from the system and
+    // given back whole, they leave no holes behind that would keep the resident size up.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     SCommandLine line;
     int nParsed = MurgParseCommandLine(argc, argv, &line);
     if (nParsed != COMMAND_LINE_START)

@@ -137,6 +137,12 @@ int CSpriteData::LoadSpriteImage()
     return m_pImage->Load(path.c_str());
 }
 
+void CSpriteData::ReleaseSpriteImage()
+{
+    delete m_pImage;
+    m_pImage = new vxImage();
+}
+
 int CSpriteData::LoadData(const char* fileName)
 {
     if (!fileName)

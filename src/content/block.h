@@ -111,6 +111,8 @@ public:
 
     // The sheet named by SetImageFile, in the data folder.
     int LoadSpriteImage();
+    // Lets the sheet's pixels go (an empty picture stays), until LoadSpriteImage reads them again.
+    void ReleaseSpriteImage();
     // The data file fileName as it is named (a mission resolves its names in the data folder).
     int LoadData(const char* fileName);
     // 0, -1 when the file cannot be opened, -2 when it cannot be written whole.

@@ -64,7 +64,13 @@ static bool CheckMission(CMission* pMission, char* szFault, int nFaultSize)
         if (!pSet)
             continue;
         // Only a TGA sheet is read; any other name loads no pixels and still reports success.
-        if (pSet->LoadSpriteImage() != 0 || !pSet->GetImage()->m_pData)
+        // Sheets read only for the check are let go again: a game loads its mission's own, and
+        // another mission's kept beside them would double the pictures held.
+        bool bHeld = pSet->GetImage() && pSet->GetImage()->m_pData;
+        bool bRead = pSet->LoadSpriteImage() == 0 && pSet->GetImage()->m_pData;
+        if (!bHeld)
+            pSet->ReleaseSpriteImage();
+        if (!bRead)
             return Fault(pSet->GetImageFile() ? pSet->GetImageFile() : "a sprite sheet",
                          "cannot be read as a picture");
         std::string data = PathContentFile(pSet->GetDataFile());
