@@ -31,7 +31,7 @@ protected:
     void TearDown() override { HarnessEndGame(); }
 };
 
-// Watches, as it ticks, whether cell (40, 28) is solid and whether pOther is leaving.
+// Watches, as it ticks, whether cell (40, 28) is solid and what became of pOther.
 class CSolidWatch : public CThing
 {
 public:
@@ -40,10 +40,14 @@ public:
         bSolidSeen = check_solid(40, 28, true);
         bOtherLeaving = pOther->IsLeaving();
         bOtherListed = std::find(g_apThings.begin(), g_apThings.end(), pOther) != g_apThings.end();
+        // Read while it still lives: the frame update destroys it when the steps are done.
+        nOtherOverlaps = pOther->nOverlaps;
+        nOtherTicks = pOther->nTicks;
         return EThingResult::KEEP;
     }
-    CThing* pOther = nullptr;
+    CProbe* pOther = nullptr;
     bool bSolidSeen = true, bOtherLeaving = false, bOtherListed = false;
+    int nOtherOverlaps = -1, nOtherTicks = -1;
 };
 
 // A thing that leaves in the touch step is only marked: it stays listed until the frame update
@@ -66,8 +70,8 @@ TEST_F(ThingList, ThingLeavingInTheStepIsGoneForTheRestOfTheFrame)
     AddThing(pWatch);
     size_t nBefore = g_apThings.size();
     HarnessHeartBeat();
-    EXPECT_EQ(1, pProbe->nOverlaps);
-    EXPECT_EQ(0, pProbe->nTicks);
+    EXPECT_EQ(1, pWatch->nOtherOverlaps);
+    EXPECT_EQ(0, pWatch->nOtherTicks);
     EXPECT_TRUE(pWatch->bOtherListed);
     EXPECT_TRUE(pWatch->bOtherLeaving);
     EXPECT_FALSE(pWatch->bSolidSeen);
