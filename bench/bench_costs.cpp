@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "bench_play.h"
+#include "bench_report.h"
 #include "bench_scene.h"
 #include "paths.h"
 #include "vxgraph.h"
@@ -144,12 +145,6 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
-                                                        : benchmark::ConsoleReporter::OO_Tabular);
-    reporter.SetOutputStream(&report);
-    reporter.SetErrorStream(&report);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    report.flush();
+    BenchRunReported(nReport, report);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <ext/stdio_filebuf.h>
 #include <iostream>
 
+#include "bench_report.h"
 #include "bench_scene.h"
 #include "game.h"
 #include "hero.h"
@@ -109,12 +110,6 @@ int main(int argc, char** argv)
     report << "stress:  " << s_stress.m_sName << ", " << s_stress.m_nVisible << " in view\n";
     report << "crowded: " << s_crowded.m_sName << ", " << s_crowded.m_nVisible << " in view\n";
 
-    benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
-                                                        : benchmark::ConsoleReporter::OO_Tabular);
-    reporter.SetOutputStream(&report);
-    reporter.SetErrorStream(&report);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    report.flush();
+    BenchRunReported(nReport, report);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench_report.h"
 #include "bench_scene.h"
 #include "block.h"
 #include "leveledit.h"
@@ -120,13 +121,7 @@ int main(int argc, char** argv)
     s_home = szHome;
     MakeHome(s_home + "/full", USER_MISSIONS_MAX, USER_MISSION_MAX_LEVELS);
     MakeHome(s_home + "/hostile", 1, 100000);
-    benchmark::ConsoleReporter reporter(isatty(nReport) ? benchmark::ConsoleReporter::OO_Defaults
-                                                        : benchmark::ConsoleReporter::OO_Tabular);
-    reporter.SetOutputStream(&report);
-    reporter.SetErrorStream(&report);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    report.flush();
+    BenchRunReported(nReport, report);
     std::system(("rm -rf '" + s_home + "'").c_str());
     return 0;
 }
